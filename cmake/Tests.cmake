@@ -1,0 +1,51 @@
+# Test programs. Each TEST becomes one CTest test, named "<target>.<Suite>.<Test>".
+enable_testing()
+include(GoogleTest)
+
+set(QARV_WINE_SESSION ${PROJECT_SOURCE_DIR}/tests/rig/wine_session.py)
+
+function(_qarv_set_up_test target)
+    _qarv_set_up(${target} pch_test gtest ${ARGN})
+    target_compile_options(${target} PRIVATE -O0)
+endfunction()
+
+# qarv_test_library(name [WINDOWS] SOURCES ... LINKS ...): code that several test programs share.
+function(qarv_test_library name)
+    cmake_parse_arguments(PARSE_ARGV 1 arg "WINDOWS" "" "SOURCES;LINKS")
+    if(QARV_WINE_TESTS OR (QARV_TESTS AND NOT arg_WINDOWS))
+        add_library(${name} STATIC EXCLUDE_FROM_ALL ${arg_SOURCES})
+        _qarv_set_up_test(${name} ${arg_LINKS})
+    endif()
+endfunction()
+
+macro(_qarv_add_tests)
+    set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${QARV_TEST_DIR})
+    gtest_add_tests(TARGET ${name} SOURCES ${arg_SOURCES} TEST_PREFIX ${name}. TEST_LIST tests)
+    set_tests_properties(${tests} PROPERTIES TIMEOUT 400)
+endmacro()
+
+# qarv_native_test(name SOURCES ... LINKS ...): tests of portable code, run on Linux under the sanitizers.
+function(qarv_native_test name)
+    cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "SOURCES;LINKS")
+    if(NOT WIN32)
+        add_executable(${name} ${arg_SOURCES})
+        _qarv_set_up_test(${name} gtest_main test_fakes test_builders ${arg_LINKS})
+        _qarv_add_tests()
+    endif()
+endfunction()
+
+# qarv_wine_test(name SOURCES ... LINKS ... RUNS programs... [RC file]): tests that need Windows. Each runs in a Wine
+# session of its own.
+function(qarv_wine_test name)
+    cmake_parse_arguments(PARSE_ARGV 1 arg "" "RC" "SOURCES;LINKS;RUNS")
+    if(QARV_WINE_TESTS)
+        add_executable(${name} ${arg_SOURCES})
+        _qarv_set_up_test(${name} rig_main rig test_fakes test_builders ${arg_LINKS})
+        _qarv_add_resources(${name} RC ${arg_RC} DESCRIPTION Tests)
+        if(arg_RUNS)
+            add_dependencies(${name} ${arg_RUNS})
+        endif()
+        set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR ${QARV_WINE_SESSION})
+        _qarv_add_tests()
+    endif()
+endfunction()

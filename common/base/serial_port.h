@@ -1,0 +1,61 @@
+// A serial port of 8 data bits, no parity and one stop bit, behind an interface so that a simulator can stand in.
+#pragma once
+
+#include <memory>
+#include <optional>
+
+#include "common/base/bytes.h"
+#include "common/base/clock.h"
+
+namespace qarv {
+
+struct SerialTimeouts {
+    Milliseconds readInterval{};  // A read ends after such a pause between two bytes; 0: pauses do not end it.
+    Milliseconds readTotal{};
+    Milliseconds writePerByte{};
+    Milliseconds writeTotal{};
+
+    bool operator==(const SerialTimeouts&) const = default;
+};
+
+enum class Handshake {
+    None,      // RTS and DTR are on and under the program's control.
+    Hardware,  // RTS/CTS and DTR/DSR.
+};
+
+class SerialPort {
+public:
+    virtual ~SerialPort() = default;
+
+    [[nodiscard]] virtual bool Configure(unsigned baud, Handshake handshake) = 0;
+    [[nodiscard]] virtual bool SetBaud(unsigned baud) = 0;
+
+    [[nodiscard]] virtual SerialTimeouts Timeouts() const = 0;
+    [[nodiscard]] virtual bool SetTimeouts(const SerialTimeouts& timeouts) = 0;
+
+    // The number of bytes that came before the buffer was full or a time-out ran out; none when the port failed.
+    [[nodiscard]] virtual std::optional<std::size_t> Read(ByteSpan buffer) = 0;
+    [[nodiscard]] virtual bool Write(ByteView bytes) = 0;
+
+    // Drops what is waiting in both directions.
+    virtual void Purge() = 0;
+    virtual void ClearErrors() = 0;
+
+    // Some adapters have no such lines, so failure is not reported.
+    virtual void SetRts(bool on) = 0;
+    virtual void SetDtr(bool on) = 0;
+};
+
+// A machine's COM ports.
+class SerialPorts {
+public:
+    virtual ~SerialPorts() = default;
+
+    // Opens COM<number> for this program alone; null when that fails.
+    [[nodiscard]] virtual std::unique_ptr<SerialPort> Open(int number) = 0;
+
+    // The system's error number for this thread's last failure, of opening or of a port.
+    [[nodiscard]] virtual std::uint32_t LastError() const = 0;
+};
+
+}  // namespace qarv

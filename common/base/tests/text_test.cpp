@@ -1,0 +1,36 @@
+#include "common/base/text.h"
+
+#include <gtest/gtest.h>
+
+#include "common/base/path.h"
+
+namespace qarv {
+namespace {
+
+TEST(Text, LeadingNumbersIgnoreWhatFollowsAndWholeOnesDoNot) {
+    EXPECT_EQ(LeadingInteger("  +12ab"), 12);
+    EXPECT_EQ(LeadingDecimal("-2.5e1x"), -25.0);
+    EXPECT_EQ(ParseInteger(" fF ", 16), 255);
+    EXPECT_EQ(ParseDecimal(".5"), 0.5);
+    for (const char* bad : {"", "2.5x", "1,5", "+-1", "inf", "nan", "1e999"}) EXPECT_FALSE(ParseDecimal(bad)) << bad;
+}
+
+TEST(Text, AFormatThatDoesNotSuitItsArgumentsIsShownAsItIs) {
+    EXPECT_EQ(Sprintf("%04lu_%02u %3.3s", 12, 3, std::string("March")), "0012_03 Mar");
+    EXPECT_EQ(Sprintf("%d of %d", 1), "%d of %d");
+}
+
+TEST(Text, WildcardsIgnoreCase) {
+    EXPECT_TRUE(MatchesWildcards("0012_03.DAT", "0012_??.dat"));
+    EXPECT_TRUE(MatchesWildcards("a.b.dat", "*.dat"));
+    EXPECT_FALSE(MatchesWildcards("a.data", "*.dat"));
+}
+
+TEST(Path, APointInAFolderIsNoExtension) {
+    EXPECT_EQ(WithExtension(R"(C:\my.data\site)", ".qvg"), R"(C:\my.data\site.qvg)");
+    EXPECT_EQ(StemOf(R"(C:\my.data\a.b.dat)"), "a.b");
+    EXPECT_EQ(JoinPath(FolderOf(R"(C:\a.dat)"), "b.dat"), R"(C:\b.dat)");
+}
+
+}  // namespace
+}  // namespace qarv

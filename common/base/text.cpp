@@ -1,0 +1,135 @@
+#include "common/base/text.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+
+namespace qarv {
+namespace {
+
+// Reads a number off the front of the text.
+template <typename Number, typename... Options>
+std::optional<Number> TakeNumber(std::string_view& text, Options... options) {
+    text = TrimLeft(text);
+    if (text.starts_with('+') && !text.starts_with("+-")) text.remove_prefix(1);
+    Number number{};
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number, options...);
+    if (error != std::errc{} || !std::isfinite(static_cast<double>(number))) return std::nullopt;
+    text.remove_prefix(end - text.data());
+    return number;
+}
+
+bool SameLetter(char a, char b) {
+    return ToUpper(a) == ToUpper(b);
+}
+
+}  // namespace
+
+std::string ToUpper(std::string_view text) {
+    std::string result(text);
+    for (char& c : result) c = ToUpper(c);
+    return result;
+}
+
+std::string ToLower(std::string_view text) {
+    std::string result(text);
+    for (char& c : result) c = ToLower(c);
+    return result;
+}
+
+int CompareNoCase(std::string_view a, std::string_view b) {
+    const auto [left, right] = std::ranges::mismatch(a, b, SameLetter);
+    const int leftCode = left == a.end() ? -1 : static_cast<unsigned char>(ToLower(*left));
+    const int rightCode = right == b.end() ? -1 : static_cast<unsigned char>(ToLower(*right));
+    return leftCode - rightCode;
+}
+
+bool EqualNoCase(std::string_view a, std::string_view b) {
+    return std::ranges::equal(a, b, SameLetter);
+}
+
+bool StartsWithNoCase(std::string_view text, std::string_view start) {
+    return EqualNoCase(text.substr(0, start.size()), start);
+}
+
+bool EndsWithNoCase(std::string_view text, std::string_view end) {
+    return text.size() >= end.size() && EqualNoCase(text.substr(text.size() - end.size()), end);
+}
+
+bool ContainsNoCase(std::string_view text, std::string_view part) {
+    return part.empty() || !std::ranges::search(text, part, SameLetter).empty();
+}
+
+bool MatchesWildcards(std::string_view name, std::string_view pattern) {
+    if (pattern.empty()) return name.empty();
+    if (pattern.front() == '*') {
+        return MatchesWildcards(name, pattern.substr(1)) ||
+               (!name.empty() && MatchesWildcards(name.substr(1), pattern));
+    }
+    return !name.empty() && (pattern.front() == '?' || SameLetter(pattern.front(), name.front())) &&
+           MatchesWildcards(name.substr(1), pattern.substr(1));
+}
+
+std::string_view Trim(std::string_view text) {
+    return TrimRight(TrimLeft(text));
+}
+
+std::string_view TrimLeft(std::string_view text) {
+    while (!text.empty() && IsSpace(text.front())) text.remove_prefix(1);
+    return text;
+}
+
+std::string_view TrimRight(std::string_view text) {
+    while (!text.empty() && IsSpace(text.back())) text.remove_suffix(1);
+    return text;
+}
+
+std::string_view UpToNul(std::string_view text) {
+    return text.substr(0, text.find('\0'));
+}
+
+std::vector<std::string> Split(std::string_view text, std::string_view separator) {
+    std::vector<std::string> pieces;
+    for (std::size_t at; !separator.empty() && (at = text.find(separator)) != text.npos;) {
+        pieces.emplace_back(text.substr(0, at));
+        text.remove_prefix(at + separator.size());
+    }
+    pieces.emplace_back(text);
+    return pieces;
+}
+
+std::string Join(const std::vector<std::string>& pieces, std::string_view separator) {
+    return fmt::to_string(fmt::join(pieces, separator));
+}
+
+std::string ReplaceAll(std::string_view text, std::string_view from, std::string_view to) {
+    return Join(Split(text, from), to);
+}
+
+std::optional<std::int64_t> LeadingInteger(std::string_view text, int base) {
+    return TakeNumber<std::int64_t>(text, base);
+}
+
+std::optional<double> LeadingDecimal(std::string_view text) {
+    return TakeNumber<double>(text);
+}
+
+std::optional<std::int64_t> ParseInteger(std::string_view text, int base) {
+    const auto number = TakeNumber<std::int64_t>(text, base);
+    return Trim(text).empty() ? number : std::nullopt;
+}
+
+std::optional<double> ParseDecimal(std::string_view text) {
+    const auto number = TakeNumber<double>(text);
+    return Trim(text).empty() ? number : std::nullopt;
+}
+
+std::string FillFields(std::string_view format, fmt::printf_args arguments) {
+    try {
+        return fmt::vsprintf(format, arguments);
+    } catch (const fmt::format_error&) {
+        return std::string(format);
+    }
+}
+
+}  // namespace qarv
