@@ -4,11 +4,16 @@
 #include <string>
 
 #include "common/base/file_system.h"
+#include "datafiles/api/data_info.h"
 
 namespace qarv::datafiles {
 
 // qvdata_ex, or QVDATA32 with the few rules in which it differs.
 enum class Edition { Current, Older };
+
+[[nodiscard]] constexpr const RecordLayout& LayoutOf(Edition edition) {
+    return edition == Edition::Older ? kOlderDataInfoRecord : kDataInfoRecord;
+}
 
 enum class Folder { Data, Temporary, LoggerImages };
 

@@ -39,7 +39,7 @@ auto EventSearch::EventFrom(RecordWindow& records, std::int64_t place, int step)
 auto EventSearch::SpanFrom(RecordWindow& records, std::int64_t place) const -> std::optional<Span> {
     auto from = EventFrom(records, place);
     if (!from) return std::nullopt;
-    const Event pastTheEnd{.place = records.Length() / static_cast<std::int64_t>(recordSize_), .time = from->time + 1};
+    const Event pastTheEnd{.place = CountOf(records), .time = from->time + 1};
     const Event to = EventFrom(records, from->place + 1).value_or(pastTheEnd);
 
     // An end record says that nothing is known of the time after the event before it.
@@ -47,29 +47,27 @@ auto EventSearch::SpanFrom(RecordWindow& records, std::int64_t place) const -> s
     return Span{*from, to};
 }
 
+// A bisection whose probes stay near the cursor at first, in strides that double.
 auto EventSearch::FindSpan(RecordWindow& records, std::int64_t index) const -> std::optional<Span> {
-    if (span_ && span_->to.time <= index) {
-        auto next = SpanFrom(records, span_->to.place);
-        while (next && next->to.time == index) next = SpanFrom(records, next->to.place);
-        if (next && next->Covers(index)) return next;
-    }
-    return Bisect(records, index);
-}
-
-auto EventSearch::Bisect(RecordWindow& records, std::int64_t index) const -> std::optional<Span> {
-    std::int64_t low = 0;
-    std::int64_t high = records.Length() / static_cast<std::int64_t>(recordSize_);
-    while (low < high) {
+    const bool backwards = span_ && index < span_->from.time;
+    std::int64_t low = span_ && !backwards ? span_->to.place : 0;
+    std::int64_t high = backwards ? span_->from.place : CountOf(records);
+    for (std::int64_t stride = 1; low < high; stride = std::min(stride * 2, high)) {
         const std::int64_t middle = low + (high - low) / 2;
-        const auto span = SpanFrom(records, middle);
+        const std::int64_t probe = backwards ? std::max(middle, high - stride) : std::min(middle, low + stride - 1);
+        const auto span = SpanFrom(records, probe);
         if (span && span->Covers(index)) return span;
         if (span && span->from.time <= index) {
             low = span->to.place;
         } else {
-            high = middle;
+            high = probe;
         }
     }
     return std::nullopt;
+}
+
+std::int64_t EventSearch::CountOf(const RecordWindow& records) const {
+    return records.Length() / static_cast<std::int64_t>(recordSize_);
 }
 
 double EventSearch::ValueBetween(const Span& span) const {

@@ -17,7 +17,7 @@ public:
 
     EventSearch(Strategy strategy, Tenths interval, Edition edition);
 
-    // Carries on from where the last search stopped, so reading in order never has to bisect.
+    // Carries on from where the last search stopped, so reading in order takes one step to a record.
     [[nodiscard]] double FindEventValue(RecordWindow& records, std::int64_t index, const SampleRequest& request);
 
     [[nodiscard]] std::int64_t Cursor() const { return cursor_; }
@@ -43,7 +43,7 @@ private:
     [[nodiscard]] std::optional<Span> SpanFrom(RecordWindow& records, std::int64_t place) const;
 
     [[nodiscard]] std::optional<Span> FindSpan(RecordWindow& records, std::int64_t index) const;
-    [[nodiscard]] std::optional<Span> Bisect(RecordWindow& records, std::int64_t index) const;
+    [[nodiscard]] std::int64_t CountOf(const RecordWindow& records) const;
 
     [[nodiscard]] double ValueBetween(const Span& span) const;
     [[nodiscard]] double ValueAtEvent(RecordWindow& records, const Span& span, std::uint16_t* wanted) const;

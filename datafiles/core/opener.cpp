@@ -65,8 +65,7 @@ std::optional<std::string> Opener::Locate(const std::string& text, Folder folder
     const std::string prefix = isBare ? library_.environment.FolderPrefix(folder) : "";
     if (isBare ? prefix.empty() : folder == Folder::Temporary) return std::nullopt;
 
-    const RecordLayout& layout = library_.edition == Edition::Older ? kOlderDataInfoRecord : kDataInfoRecord;
-    if (prefix.size() + text.size() >= layout.pathSize) return std::nullopt;
+    if (prefix.size() + text.size() >= LayoutOf(library_.edition).pathSize) return std::nullopt;
     return prefix + text;
 }
 

@@ -2,11 +2,14 @@
 #pragma once
 
 // The wait for a download
+#define IDD_COMMSREQUEST 200
 #define IDC_WAIT_TEXT 1006
 #define IDC_WAIT_STATE 9911
 #define IDC_WAIT_CANCEL 103
 
 // The requester
+#define IDD_FILE_REQUESTER 201
+#define IDR_REQUESTMENU 202
 #define IDC_FILES 101
 #define IDC_CHOOSE 102
 #define IDC_REQUESTER_CANCEL 103
