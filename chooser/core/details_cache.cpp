@@ -50,7 +50,8 @@ void DetailsCache::Load(ByteView file) {
     ArchiveTagReader tags;
     for (std::size_t left = ReadArchiveCount(in); left > 0 && tags.Read(in, {kEntryClass}); --left) {
         Entry entry{ReadArchiveString(in), in.U64()};
-        entry.details = {static_cast<char>(in.U8()), ReadDataFileHeader(in).value_or(DataFileHeader{}), ReadDateTime(in)};
+        entry.details = {static_cast<char>(in.U8()), ReadDataFileHeader(in).value_or(DataFileHeader{}),
+                         ReadDateTime(in)};
         if (in.Ok()) Add(std::move(entry));
     }
 }

@@ -53,7 +53,8 @@ std::vector<ListedFile> ListWithDetails(FileSystem& files, const std::string& fo
 std::vector<std::string> CellsOf(const ListedFile& file, const TextSource& text) {
     const FileDetails& details = file.details;
     const auto date = [&](const DateTime& time) { return details.HasDates() ? DateText(time, text) : ""; };
-    return {file.name, details.header.site, details.header.measurand, date(details.header.start), date(details.endTime)};
+    return {file.name, details.header.site, details.header.measurand, date(details.header.start),
+            date(details.endTime)};
 }
 
 int CompareDetailsRows(const ListedFile& a, const ListedFile& b, Column column, const TextOrder& order) {

@@ -21,7 +21,8 @@ struct ListedFile {
 [[nodiscard]] std::vector<ListedFile> ListDataFiles(FileSystem& files, const std::string& folder);
 
 // Leaves out the files whose details cannot be read.
-[[nodiscard]] std::vector<ListedFile> ListWithDetails(FileSystem& files, const std::string& folder, DetailsCache& cache);
+[[nodiscard]] std::vector<ListedFile> ListWithDetails(FileSystem& files, const std::string& folder,
+                                                      DetailsCache& cache);
 
 enum class Column { FileName, Site, Measurand, Start, End };
 

@@ -56,15 +56,19 @@ TEST_F(Listing, EachKindOfFileGivesItsDetails) {
     Put("a.dat", DataFileBuilder(Statistics).Start({2011, 1, 1}).Interval(1min).Repeat(0, 400));
     Put("b.001", DataFileBuilder(Event).Event(kEventTimeFlag | 959).End());
     Put("c.dat", DataFileBuilder(HiResEvent));
-    Put("d.zkj", test::ZkjFileBuilder{.start = {1995, 3, 4}, .end = DateTime{2005, 12, 25}, .channelRow = R"(x\A very long measurand)"}.Build());
+    Put("d.zkj",
+        test::ZkjFileBuilder{
+            .start = {1995, 3, 4}, .end = DateTime{2005, 12, 25}, .channelRow = R"(x\A very long measurand)"}
+            .Build());
     Put("e.zkj", test::ZkjFileBuilder{.type = InputType::HiResEvent, .siteRow = "Alone"}.Build());
     Put("f.sum", R"(Town,Flow="a,b.dat")");
     Put("g.sum", R"(Town="a.dat")");
     Put("h.lnk", test::LinkFileOf(DataFileBuilder(Count).Header(), {}));
     const auto listed = List();
-    EXPECT_EQ(Rows(listed), (Texts{"a.dat|Site|Pressure| 1 Jan 2011| 1 Jan 2011", "b.001|Site|Pressure| 1 Jan 2000|11 Jan 2000",
-                                   "c.dat|Site|Pressure| 1 Jan 2000| 1 Jan 2000", "d.zkj|Weir|A very long me| 4 Mar 1995|25 Dec 2005",
-                                   "e.zkj||Hi-Res Event||", "f.sum|Town|Flow||", "g.sum|Town|||", "h.lnk|Site|Pressure||"}));
+    EXPECT_EQ(Rows(listed),
+              (Texts{"a.dat|Site|Pressure| 1 Jan 2011| 1 Jan 2011", "b.001|Site|Pressure| 1 Jan 2000|11 Jan 2000",
+                     "c.dat|Site|Pressure| 1 Jan 2000| 1 Jan 2000", "d.zkj|Weir|A very long me| 4 Mar 1995|25 Dec 2005",
+                     "e.zkj||Hi-Res Event||", "f.sum|Town|Flow||", "g.sum|Town|||", "h.lnk|Site|Pressure||"}));
     EXPECT_EQ(listed[0].details.endTime, (DateTime{2011, 1, 1, 1, 40}));
     EXPECT_EQ(Rows(List()), Rows(listed));
 }
@@ -85,7 +89,9 @@ TEST_F(Listing, DatesCompareByDayWithUndatedFilesLast) {
     Put("b.dat", DataFileBuilder(Count).Start({2000, 1, 2, 8}).Repeat(0, 96));
     Put("c.sum", "A,B=");
     const auto listed = List();
-    const auto compare = [&](int a, int b, Column column) { return CompareDetailsRows(listed[a], listed[b], column, CompareNoCase); };
+    const auto compare = [&](int a, int b, Column column) {
+        return CompareDetailsRows(listed[a], listed[b], column, CompareNoCase);
+    };
     EXPECT_EQ(compare(0, 1, Column::Start), 0);
     EXPECT_LT(compare(0, 1, Column::End), 0);
     EXPECT_LT(compare(1, 2, Column::End), 0);
@@ -115,7 +121,9 @@ TEST_F(Listing, AFileIsReadAgainOnlyWhenItChangesOrWasNotLookedAt) {
     };
     EXPECT_EQ(reads("C:\\data"), 2);
     EXPECT_EQ(reads("C:\\data"), 0);
-    EXPECT_TRUE(files.Text(kCachePath).starts_with(std::string(AsText(test::Hex("0200 FFFF 0100 1100"))) + "CDataFileInfoFile\15C:\\data\\a.dat"));
+    EXPECT_TRUE(files.Text(kCachePath)
+                    .starts_with(std::string(AsText(test::Hex("0200 FFFF 0100 1100"))) +
+                                 "CDataFileInfoFile\15C:\\data\\a.dat"));
     EXPECT_EQ(files.Contents(kCachePath).size(), 2 + 23 + 2 + 2 * (14 + 8 + 1 + 78 + 12u));
 
     Put("b.dat", DataFileBuilder(Count).Site("New"));

@@ -31,7 +31,8 @@ void ListPage::ShowFiles(std::vector<ListedFile> files,
                          const std::function<std::vector<std::string>(const ListedFile&)>& cells) {
     List().Clear();
     files_ = std::move(files);
-    std::ranges::stable_sort(files_, [](const auto& a, const auto& b) { return CompareIgnoringCase(a.name, b.name) < 0; });
+    std::ranges::stable_sort(files_,
+                             [](const auto& a, const auto& b) { return CompareIgnoringCase(a.name, b.name) < 0; });
     for (LPARAM place = 0; const ListedFile& file : files_) {
         if (List().AddRow(cells(file), ImageOf(file), place++) < 0) break;
     }

@@ -13,7 +13,8 @@ protected:
     void OnCreate() override;
 
     // In the order of their names. Each row's data is its place in Files().
-    void ShowFiles(std::vector<ListedFile> files, const std::function<std::vector<std::string>(const ListedFile&)>& cells);
+    void ShowFiles(std::vector<ListedFile> files,
+                   const std::function<std::vector<std::string>(const ListedFile&)>& cells);
 
     [[nodiscard]] const std::vector<ListedFile>& Files() const { return files_; }
     [[nodiscard]] win::ListView List() const;

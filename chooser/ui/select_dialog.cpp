@@ -45,7 +45,8 @@ void SelectDialog::OnInit() {
 }
 
 void SelectDialog::OpenFirstFolder() {
-    const std::string folder = JoinPath(options_.folder.empty() ? options_.defaultFolder : ToUpper(options_.folder), "");
+    const std::string folder =
+        JoinPath(options_.folder.empty() ? options_.defaultFolder : ToUpper(options_.folder), "");
     const std::string file = ToUpper(options_.file.substr(options_.file.rfind('\\') + 1));
     EnableItems({IDOK}, !file.empty());
 

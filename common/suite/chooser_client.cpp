@@ -29,7 +29,8 @@ std::optional<std::vector<std::string>> SelectDataFiles(const ChooserRequest& re
     AllowSetForegroundWindow(ASFW_ANY);  // Or the dialog opens behind our windows.
     const std::int32_t owner = HandleToLong(request.owner);
     const std::int16_t mode = request.severalFiles ? kChooserSeveralFiles : 0;
-    const auto answer = win::CallMethod(*chooser, *method, {kChooserLastTab, request.folder, request.file, owner, mode});
+    const auto answer =
+        win::CallMethod(*chooser, *method, {kChooserLastTab, request.folder, request.file, owner, mode});
     if (!answer) return std::nullopt;
 
     std::vector<std::string> paths = Split(answer->Text(), "\r\n");

@@ -1,4 +1,5 @@
-// Asks for a logger's data and shows how the download goes. It closes with IDOK when that is done; there is no time-out.
+// Asks for a logger's data and shows how the download goes. It closes with IDOK when that is done; there is no
+// time-out.
 #pragma once
 
 #include "datafiles/ui/site_messages.h"

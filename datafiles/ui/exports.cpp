@@ -65,7 +65,8 @@ int32_t WINAPI GetDataEx(int32_t index, uint32_t part, uint32_t mode, uint32_t h
 }
 
 int16_t WINAPI GetData(int32_t index, uint32_t part, uint32_t mode, uint32_t handle) {
-    return Guarded(kMissingShort, [&] { return library.Core().GetData(HandleOf(handle), index, RequestOf(part, mode)); });
+    return Guarded(kMissingShort,
+                   [&] { return library.Core().GetData(HandleOf(handle), index, RequestOf(part, mode)); });
 }
 
 BOOL WINAPI SetDataSum(uint32_t handle, int32_t value) {
