@@ -108,6 +108,17 @@ TEST_F(Chooser, DetailsSortAndPagesFollowTheFolder) {
     EXPECT_EQ(call.Answer(), R"(C:\data\Older\parts.lnk)");
 }
 
+TEST_F(Chooser, AFolderIsReadAgainAfterACollapse) {
+    RegisterChooser();
+    Call call({.folder = R"(C:\data)"});
+    const Window folders = call->Item(IDC_FOLDER_TREE);
+    folders.Press(VK_LEFT);
+    PutFile(R"(C:\data\Recent\notes.txt)", "");
+    folders.Press(VK_RIGHT);
+    EXPECT_THAT(folders.TreeChildren({"C:\\", "data"}), testing::UnorderedElementsAre("Older", "Recent"));
+    call.Press(IDCANCEL);
+}
+
 TEST_F(Chooser, AClientRegistersItAndCallsByName) {
     PutFile(SuitePath("caller.exe"), FileBytes(TestBinaryPath("chooser_caller.exe")));
     const auto caller = Start("caller.exe", R"(C:\data\Older)");

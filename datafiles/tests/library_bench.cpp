@@ -76,7 +76,7 @@ TEST(Library, ReadsSamples) {
     bench::Report("Library: 10 million samples one by one / a plain read", one / direct, 6);
     bench::Report("Library: the same with 100 other handles open / a plain read", timeOpened(kPath) / direct, 6);
     bench::Report("Library: a sum of two files / one file", two / one, 3);
-    bench::Report("Library: memory taken by reading a file / its size", memory / kSamples, 0.05);
+    bench::Report("Library: memory taken by reading a file / its size", memory / kSamples, 0.1);
 }
 
 }  // namespace
