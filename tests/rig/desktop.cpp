@@ -92,7 +92,7 @@ void ChooseDataFile(const std::string& name) {
     const auto rows = list.Rows();
     const auto row = std::ranges::find_if(rows, [&](const auto& cells) { return EqualNoCase(cells.front(), name); });
     if (row == rows.end()) Fail("The chooser does not list " + name);
-    list.SelectRow(static_cast<int>(row - rows.begin()));
+    list.ClickAt(list.CellCenter(static_cast<int>(row - rows.begin())));
     dialog.Click(IDOK);
     dialog.WaitUntilGone();
 }
