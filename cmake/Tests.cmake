@@ -49,3 +49,17 @@ function(qarv_wine_test name)
         _qarv_add_tests()
     endif()
 endfunction()
+
+# qarv_benchmark(name SOURCES ... LINKS ... RUNS programs...): like a Wine test, but optimised, and run only by
+# scripts/bench. The name ends in _bench.
+function(qarv_benchmark name)
+    cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "SOURCES;LINKS;RUNS")
+    if(QARV_WINE_TESTS)
+        add_executable(${name} ${arg_SOURCES})
+        _qarv_set_up(${name} pch_windows bench rig_main rig test_builders ${arg_LINKS})
+        if(arg_RUNS)
+            add_dependencies(${name} ${arg_RUNS})
+        endif()
+        set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${QARV_TEST_DIR})
+    endif()
+endfunction()

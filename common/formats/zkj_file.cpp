@@ -10,7 +10,6 @@ constexpr std::size_t kPreambleSize = 31;
 constexpr std::size_t kVersionLineSize = 10;
 constexpr std::size_t kTextBlockSize = 128;
 constexpr std::size_t kGapSize = 5;
-constexpr std::size_t kSettingsSize = 16;
 constexpr int kLabelRow = 2;
 
 // "VSK 1.00" and a line end.
@@ -21,7 +20,7 @@ bool StartsWithVersionLine(std::string_view file) {
 DateTime ReadPreambleTime(ByteReader& in) {
     const int year = in.U8(), month = in.U8(), day = in.U8();
     const int second = in.U8(), minute = in.U8(), hour = in.U8();
-    return MakeDateTime(year + (year < 80 ? 2000 : 1900), month, day, hour, minute, second);
+    return MakeDateTime(FullYear(year, kEarliestHandheldYear), month, day, hour, minute, second);
 }
 
 ZkjPreamble ReadPreamble(ByteView bytes) {
@@ -63,8 +62,12 @@ std::optional<ZkjHeader> ReadZkjHeader(ByteView file) {
     if (StartsWithVersionLine(AsText(file))) header.preamble = ReadPreamble(in.Take(kPreambleSize));
     header.text = ReadText(in, header.preamble ? 3 : 2);
     header.dataOffset = in.Skip(kGapSize).Position();
-    header.settings = ToBytes(in.Take(kSettingsSize));
-    if (!in.Ok()) return std::nullopt;
+    header.settingsBytes = ToBytes(in.Take(kChannelSettingsSize));
+
+    ByteReader block(header.settingsBytes);
+    const auto settings = ReadChannelSettings(block, kEarliestHandheldYear);
+    if (!settings) return std::nullopt;
+    header.settings = *settings;
     return header;
 }
 

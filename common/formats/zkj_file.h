@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "common/formats/dates.h"
+#include "common/formats/channel_settings.h"
 
 namespace qarv {
 
@@ -23,7 +23,8 @@ struct ZkjHeader {
     std::optional<ZkjPreamble> preamble;
     std::string text;            // The notepad, up to its first NUL.
     std::size_t dataOffset = 0;  // Where the memory bytes start.
-    Bytes settings;              // The first 16 of them, which describe the channel.
+    Bytes settingsBytes;         // The first of them, which describe the channel.
+    ChannelSettings settings;
 };
 
 // None when the bytes run out or the text does not end in time.

@@ -1,0 +1,14 @@
+// Reads and saves the comms handler's settings.
+#pragma once
+
+#include "comms/core/comms_settings.h"
+#include "comms/core/debug_log.h"
+
+namespace qarv::comms {
+
+[[nodiscard]] CommsSettings ReadCommsSettings(DebugLog& log);
+[[nodiscard]] PsionIISettings ReadPsionIISettings();
+
+bool SaveLocalSettings(const LocalSettings& settings);
+
+}  // namespace qarv::comms

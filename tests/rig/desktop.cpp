@@ -1,0 +1,108 @@
+#include "tests/rig/desktop.h"
+
+#include <dlgs.h>
+
+#include "common/base/text.h"
+#include "tests/rig/session.h"
+#include "tests/rig/wait.h"
+#include "win/screen.h"
+
+namespace qarv::rig {
+namespace {
+
+constexpr int kMessageBoxText = 0xFFFF;
+constexpr int kMessageBoxIcon = stc1;
+
+Window FindTopLevel(const std::function<bool(Window)>& fits) {
+    for (const win::WindowRef window : win::TopLevelWindows()) {
+        if (fits(window.Handle())) return window.Handle();
+    }
+    return {};
+}
+
+Window WaitForTopLevel(const std::string& what, const std::function<Window()>& find) {
+    Window found;
+    WaitUntil(what, [&] { return (found = find()) != nullptr; });
+    return found;
+}
+
+std::string MessageBoxText(const Window& box) {
+    return Window(GetDlgItem(box, kMessageBoxText)).Text();
+}
+
+std::string CurrentTestName() {
+    const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
+    return test != nullptr ? ReplaceAll(fmt::format("{}.{}", test->test_suite_name(), test->name()), "/", "-") : "test";
+}
+
+}  // namespace
+
+Window WindowTitled(std::string_view title) {
+    return FindTopLevel(
+        [&](Window window) { return window.IsVisible() && MatchesWildcards(window.WindowRef::Text(), title); });
+}
+
+Window WindowOfClass(std::string_view className) {
+    return FindTopLevel([&](Window window) { return EqualNoCase(window.ClassName(), className); });
+}
+
+Window WaitForWindow(std::string_view title) {
+    const Window window = WaitForTopLevel(fmt::format("the window \"{}\"", title), [&] { return WindowTitled(title); });
+    window.Settle();
+    return window;
+}
+
+Window WaitForWindowOfClass(std::string_view className) {
+    const Window window =
+        WaitForTopLevel(fmt::format("a window of class {}", className), [&] { return WindowOfClass(className); });
+    window.Settle();
+    return window;
+}
+
+Window WaitForMessageBox(std::string_view part) {
+    return WaitForTopLevel(fmt::format("a message box saying \"{}\"", part), [&] {
+        return FindTopLevel([&](Window window) {
+            return window.IsVisible() && GetDlgItem(window, kMessageBoxIcon) != nullptr &&
+                   MessageBoxText(window).find(part) != std::string::npos;
+        });
+    });
+}
+
+std::string AnswerMessageBox(std::string_view part, int button) {
+    const Window box = WaitForMessageBox(part);
+    std::string text = MessageBoxText(box);
+    if (!Window(GetDlgItem(box, button)).IsVisible()) Fail(fmt::format("The message box has no button {}.", button));
+    box.Click(button);
+    box.WaitUntilGone();
+    return text;
+}
+
+void AnswerFileDialog(std::string_view title, const std::string& path) {
+    const Window dialog = WaitForWindow(title);
+    const Window combo = GetDlgItem(dialog, cmb13);
+    const Window name = combo.IsVisible() ? combo.ItemOfClass(WC_EDITA) : dialog.Item(edt1);
+    name.Send(WM_SETTEXT, 0, path.c_str());
+    dialog.Click(IDOK);
+}
+
+std::string SaveScreenshot(const RECT& area, const std::string& name) {
+    const auto [left, top, right, bottom] = area;
+    return SessionLink("screenshot", fmt::format("{} {} {} {} {}", left, top, right, bottom, name)).ReceiveAll();
+}
+
+std::string DescribeDesktop() {
+    // WindowRef::Text asks nothing of the window's own thread, which may be what hangs.
+    std::string description = "Open windows:\n";
+    for (const win::WindowRef window : win::TopLevelWindows()) {
+        if (!window.IsVisible()) continue;
+        description += fmt::format("  \"{}\" ({})", window.Text(), window.ClassName());
+        for (const win::WindowRef control : Window(window).Descendants()) {
+            if (control.IsVisible() && !control.Text().empty()) description += fmt::format(" [{}]", control.Text());
+        }
+        description += '\n';
+    }
+    const RECT screen = win::RectAt(0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
+    return description + "Screenshot: " + SaveScreenshot(screen, "failed-" + CurrentTestName());
+}
+
+}  // namespace qarv::rig

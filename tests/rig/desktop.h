@@ -1,0 +1,27 @@
+// Finding windows on the screen, and answering the system's own dialogs.
+#pragma once
+
+#include "tests/rig/window.h"
+
+namespace qarv::rig {
+
+// Titles may hold the wildcards * and ?. Only windows that are shown count, except for the look-up by class.
+[[nodiscard]] Window WindowTitled(std::string_view title);
+[[nodiscard]] Window WindowOfClass(std::string_view className);
+Window WaitForWindow(std::string_view title);
+Window WaitForWindowOfClass(std::string_view className);
+
+// Waits for a message box with this in its text, presses the button, and returns the whole text.
+std::string AnswerMessageBox(std::string_view part, int button = IDOK);
+Window WaitForMessageBox(std::string_view part);
+
+// Types a path into the system's Open or Save As dialog and accepts it.
+void AnswerFileDialog(std::string_view title, const std::string& path);
+
+// Returns the path of the picture.
+std::string SaveScreenshot(const RECT& area, const std::string& name);
+
+// The windows that are shown and their texts, and the path of a screenshot.
+[[nodiscard]] std::string DescribeDesktop();
+
+}  // namespace qarv::rig

@@ -1,0 +1,32 @@
+// The start of every test program that runs under Wine.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <thread>
+
+#include "tests/rig/cable.h"
+#include "tests/rig/desktop.h"
+
+namespace qarv::rig {
+namespace {
+
+void EndIfHung() {
+    const int limit = std::stoi(EnvironmentValue("QARV_TIME_LIMIT").value_or("300"));
+    if (limit == 0) return;
+    std::thread([limit] {
+        Sleep(limit * 1000);
+        fmt::print("The test still runs after {} s.\n{}\n", limit, DescribeDesktop());
+        std::fflush(stdout);
+        TerminateProcess(GetCurrentProcess(), 1);
+    }).detach();
+}
+
+}  // namespace
+}  // namespace qarv::rig
+
+int main(int argc, char** argv) {
+    testing::InitGoogleTest(&argc, argv);
+    qarv::rig::RemoveAllPorts();
+    qarv::rig::EndIfHung();
+    return RUN_ALL_TESTS();
+}

@@ -1,0 +1,76 @@
+#include "tests/rig/suite_folder.h"
+
+#include <tlhelp32.h>
+
+#include "common/base/path.h"
+#include "tests/rig/session.h"
+#include "tests/rig/wait.h"
+#include "win/disk.h"
+#include "win/module.h"
+#include "win/unicode.h"
+
+namespace qarv::rig {
+
+std::string SuitePath(std::string_view name) {
+    return JoinPath(R"(C:\Field Software\QARV Lite)", name);
+}
+
+std::string TestBinaryPath(std::string_view name) {
+    return JoinPath(win::ProgramFolder(), name);
+}
+
+win::Process Start(const std::string& program, const std::string& arguments) {
+    const std::string path = FolderOf(program).empty() ? SuitePath(program) : program;
+    auto process = win::StartProgram(path, arguments, {.folder = FolderOf(path)});
+    if (!process) Fail("Cannot start " + path);
+    return std::move(*process);
+}
+
+DWORD WaitForExit(const win::Process& process) {
+    WaitUntil("a program to end", [&] { return !IsRunning(process); });
+    return *process.Wait(0ms);
+}
+
+bool IsRunning(const win::Process& process) {
+    return !process.Wait(0ms);
+}
+
+bool IsRunning(std::string_view program) {
+    const win::OwnedHandle snapshot = win::OwnFile(CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
+    PROCESSENTRY32 entry{.dwSize = sizeof entry};
+    for (bool more = Process32First(snapshot.get(), &entry); more; more = Process32Next(snapshot.get(), &entry)) {
+        if (EqualNoCase(entry.szExeFile, program)) return true;
+    }
+    return false;
+}
+
+void PutFile(const std::string& path, ByteView bytes) {
+    win::Disk disk;
+    if (!disk.EnsureFolder(FolderOf(path)) || !WriteWholeFile(disk, path, bytes)) Fail("Cannot write " + path);
+}
+
+void PutFile(const std::string& path, std::string_view text) {
+    PutFile(path, AsBytes(text));
+}
+
+bool FileExists(const std::string& path) {
+    return win::Disk().Exists(path);
+}
+
+Bytes FileBytes(const std::string& path) {
+    // Read from outside Wine, which knows nothing of sharing: a look at a file must not lock the program out of it.
+    using UnixName = char* CDECL(const wchar_t*);
+    UnixName* unixName = nullptr;
+    if (!FileExists(path) || !win::BindExport(GetModuleHandleA("kernel32"), "wine_get_unix_file_name", unixName))
+        return {};
+    char* name = unixName(win::Widen(path).c_str());
+    const std::string contents = SessionLink("file", name != nullptr ? name : "").ReceiveAll();
+    HeapFree(GetProcessHeap(), 0, name);
+    return ToBytes(contents);
+}
+
+std::string FileText(const std::string& path) {
+    return std::string(AsText(FileBytes(path)));
+}
+
+}  // namespace qarv::rig

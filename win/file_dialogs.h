@@ -1,0 +1,26 @@
+// The system's dialogs for choosing a file or a folder. Each gives none when the user cancels.
+#pragma once
+
+#include <windows.h>
+
+#include <optional>
+#include <string>
+
+namespace qarv::win {
+
+struct FileDialogOptions {
+    std::string title;   // Empty for the system's own.
+    std::string filter;  // "Data files|*.dat|All files|*.*"
+    std::string folder;
+    std::string fileName;
+    std::string defaultExtension;  // Without its point.
+};
+
+[[nodiscard]] std::optional<std::string> AskFileToOpen(HWND owner, const FileDialogOptions& options);
+
+// Asks before it lets the user choose a file that exists.
+[[nodiscard]] std::optional<std::string> AskFileToSave(HWND owner, const FileDialogOptions& options);
+
+[[nodiscard]] std::optional<std::string> AskFolder(HWND owner, const std::string& prompt, const std::string& start);
+
+}  // namespace qarv::win

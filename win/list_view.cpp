@@ -1,0 +1,74 @@
+#include "win/list_view.h"
+
+namespace qarv::win {
+
+void ListView::AddColumn(std::string heading, int width, int format) const {
+    const LVCOLUMNA column{
+        .mask = LVCF_FMT | LVCF_WIDTH | LVCF_TEXT, .fmt = format, .cx = width, .pszText = heading.data()};
+    Send(LVM_INSERTCOLUMNA, ColumnCount(), &column);
+}
+
+int ListView::ColumnCount() const {
+    const WindowRef header = reinterpret_cast<HWND>(Send(LVM_GETHEADER));
+    return static_cast<int>(header.Send(HDM_GETITEMCOUNT));
+}
+
+int ListView::AddRow(const std::vector<std::string>& cells, int image, LPARAM data) const {
+    std::string first = cells.empty() ? "" : cells.front();
+    const LVITEMA item{.mask = LVIF_TEXT | LVIF_IMAGE | LVIF_PARAM,
+                       .iItem = RowCount(),
+                       .pszText = first.data(),
+                       .iImage = image,
+                       .lParam = data};
+    const int row = static_cast<int>(Send(LVM_INSERTITEMA, 0, &item));
+    for (int column = 1; column < std::ssize(cells); ++column) SetCell(row, column, cells[column]);
+    return row;
+}
+
+void ListView::SetCell(int row, int column, std::string text) const {
+    const LVITEMA item{.iSubItem = column, .pszText = text.data()};
+    Send(LVM_SETITEMTEXTA, row, &item);
+}
+
+void ListView::SetImage(int row, int image) const {
+    const LVITEMA item{.mask = LVIF_IMAGE, .iItem = row, .iImage = image};
+    Send(LVM_SETITEMA, 0, &item);
+}
+
+LPARAM ListView::RowData(int row) const {
+    LVITEMA item{.mask = LVIF_PARAM, .iItem = row};
+    Send(LVM_GETITEMA, 0, &item);
+    return item.lParam;
+}
+
+std::optional<int> ListView::Selection() const {
+    return AsIndex(Send(LVM_GETNEXTITEM, -1, LVNI_SELECTED));
+}
+
+std::vector<int> ListView::SelectedRows() const {
+    std::vector<int> rows;
+    for (auto row = Selection(); row; row = AsIndex(Send(LVM_GETNEXTITEM, *row, LVNI_SELECTED))) rows.push_back(*row);
+    return rows;
+}
+
+void ListView::SetSelected(int row, bool selected) const {
+    SetState(row, selected ? LVIS_SELECTED : 0, LVIS_SELECTED);
+}
+
+void ListView::Select(int row) const {
+    SetSelected(kAllRows, false);
+    SetState(row, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+    ScrollTo(row);
+}
+
+std::optional<int> ListView::RowAt(POINT inClient) const {
+    LVHITTESTINFO hit{.pt = inClient};
+    return AsIndex(Send(LVM_SUBITEMHITTEST, 0, &hit));
+}
+
+void ListView::SetState(int row, UINT state, UINT mask) const {
+    const LVITEMA item{.state = state, .stateMask = mask};
+    Send(LVM_SETITEMSTATE, row, &item);
+}
+
+}  // namespace qarv::win

@@ -1,0 +1,9 @@
+// The ids of the resources that every program and DLL gets from this layer.
+#pragma once
+
+#define IDC_STATIC (-1)
+
+#define IDS_ENTER_INTEGER 65008
+#define IDS_ENTER_NUMBER 65009
+#define IDS_ENTER_INTEGER_BETWEEN 65010
+#define IDS_ENTER_NUMBER_BETWEEN 65011
