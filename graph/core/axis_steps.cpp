@@ -25,7 +25,7 @@ double ValueStepNumbered(int number) {
 
 // The number of the smallest such step that is not below this one, give or take a float's rounding.
 int ValueStepNumber(double step) {
-    const double exponent = std::log10(std::max(std::abs(step), 1e-37));
+    const double exponent = std::log10(std::clamp(std::abs(step), 1e-37, 1e39));
     const double fraction = exponent - std::floor(exponent);
     const int withinDecade = fraction < 0.00001 ? 0 : fraction < 0.30104 ? 1 : fraction < 0.69898 ? 2 : 3;
     return 3 * Truncated(std::floor(exponent)) + withinDecade;

@@ -12,10 +12,10 @@ TEST(AxisSteps, TimeStepsAreReadable) {
         Seconds division;
         TimeStep fitting, larger, smaller;
     } cases[] = {
-        {0s, {Second, 1}, {Second, 1}, {Second, 1}},     {1s, {Second, 1}, {Second, 2}, {Second, 1}},
-        {30s, {Second, 30}, {Minute, 1}, {Second, 20}},  {15min, {Minute, 15}, {Minute, 20}, {Minute, 12}},
-        {1h, {Hour, 1}, {Hour, 2}, {Minute, 30}},        {14h, {Day, 1}, {Day, 1}, {Hour, 12}},
-        {168h, {Week, 1}, {Month, 1}, {Day, 1}},         {9000h, {Month, 1}, {Month, 1}, {Week, 1}},
+        {0s, {Second, 1}, {Second, 1}, {Second, 1}},    {1s, {Second, 1}, {Second, 2}, {Second, 1}},
+        {30s, {Second, 30}, {Minute, 1}, {Second, 20}}, {15min, {Minute, 15}, {Minute, 20}, {Minute, 12}},
+        {1h, {Hour, 1}, {Hour, 2}, {Minute, 30}},       {14h, {Day, 1}, {Day, 1}, {Hour, 12}},
+        {168h, {Week, 1}, {Month, 1}, {Day, 1}},        {9000h, {Month, 1}, {Month, 1}, {Week, 1}},
     };
     for (const auto& [division, fitting, larger, smaller] : cases) {
         EXPECT_EQ(TimeStepFor(division), fitting) << division.count();
@@ -78,8 +78,8 @@ TEST_F(RendererTest, LabelsBothAxesAndTheTime) {
     DrawOnScreen(doc, canvas);
 
     // The default page leaves a plot of 417 by 228: seven divisions each way.
-    EXPECT_THAT(canvas.texts, ElementsAre("0.0", "0.5", "1.0", "1.5", "2.0", "2.5", "3.0", "3.5", "m", "LOW", "HIGH", "",
-                                          "00:00", "02:00", "04:00", "06:00", "08:00", "10:00", "12:00", "14:00",
+    EXPECT_THAT(canvas.texts, ElementsAre("0.0", "0.5", "1.0", "1.5", "2.0", "2.5", "3.0", "3.5", "m", "LOW", "HIGH",
+                                          "", "00:00", "02:00", "04:00", "06:00", "08:00", "10:00", "12:00", "14:00",
                                           "Sat 1 Feb 2003 00:00 (hour:min)"));
     EXPECT_EQ(doc.viewport.shown.time.span, 14h);
 }

@@ -116,7 +116,9 @@ protected:
 
 TEST_F(GraphFileTest, HasItsLayoutAndComesBackTheSame) {
     const Bytes bytes = Saved();
-    const auto at = [&](std::size_t offset, std::size_t size) { return ToBytes(ByteView(bytes).subspan(offset, size)); };
+    const auto at = [&](std::size_t offset, std::size_t size) {
+        return ToBytes(ByteView(bytes).subspan(offset, size));
+    };
     EXPECT_EQ(at(0, 19), Hex("6600 0200 FFFF 6400 0900 43446174614C696E65"));
     EXPECT_EQ(at(19 + 17, 12), Hex("FFFFFFFF FFFFFFFF 12000000"));
     EXPECT_EQ(at(19 + 17 + 112 + 94, 2), Hex("0180"));

@@ -32,7 +32,8 @@ TEST_F(ExportTest, ExcelRowsStartOnTheFourteenthLine) {
 }
 
 TEST_F(ExportTest, LotusHasTabsAndTheShownStatistics) {
-    const ListRow row = Add(Data(Strategy::Statistics).Measurand("Head").Scale(254, 100).Missing().Samples({4, 3, 2, 1}));
+    const ListRow row =
+        Add(Data(Strategy::Statistics).Measurand("Head").Scale(254, 100).Missing().Samples({4, 3, 2, 1}));
     row.line->Styles()[Row::Minimum].shown = false;
     EXPECT_THAT(Body(row, {kStart, 1h}, {.format = TimeFormat::Lotus, .decimals = 1, .blankLinesForNoData = true}),
                 ElementsAre("Time\tHead\tm", "\"31/01/03\tMax\tMean\tStandard Deviation\t", "",
@@ -40,13 +41,15 @@ TEST_F(ExportTest, LotusHasTabsAndTheShownStatistics) {
 }
 
 TEST_F(ExportTest, TimesComeFromTheIndexSoThatShortIntervalsDoNotDrift) {
-    const ListRow row = Add(Data(Strategy::Analogue).Measurand("H").Interval(Tenths{15}).Samples({1, 2}).Missing().Samples({4}));
+    const ListRow row =
+        Add(Data(Strategy::Analogue).Measurand("H").Interval(Tenths{15}).Samples({1, 2}).Missing().Samples({4}));
     EXPECT_THAT(Body(row, {kStart, 1h}, {.format = TimeFormat::DateTime, .decimals = -3}),
                 ElementsAre(R"("Time","H","m")", R"("",)", "01/02/2003 00:00:00,1", "01/02/2003 00:00:01,2",
                             "01/02/2003 00:00:04,4"));
 
     const ListRow state = Add(Data(Strategy::StateEvent).Event(0, 0).Event(1, 254).Event(2, 0));
-    EXPECT_THAT(Body(state, {kStart, 30min}, {.includeTime = false}), ElementsAre(testing::_, testing::_, "LOW", "HIGH"));
+    EXPECT_THAT(Body(state, {kStart, 30min}, {.includeTime = false}),
+                ElementsAre(testing::_, testing::_, "LOW", "HIGH"));
 }
 
 TEST_F(ExportTest, AFailedExportLeavesTheOldFile) {

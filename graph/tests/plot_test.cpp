@@ -44,8 +44,13 @@ TEST_F(PlotTest, StatesHoldUntilTheNextRecord) {
 }
 
 TEST_F(PlotTest, OneSpikeInAYearShowsAndAGapBreaksTheLine) {
-    const ListRow row = Add(
-        Data(Strategy::Frequency).Interval(1min).Repeat(10, 100'000).Samples({90}).Repeat(10, 199'999).Missing(2000).Repeat(10, 223'600));
+    const ListRow row = Add(Data(Strategy::Frequency)
+                                .Interval(1min)
+                                .Repeat(10, 100'000)
+                                .Samples({90})
+                                .Repeat(10, 199'999)
+                                .Missing(2000)
+                                .Repeat(10, 223'600));
     const Strokes strokes = Plot(row, 0s, 365 * 24h, 1000);
     ASSERT_THAT(strokes, SizeIs(2));
     EXPECT_THAT(strokes[0], Contains(Point{190, 90}));
@@ -64,7 +69,8 @@ TEST_F(PlotTest, FarApartSamplesAreMarkedAndLongLinesStayJoined) {
 }
 
 TEST_F(PlotTest, RowsFollowTheirMethodLockAndHiding) {
-    const ListRow row = Add(Data(Strategy::Statistics).Scale(254, 10).Samples({0, 0, 0, 0, 60, 20, 40, 8, 70, 30, 50, 8}));
+    const ListRow row =
+        Add(Data(Strategy::Statistics).Scale(254, 10).Samples({0, 0, 0, 0, 60, 20, 40, 8, 70, 30, 50, 8}));
     const auto heights = [&] {
         std::vector<int> found;
         for (const Stroke& stroke : Plot(row, 1min, 1min, 5)) found.push_back(stroke[0].y);
