@@ -22,22 +22,6 @@ std::string UnitsText(const CDataLine& line) {
     return line.Scale().units == own ? own : line.Scale().units + " {" + own + "}";
 }
 
-std::string FixedText(const Host& host, const CDataLine& line, Row row, Column column) {
-    const RowSettings& settings = line.Settings(row);
-    switch (column) {
-        case Column::SiteName: return line.Header().site;
-        case Column::Measurand: return line.Header().measurand;
-        case Column::Statistic: return line.IsStatistical() ? RowName(host, row) : "";
-        case Column::Units: return UnitsText(line);
-        case Column::File: return line.Path();
-        case Column::Summary: return SummaryText(host, settings.summary);
-        case Column::Locked: return settings.locked ? TimeAndDateText(host, settings.lockTime) : host.Text(IDS_NO);
-        case Column::Start: return TimeAndDateText(host, line.Header().start);
-        case Column::End: return TimeAndDateText(host, line.TimeOf(line.SampleCount() - 1));
-        default: return "";
-    }
-}
-
 // The total of a rate is an amount, and is named as one.
 std::string TotalText(const CDataLine& line, double sum, auto format) {
     const std::string& units = line.Scale().units;
@@ -52,10 +36,6 @@ std::string StatisticText(const CDataLine& line, const RangeStatistics& found, C
         case Column::Mean: return Number(found.mean);
         default: return TotalText(line, found.total, Number);
     }
-}
-
-bool IsOverRange(Column column) {
-    return column >= Column::Max;
 }
 
 std::string ValueText(const CDataLine& line, Row row, double raw) {
@@ -115,6 +95,26 @@ std::string PeriodText(const Host& host, Tenths period) {
     if (period >= 24h) return Sprintf("%d %s", period / 24h, host.Text(IDS_DAYS));
     if (period >= 1h) return Sprintf("%d %s", period / 1h, host.Text(IDS_HOURS));
     return Sprintf("%d %s", period / 1min, host.Text(IDS_MINS));
+}
+
+std::string FixedText(const Host& host, const CDataLine& line, Row row, Column column) {
+    const RowSettings& settings = line.Settings(row);
+    switch (column) {
+        case Column::SiteName: return line.Header().site;
+        case Column::Measurand: return line.Header().measurand;
+        case Column::Statistic: return line.IsStatistical() ? RowName(host, row) : "";
+        case Column::Units: return UnitsText(line);
+        case Column::File: return line.Path();
+        case Column::Summary: return SummaryText(host, settings.summary);
+        case Column::Locked: return settings.locked ? TimeAndDateText(host, settings.lockTime) : host.Text(IDS_NO);
+        case Column::Start: return TimeAndDateText(host, line.Header().start);
+        case Column::End: return TimeAndDateText(host, line.TimeOf(line.SampleCount() - 1));
+        default: return "";
+    }
+}
+
+bool IsOverRange(Column column) {
+    return column >= Column::Max;
 }
 
 std::vector<std::string> RowTexts(const CGraphDoc& doc, const ListRow& row) {

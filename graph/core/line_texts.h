@@ -17,6 +17,12 @@ namespace qarv::graph {
 // "30 mins", "1 days".
 [[nodiscard]] std::string PeriodText(const Host& host, Tenths period);
 
+// The cell of a column that tells about the line itself; empty for one that tells about its values.
+[[nodiscard]] std::string FixedText(const Host& host, const CDataLine& line, Row row, Column column);
+
+// Whether the column is Max, Min, Mean or Total.
+[[nodiscard]] bool IsOverRange(Column column);
+
 // A text for each of the document's columns; that of Value at Pointer is empty. With Max, Min, Mean or Total among
 // them, this reads every sample in view.
 [[nodiscard]] std::vector<std::string> RowTexts(const CGraphDoc& doc, const ListRow& row);

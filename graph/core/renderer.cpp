@@ -110,17 +110,17 @@ void DrawOnPaper(CGraphDoc& doc, Canvas& canvas, Size paper) {
     DrawSheet(doc, canvas, key, sheet, mapping, Output::Paper);
 }
 
-Size DrawAsPicture(CGraphDoc& doc, Canvas& canvas) {
+void DrawAsPicture(CGraphDoc& doc, Canvas& canvas, const std::function<void(Size)>& setExtent) {
     const auto& plot = doc.LayOut();
-    if (!plot) return {1, 1};
+    if (!plot) return setExtent({1, 1});
     const LineKey key(doc, canvas);
     const Sheet sheet = PlanSheet(doc.page, *plot, key.MeasureKey(), KeyPlacement::Above);
 
     const double longest = std::max(sheet.size.width, sheet.size.height);
     Mapping mapping{.scale = std::min<double>(kPictureScale, kLargestPicture / longest)};
     mapping.origin.y = mapping.ToDevice(sheet.size.height);
+    setExtent({mapping.ToDevice(sheet.size.width), mapping.origin.y});
     DrawSheet(doc, canvas, key, sheet, mapping, Output::Picture);
-    return {mapping.ToDevice(sheet.size.width), mapping.origin.y};
 }
 
 }  // namespace qarv::graph

@@ -1,6 +1,8 @@
 // Draws a whole graph: in its pane, on paper, or as the picture that another program's document shows.
 #pragma once
 
+#include <functional>
+
 #include "graph/core/graph_doc.h"
 
 namespace qarv::graph {
@@ -12,7 +14,7 @@ void DrawOnScreen(CGraphDoc& doc, Canvas& canvas);
 // With titles and key, as large as fits the paper.
 void DrawOnPaper(CGraphDoc& doc, Canvas& canvas, Size paper);
 
-// With titles and key. Returns the size that was drawn, for the container to stretch.
-Size DrawAsPicture(CGraphDoc& doc, Canvas& canvas);
+// With titles and key. It first tells the size that it will draw, for the container to stretch.
+void DrawAsPicture(CGraphDoc& doc, Canvas& canvas, const std::function<void(Size)>& setExtent);
 
 }  // namespace qarv::graph
