@@ -30,6 +30,7 @@ SelectDialog::SelectDialog(SelectOptions options, FileSystem& files, DetailsCach
 }
 
 void SelectDialog::OnCreate() {
+    SetIcon(IDI_CHOOSER);
     const auto tabs = Item<win::TabControl>(IDC_TABS);
     for (const char* text : kTabTexts) tabs.Add(text);
     tabs.Select(static_cast<int>(tab_));

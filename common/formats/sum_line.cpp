@@ -21,6 +21,15 @@ std::size_t FindLastOutsidePaths(std::string_view text, std::string_view wanted)
     return text.npos;
 }
 
+std::size_t FindOpeningBracket(std::string_view text) {
+    std::size_t at = text.size();
+    for (int depth = 1; depth > 0; depth += text[at] == '(' ? -1 : 1) {
+        at = FindLastOutsidePaths(text.substr(0, at), "()");
+        if (at == text.npos) break;
+    }
+    return at;
+}
+
 std::optional<SumLine> SplitSumLine(std::string_view line) {
     const std::size_t equals = FindLastOutsidePaths(line, "=");
     if (equals == line.npos) return std::nullopt;

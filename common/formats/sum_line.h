@@ -19,6 +19,9 @@ struct SumLine {
 // name to the left may hold a lone one.
 [[nodiscard]] std::size_t FindLastOutsidePaths(std::string_view text, std::string_view wanted);
 
+// The '(' that a ')' after the text would close.
+[[nodiscard]] std::size_t FindOpeningBracket(std::string_view text);
+
 // None when a separator is missing.
 [[nodiscard]] std::optional<SumLine> SplitSumLine(std::string_view line);
 

@@ -14,9 +14,13 @@ struct Topic {
 };
 
 constexpr Topic kTopics[] = {
-    {Program::CommsHandler, kHelpContents, "download"}, {Program::Local, kHelpContents, "download"},
-    {Program::Graph, kHelpContents, "graph"},           {Program::Values, kHelpContents, "values"},
-    {Program::SumEditor, kHelpContents, "sums"},        {Program::Chooser, kHelpContents, "choosing-files"},
+    {Program::Bar, kHelpContents, "bar"},
+    {Program::CommsHandler, kHelpContents, "download"},
+    {Program::Local, kHelpContents, "download"},
+    {Program::Graph, kHelpContents, "graph"},
+    {Program::Values, kHelpContents, "values"},
+    {Program::SumEditor, kHelpContents, "sums"},
+    {Program::Chooser, kHelpContents, "choosing-files"},
     {Program::Transfer, kHelpContents, "transfer"},
 };
 

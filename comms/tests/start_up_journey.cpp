@@ -17,7 +17,7 @@ protected:
 
 TEST_F(StartUp, RunsHiddenAnswersAPingAndSavesItsSettingsAtTheEnd) {
     EXPECT_FALSE(window_.IsVisible());
-    WAIT_UNTIL(rig::WindowOfClass("Shell_TrayWnd").IsVisible());
+    WAIT_UNTIL(rig::WindowTitled("Wine System Tray"));
     EXPECT_THAT(Log(),
                 HasSubstr("(Err=11,Imp=99)********  Comms Driver Ver 1.23 Initialisation Starting ***********\r\n"));
     EXPECT_THAT(Log(), HasSubstr("Module directory: " + rig::SuitePath()));

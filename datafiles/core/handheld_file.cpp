@@ -49,6 +49,7 @@ DataFileHeader MakeHeader(const Opener& opener, std::string_view text, const Cha
                           .range = scale.range,
                           .offset = scale.offset};
     if (header.measurand.empty()) header.measurand = opener.Text(defaults.measurand);
+    header.measurand = header.measurand.substr(0, kMeasurandSize - 1);
     if (header.units.empty() && defaults.units) header.units = opener.Text(*defaults.units);
     if (settings.type == InputType::Event && !settings.fastEvents) header.start.second -= header.start.second % 10;
     return header;
@@ -65,8 +66,8 @@ void DescribeChannel(const Opener& opener, const ZkjHeader& file, const ChannelS
     if (settings.type == InputType::State) {
         const ScaleFields fields = ScaleFieldsOf(file.text);
         const bool named = fields.scale && fields.offset;
-        info.highLabel = named ? *fields.scale : opener.Text(IDS_HIGH);
-        info.lowLabel = named ? *fields.offset : opener.Text(IDS_LOW);
+        info.highLabel = (named ? *fields.scale : opener.Text(IDS_HIGH)).substr(0, kStateLabelSize - 1);
+        info.lowLabel = (named ? *fields.offset : opener.Text(IDS_LOW)).substr(0, kStateLabelSize - 1);
     }
     if (file.preamble) {
         const bool hasBytes = settings.type == InputType::Analogue || settings.type == InputType::Statistics;

@@ -14,8 +14,12 @@ RecordWindow::RecordWindow(Bytes records) : bytes_(std::move(records)), length_(
 bool RecordWindow::MoveTo(std::int64_t position, std::size_t count) {
     if (!source_ || position < 0 || position + static_cast<std::int64_t>(count) > length_) return false;
 
+    // Opening a file costs more than reading a window of it, so a reader who runs off the end gets a longer one.
+    constexpr std::size_t kReadAheadSize = 8 * kSize;
+    const bool runsOn = !bytes_.empty() && position == start_ + std::ssize(bytes_);
+    const std::int64_t size = std::min<std::int64_t>(runsOn ? kReadAheadSize : kSize, length_);
+
     // Whoever steps back may go on backwards. A window near the end is pushed back, so that it is full.
-    const std::int64_t size = std::min<std::int64_t>(kSize, length_);
     const std::int64_t from = position < start_ ? std::max<std::int64_t>(position - size / 2, 0) : position;
     start_ = std::min(from - from % alignment_, length_ - size);
     bytes_.resize(static_cast<std::size_t>(size));

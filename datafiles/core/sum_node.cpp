@@ -9,26 +9,37 @@ namespace {
 
 constexpr double kFullScale = kWordFullScale;
 
+// The first operand of every sum is wrapped in a unary plus, which changes nothing and which reading can pass by.
+DataHandle PastUnaryPlus(const ItemTable& items, DataHandle handle) {
+    const Item* item = items.Find(handle);
+    const bool isUnaryPlus =
+        item && item->Info().kind == ItemKind::Add && item->Info().rightOperand == DataHandle::None;
+    return isUnaryPlus ? item->Info().leftOperand : handle;
+}
+
 class SumNode final : public Item {
 public:
     SumNode(DataInfo info, const ItemTable& items, Edition edition)
-        : Item(std::move(info)), items_(items), edition_(edition) {}
+        : Item(std::move(info)), items_(items), edition_(edition), left_(PastUnaryPlus(items, Info().leftOperand)) {}
 
-    // The operands' next indexes say nothing about the sum, so they are not asked for.
     double Read(std::int64_t index, const SampleRequest& request) override {
         const DataInfo& node = Info();
-        const SampleRequest ofOperand{request.statistic, request.mode, request.records};
         const std::uint16_t wanted = request.records ? *request.records : 0;
-
-        const double left = items_.Read(node.leftOperand, index + node.leftShift, ofOperand);
+        const double left = ReadOperand(left_, index + node.leftShift, request);
         if (node.rightOperand == DataHandle::None) return left == kMissingSample ? left : Finite(Evaluate(left));
 
         if (request.records) *request.records = wanted;
-        const double right = items_.Read(node.rightOperand, index + node.rightShift, ofOperand);
+        const double right = ReadOperand(node.rightOperand, index + node.rightShift, request);
         return left == kMissingSample || right == kMissingSample ? kMissingSample : Finite(Evaluate(left, right));
     }
 
 private:
+    double ReadOperand(DataHandle operand, std::int64_t index, const SampleRequest& request) const {
+        const double value = items_.Read(operand, index, request);
+        if (request.nextIndex) *request.nextIndex = 0;  // An operand's says nothing about the sum.
+        return value;
+    }
+
     static double Finite(double value) { return std::isfinite(value) ? value : kMissingSample; }
 
     double Evaluate(double operand) const {
@@ -59,6 +70,7 @@ private:
 
     const ItemTable& items_;
     Edition edition_;
+    DataHandle left_;
 };
 
 void FollowOperand(DataInfo& node, const DataInfo& operand) {

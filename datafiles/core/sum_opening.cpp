@@ -10,15 +10,6 @@ namespace {
 
 constexpr std::size_t kNone = std::string_view::npos;
 
-std::size_t FindOpeningBracket(std::string_view text) {
-    std::size_t at = text.size();
-    for (int depth = 1; depth > 0; depth += text[at] == '(' ? -1 : 1) {
-        at = FindLastOutsidePaths(text.substr(0, at), "()");
-        if (at == kNone) break;
-    }
-    return at;
-}
-
 std::optional<ItemKind> OperatorAtEnd(std::string_view text) {
     if (text.empty() || std::string_view("+-*/").find(text.back()) == kNone) return std::nullopt;
     return static_cast<ItemKind>(text.back());

@@ -1,3 +1,4 @@
+#include "common/formats/zkj_file.h"
 #include "datafiles/tests/library_fixture.h"
 #include "tests/builders/hex.h"
 #include "tests/builders/zkj_file_builder.h"
@@ -15,6 +16,16 @@ protected:
         return Open("a.zkj");
     }
 };
+
+TEST(HeaderFields, RowsEndInAnyOfFourWays) {
+    const std::string text = "a\r\nb\n\rc\r\rd\n!e\\\\?f";
+    EXPECT_EQ(GetHeaderField(text, 3, 1), "c");
+    EXPECT_EQ(GetHeaderField(text, 3, 2), std::nullopt);
+    EXPECT_EQ(GetHeaderField(text, 4, 1), "");
+    EXPECT_EQ(GetHeaderField(text, 6, 1), "e");
+    EXPECT_EQ(GetHeaderField(text, 6, 3), "f");
+    EXPECT_EQ(GetHeaderField(text, 7, 1), std::nullopt);
+}
 
 TEST_F(HandheldFiles, TheNotepadDescribesTheChannel) {
     const DataSeries series =

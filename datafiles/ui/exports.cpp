@@ -50,8 +50,9 @@ BOOL WINAPI GetDataInfo(uint32_t handle, std::uint8_t* record) {
     });
 }
 
-double* WINAPI dbGetDataEx(double* result, int32_t index, uint32_t part, uint32_t mode, uint32_t handle,
-                           uint16_t* records, int32_t* nextIndex) {
+// Viewers call this for every sample, so all that can be is inlined.
+[[gnu::flatten]] double* WINAPI dbGetDataEx(double* result, int32_t index, uint32_t part, uint32_t mode,
+                                            uint32_t handle, uint16_t* records, int32_t* nextIndex) {
     *result = Guarded(kMissingSample, [=] {
         return library.Core().GetSample(HandleOf(handle), index, RequestOf(part, mode, records, nextIndex));
     });

@@ -85,6 +85,18 @@ void AnswerFileDialog(std::string_view title, const std::string& path) {
     dialog.Click(IDOK);
 }
 
+void ChooseDataFile(const std::string& name) {
+    const Window dialog = WaitForWindow("Select Data File");
+    dialog.ItemOfClass(WC_TABCONTROLA).Select("Files");
+    const Window list = dialog.ItemOfClass(WC_LISTVIEWA);
+    const auto rows = list.Rows();
+    const auto row = std::ranges::find_if(rows, [&](const auto& cells) { return EqualNoCase(cells.front(), name); });
+    if (row == rows.end()) Fail("The chooser does not list " + name);
+    list.SelectRow(static_cast<int>(row - rows.begin()));
+    dialog.Click(IDOK);
+    dialog.WaitUntilGone();
+}
+
 std::string SaveScreenshot(const RECT& area, const std::string& name) {
     const auto [left, top, right, bottom] = area;
     return SessionLink("screenshot", fmt::format("{} {} {} {} {}", left, top, right, bottom, name)).ReceiveAll();

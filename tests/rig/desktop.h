@@ -18,6 +18,9 @@ Window WaitForMessageBox(std::string_view part);
 // Types a path into the system's Open or Save As dialog and accepts it.
 void AnswerFileDialog(std::string_view title, const std::string& path);
 
+// Picks a file of the folder that the suite's data file chooser opens on.
+void ChooseDataFile(const std::string& name);
+
 // Returns the path of the picture.
 std::string SaveScreenshot(const RECT& area, const std::string& name);
 

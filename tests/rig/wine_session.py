@@ -34,6 +34,7 @@ from PIL import ImageGrab
 
 WINE = "/usr/lib/wine/wine64"  # The wrapper on the path only adds a complaint that there is no 32-bit Wine.
 SUITE_FOLDER = "Field Software/QARV Lite"
+DPI = int(os.environ.get("QARV_DPI", 96))
 BAUD_RATES = {getattr(termios, name): int(name[1:]) for name in dir(termios) if re.fullmatch(r"B\d+", name)}
 QUIET = {"stdin": subprocess.DEVNULL, "stdout": subprocess.DEVNULL, "stderr": subprocess.DEVNULL}
 
@@ -85,6 +86,15 @@ def copy_tree(source, target):
     shutil.copytree(source, target, symlinks=True, copy_function=link_or_copy, dirs_exist_ok=True)
 
 
+def look_settings():
+    """Smooth 9-point text of about the size that it has on Windows, where Wine would use a smaller bitmap font."""
+    font = struct.pack("<5i8B64s", -12, 0, 0, 0, 400, 0, 0, 0, 1, 0, 0, 0, 0, "Liberation Sans".encode("utf-16-le"))
+    lines = ["", r"[Control Panel\\Desktop]", '"FontSmoothing"="2"', '"FontSmoothingType"=dword:00000001',
+             f'"LogPixels"=dword:{DPI:08x}', r"[Control Panel\\Desktop\\WindowMetrics]"]
+    lines += [f'"{use}Font"=hex:{font.hex(",")}' for use in ("Message", "Menu", "Status", "Icon", "Caption")]
+    return "\n".join(lines) + "\n"
+
+
 def stop(process):
     process.terminate()
     process.wait()
@@ -111,11 +121,10 @@ class Session(contextlib.ExitStack):
         copy_tree(template, self.prefix)
         copy_tree(self.build / "bin", self.prefix / "drive_c" / SUITE_FOLDER)
         with open(self.prefix / "user.reg", "a") as registry:
-            registry.write('\n[Control Panel\\\\Desktop]\n"FontSmoothing"="2"\n"FontSmoothingType"=dword:00000001\n'
-                           f'"LogPixels"=dword:{int(os.environ.get("QARV_DPI", 96)):08x}\n')
+            registry.write(look_settings())
 
     def start_display(self):
-        scale = int(os.environ.get("QARV_DPI", 96)) / 96
+        scale = DPI / 96
         screen = f"{round(1280 * scale)}x{round(1024 * scale)}x24"
         server = subprocess.Popen(["Xvfb", "-displayfd", "1", "-noreset", "-nolisten", "tcp", "-screen", "0", screen],
                                   **QUIET | {"stdout": subprocess.PIPE})

@@ -1,0 +1,55 @@
+// A call of the chooser's method by its id, from a thread of its own, so that the test can work the dialog meanwhile.
+#pragma once
+
+#include <future>
+
+#include "tests/rig/rig.h"
+#include "win/dispatch.h"
+
+namespace qarv::chooser {
+
+struct Arguments {
+    std::int16_t tab = -1;
+    std::string folder;
+    std::string file;
+    std::int16_t mode = 0;
+    HWND parent = nullptr;
+};
+
+inline void RegisterChooser() {
+    if (rig::WaitForExit(rig::Start("qvcommon32.exe")) != 0) rig::Fail("The chooser did not register.");
+}
+
+class Call {
+public:
+    // Returns when the dialog is shown.
+    explicit Call(const Arguments& arguments)
+        : answer_(std::async(std::launch::async, Invoke, arguments)), dialog_(rig::WaitForWindow("Select Data File")) {}
+
+    const rig::Window* operator->() const { return &dialog_; }
+
+    std::string Answer() {
+        WAIT_UNTIL(answer_.wait_for(0s) == std::future_status::ready);
+        return answer_.get();
+    }
+
+    std::string Press(int button) {
+        dialog_.Click(button);
+        return Answer();
+    }
+
+private:
+    static std::string Invoke(const Arguments& with) {
+        const win::OleApartment apartment;
+        const auto chooser = win::CreateDispatch("Qvcommon32.Application");
+        if (!chooser) return "no object";
+        const std::int32_t parent = HandleToLong(with.parent);
+        auto answer = win::CallMethod(*chooser, 1, {with.tab, with.folder, with.file, parent, with.mode});
+        return answer && answer->Raw().vt == VT_BSTR ? answer->Text() : "no text";
+    }
+
+    std::future<std::string> answer_;
+    rig::Window dialog_;
+};
+
+}  // namespace qarv::chooser

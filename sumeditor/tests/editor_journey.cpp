@@ -1,0 +1,165 @@
+#include <windows.h>
+
+#include <richedit.h>
+
+#include "common/base/text.h"
+#include "common/suite/res/about_ids.h"
+#include "common/suite/settings.h"
+#include "sumeditor/res/ids.h"
+#include "tests/builders/data_file_builder.h"
+#include "tests/rig/remote_memory.h"
+#include "tests/rig/rig.h"
+
+namespace qarv::sumeditor {
+namespace {
+
+const std::string kA = R"(C:\DATA\A.DAT)";
+const std::string kB = R"(C:\DATA\B.DAT)";
+const std::string kSum = R"(C:\DATA\net.sum)";
+
+class SumEditor : public testing::Test {
+protected:
+    SumEditor() {
+        for (const auto& [path, value] : {std::pair{kA, 10}, {kB, 4}}) {
+            rig::PutFile(path, test::DataFileBuilder(Strategy::Count)
+                                   .Site("Hill")
+                                   .Measurand("Flow")
+                                   .Units("l/s")
+                                   .Repeat(value, 9)
+                                   .Build());
+        }
+        suite::Settings::Lite("Local").SetText("DataDirectory", R"(C:\DATA)");
+        process_ = rig::Start("QARVLiteSumFileEditor.exe");
+        editor_ = rig::WaitForWindow("QARV Lite Sum File Editor [No file loaded]");
+        question_ = rig::WaitForWindow("QARV Lite Sum File Editor");
+    }
+
+    void StartByOpening(const std::string& path, const std::string& shown) const {
+        question_.Click("Open Existing");
+        rig::AnswerFileDialog("Open SUM File", path);
+        WaitToShow(shown);
+    }
+
+    void WaitToShow(const std::string& shown) const { WAIT_UNTIL(Trim(View().Text()) == shown); }
+    [[nodiscard]] rig::Window View() const { return editor_.Item(IDC_EXPRESSION); }
+
+    void ClickOn(int position) const {
+        const rig::RemoteMemory memory(View());
+        View().Send(EM_POSFROMCHAR, memory.Put(POINTL{}), position);
+        View().ClickAt({memory.Get<POINTL>().x + 2, 8});
+    }
+
+    [[nodiscard]] std::string FirstTooltip() const {
+        const rig::RemoteMemory memory(View());
+        const TTTOOLINFOA tool{.cbSize = sizeof tool, .hwnd = View(), .uId = 1, .lpszText = memory.TextAddress()};
+        for (const win::WindowRef window : win::TopLevelWindows()) {
+            if (window.ClassName() != TOOLTIPS_CLASSA || GetWindow(window, GW_OWNER) != editor_) continue;
+            window.Send(TTM_GETTEXTA, rig::RemoteMemory::kTextSize, memory.Put(tool));
+        }
+        return memory.Text();
+    }
+
+    [[nodiscard]] std::string EnabledButtons() const {
+        std::string enabled;
+        for (const auto& [id, letter] : {std::pair{ID_EDIT_ITEM, 'E'}, {ID_INSERT_ITEM, 'I'}, {ID_REMOVE_ITEM, 'R'}}) {
+            if (editor_.Item(id).IsEnabled()) enabled += letter;
+        }
+        return enabled;
+    }
+
+    static void WaitForSum(const std::string& line) { WAIT_UNTIL(rig::FileText(kSum) == line); }
+
+    std::optional<win::Process> process_;
+    rig::Window editor_;
+    rig::Window question_;
+};
+
+TEST_F(SumEditor, ANewSumIsBuiltAndSaved) {
+    question_.Screenshot("sum-question");
+    question_.Click("New File");
+    rig::AnswerMessageBox("\"base element\".");
+    rig::ChooseDataFile("A.DAT");
+    WaitToShow("a");
+    WAIT_UNTIL(editor_.Text() == "QARV Lite Sum File Editor [Untitled]");
+    EXPECT_EQ(FirstTooltip(), kA + ", Hill, Flow");
+    EXPECT_EQ(EnabledButtons(), "");
+    EXPECT_FALSE(editor_.IsMenuEnabled({"File", "Save"}));
+
+    ClickOn(0);
+    editor_.Click("Insert Item");
+    const rig::Window insert = rig::WaitForWindow("Insert Item");
+    insert.Click(IDOK);
+    rig::AnswerMessageBox("File is not valid.");
+    insert.Click("minus (-)");
+    insert.Click("...");
+    rig::ChooseDataFile("B.DAT");
+    WAIT_UNTIL(insert.Item(IDC_PATH).Text() == kB);
+    insert.Screenshot("sum-insert");
+    insert.Click(IDOK);
+    WaitToShow("(a-b)");
+    WAIT_UNTIL(editor_.Item(IDC_RANGE).Text() == "65532");
+
+    editor_.ChooseMenu({"File", "Save As..."});
+    rig::AnswerFileDialog("Save SUM File", R"(C:\DATA\net)");
+    WaitForSum(fmt::format(R"(Hill,Flow,l/s,="{}"-"{}")", kA, kB));
+
+    editor_.Item(IDC_RANGE_GIVEN).SetChecked(true);
+    editor_.Item(IDC_RANGE).Type("100");
+    editor_.Item(IDC_SITE).Type("Hill, north");
+    editor_.ChooseMenu({"File", "Save"});
+    rig::AnswerMessageBox("cannot contain a comma");
+    editor_.Item(IDC_SITE).Type("North");
+    editor_.ChooseMenu({"File", "Save"});
+    WaitForSum(fmt::format(R"(North,Flow,l/s,100.000000="{}"-"{}")", kA, kB));
+}
+
+TEST_F(SumEditor, OperatorsAndConstantsAreEdited) {
+    rig::PutFile(kSum, fmt::format(R"(Net,Flow,l/s,=-"{}"+"{}"*<2>)", kA, kB));
+    StartByOpening(kSum, "((-a+b)*c)");
+
+    ClickOn(4);
+    EXPECT_EQ(EnabledButtons(), "E");
+    editor_.Click("Edit Item");
+    const rig::Window operation = rig::WaitForWindow("Edit Operation");
+    operation.Click("minus (-)");
+    operation.Screenshot("sum-operation");
+    operation.Click(IDOK);
+    WaitToShow("((-a-b)*c)");
+
+    ClickOn(8);
+    EXPECT_EQ(EnabledButtons(), "ER");
+    editor_.Screenshot("sum-editor");
+    editor_.Click("Edit Item");
+    const rig::Window item = rig::WaitForWindow("Edit Item");
+    item.Item(IDC_CONSTANT).Type("abc");
+    item.Click(IDOK);
+    rig::AnswerMessageBox("Constant must be a number.");
+    item.Item(IDC_CONSTANT).Type("0.0000116");
+    item.Screenshot("sum-item");
+    item.Click(IDOK);
+
+    editor_.Close();
+    rig::AnswerMessageBox("Save sum file before exiting?", IDYES);
+    rig::WaitForExit(*process_);
+    WaitForSum(fmt::format(R"(Net,Flow,l/s,=-"{}"-"{}"*<0.0000116>)", kA, kB));
+}
+
+TEST_F(SumEditor, ARecordingIsNeverSavedOverAndUnsavedWorkIsNotLost) {
+    const Bytes recording = rig::FileBytes(kA);
+    StartByOpening(kA, "a");
+
+    editor_.ChooseCommand(IDOK);  // The Enter key.
+    rig::AnswerMessageBox("Save sum file before exiting?", IDYES);
+    rig::WaitForWindow("Save SUM File").Click(IDCANCEL);
+    EXPECT_EQ(rig::FileBytes(kA), recording);
+
+    editor_.ChooseMenu({"Help", "About..."});
+    const rig::Window about = rig::WaitForWindow("About QARV Lite Sum File Editor");
+    EXPECT_EQ(about.Item(IDC_ABOUT_PROGRAM_VERSION).Text(), "1.5");
+    about.Screenshot("sum-about");
+    suite::BroadcastCommand(Command::Shutdown);
+    EXPECT_EQ(rig::WaitForExit(*process_), 0U);
+}
+
+}  // namespace
+}  // namespace qarv::sumeditor
