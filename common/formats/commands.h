@@ -10,6 +10,11 @@ enum class Command : std::uint32_t {
     DataChanged = 100,  // To all: a channel's file grew. DataChangeParam.
     Shutdown = 301,     // To all: the application bar has ended.
 
+    // Graph's, for programs outside the suite.
+    WindowOpened = 2,    // To all: a window has appeared or has a new title.
+    GraphQuery = 507,    // Sent to Graph, which answers kGraphAnswer.
+    GraphChanged = 508,  // To all, with Graph's window.
+
     // To the requester of a job, with the logger's number.
     JobDone = 400,
     JobFailed = 401,
@@ -29,6 +34,8 @@ enum class Command : std::uint32_t {
 
     DataSaved = 809,  // To all: data files were written. DataSavedParam.
 };
+
+inline constexpr int kGraphAnswer = 1043;
 
 // Any code with one of these bits is a job, whose other bits say what to do.
 inline constexpr std::uint32_t kJobMarks = 0xC000;
