@@ -114,7 +114,7 @@ PrepareResult VskChannelFile::EP_PrepareDAT(const VskChannel& channel, ByteView 
     }
     interval_ = *interval;
     strategy_ = InputTypeToStrategy(settings->threshold, settings->type);
-    if (!IsTimeStamped(strategy_)) start = AlignedStart(start, interval_);
+    start = AlignedStart(start, interval_);
 
     // A count's first sample holds nothing when the logger started mid-day.
     if (settings->type == InputType::Count && !settings->threshold && hasFirstSample && (firstHigh & 0x7F) == 0 &&
