@@ -1,0 +1,65 @@
+#include "common/base/text.h"
+#include "common/formats/byte_reader.h"
+#include "common/suite/command_message.h"
+#include "graph/res/resource.h"
+#include "tests/builders/data_file_builder.h"
+#include "tests/rig/rig.h"
+#include "win/clipboard.h"
+
+namespace qarv::graph {
+namespace {
+
+const std::string kFile = R"(C:\DATA\0012_03.dat)";
+
+class GraphWindow : public testing::Test {
+protected:
+    GraphWindow() {
+        rig::PutFile(kFile, test::DataFileBuilder(Strategy::Count)
+                                .Site("Hill")
+                                .Start({2003, 2, 1})
+                                .Units("l/s")
+                                .Repeat(2, 192)
+                                .Build());
+    }
+
+    rig::Window StartOn(const std::string& arguments) {
+        process_ = rig::Start("Graph.exe", arguments);
+        return rig::WaitForWindow("Graph - Hill");
+    }
+
+    std::optional<win::Process> process_;
+};
+
+TEST_F(GraphWindow, TheCopySwitchPutsTheShownRangeOnTheClipboard) {
+    const rig::Window frame = StartOn("/c /s:08:00:00,01/02/2003 /e:08:00:00,02/02/2003 " + kFile);
+    frame.Screenshot("graph-day");
+    const UINT format = win::ClipboardFormat("Graph Range Format");
+    WAIT_UNTIL(win::ClipboardHas(format));
+    const Bytes record = win::ReadClipboard(nullptr, format).value_or(Bytes{});
+    ASSERT_GE(record.size(), 110U);
+    ByteReader in(record);
+    const std::vector<std::uint16_t> start{in.U16(), in.U16(), in.U16(), in.U16(), in.U16(), in.U16()};
+    EXPECT_EQ(start, (std::vector<std::uint16_t>{2003, 2, 1, 8, 0, 0}));
+    EXPECT_EQ(in.I32(), 86400);
+    in.Skip(8);
+    EXPECT_EQ(in.Text(30), "Hill");
+    in.Skip(102 - 54);
+    EXPECT_EQ(in.U32(), suite::PackWindow(frame));
+    EXPECT_EQ(in.I32(), 192);
+}
+
+TEST_F(GraphWindow, AnUnknownSwitchIsNamedAndEndsTheProgram) {
+    process_ = rig::Start("Graph.exe", "/x " + kFile);
+    rig::AnswerMessageBox("Invalid Parameter : \"x\"");
+    rig::WaitForExit(*process_);
+}
+
+TEST_F(GraphWindow, AnswersTheQueryAndClosesOnShutdownUnasked) {
+    const rig::Window frame = StartOn(kFile);
+    EXPECT_EQ(frame.Send(suite::CommandMessage(), Command::GraphQuery), kGraphAnswer);
+    ASSERT_TRUE(suite::BroadcastCommand(Command::Shutdown));
+    rig::WaitForExit(*process_);
+}
+
+}  // namespace
+}  // namespace qarv::graph
