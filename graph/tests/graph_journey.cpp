@@ -1,6 +1,8 @@
 #include "common/base/text.h"
 #include "common/formats/byte_reader.h"
+#include "common/formats/byte_writer.h"
 #include "common/suite/command_message.h"
+#include "common/suite/settings.h"
 #include "graph/res/resource.h"
 #include "tests/builders/data_file_builder.h"
 #include "tests/rig/rig.h"
@@ -59,6 +61,26 @@ TEST_F(GraphWindow, AnswersTheQueryAndClosesOnShutdownUnasked) {
     EXPECT_EQ(frame.Send(suite::CommandMessage(), Command::GraphQuery), kGraphAnswer);
     ASSERT_TRUE(suite::BroadcastCommand(Command::Shutdown));
     rig::WaitForExit(*process_);
+}
+
+TEST_F(GraphWindow, ALoggersDownloadMovesTheEndOfItsLine) {
+    ByteWriter columns;
+    for (const int id : {0, 1, 9}) columns.I32(id);
+    for (int slot = 3; slot < 15; ++slot) columns.I32(-1);
+    ASSERT_TRUE(suite::Settings::Plus("Graph").SetBinary("Columns", columns.View()));
+    const rig::Window frame = StartOn(kFile);
+    const rig::Window list = frame.ItemOfClass(WC_LISTVIEWA);
+    const auto endOfLine = [&] { return list.Rows().at(0).at(2); };
+    WAIT_UNTIL(endOfLine() == "23:45:00  2 Feb 2003");
+
+    Bytes file = rig::FileBytes(kFile);
+    for (int sample = 0; sample < 4; ++sample) file.insert(file.end(), {2, 0});
+    rig::PutFile(kFile, file);
+    ASSERT_TRUE(suite::BroadcastCommand(Command::DataChanged, 0x0004'0003));
+    frame.Settle();
+    EXPECT_EQ(endOfLine(), "23:45:00  2 Feb 2003");
+    ASSERT_TRUE(suite::BroadcastCommand(Command::DataChanged, 0x000C'0003));
+    WAIT_UNTIL(endOfLine() == "00:45:00  3 Feb 2003");
 }
 
 }  // namespace
