@@ -83,5 +83,27 @@ TEST_F(GraphWindow, ALoggersDownloadMovesTheEndOfItsLine) {
     WAIT_UNTIL(endOfLine() == "00:45:00  3 Feb 2003");
 }
 
+TEST_F(GraphWindow, EachDialogOpensAndCloses) {
+    const rig::Window frame = StartOn(kFile);
+    frame.ItemOfClass(WC_LISTVIEWA).SelectRow(0);
+    const std::pair<int, const char*> dialogs[] = {
+        {ID_LINE_SETTINGS, "Line Settings*"},
+        {ID_DEFINE_COLUMNS, "Columns"},
+        {ID_EXPORT, "Export Options"},
+        {ID_SUMMARISE, "Summarise"},
+        {ID_SET_RANGE, "Set Range"},
+        {ID_SET_TITLE, "Graph Title"},
+        {ID_ABOUT, "About*"},
+        {ID_STARTUP_SETTINGS, "Startup Settings"},
+    };
+    for (const auto& [command, title] : dialogs) {
+        frame.Post(WM_COMMAND, command);
+        const rig::Window dialog = rig::WaitForWindow(title);
+        dialog.Screenshot(fmt::format("graph-dialog-{}", command));
+        dialog.Post(WM_COMMAND, IDCANCEL);
+        dialog.WaitUntilGone();
+    }
+}
+
 }  // namespace
 }  // namespace qarv::graph
