@@ -105,5 +105,16 @@ TEST_F(GraphWindow, EachDialogOpensAndCloses) {
     }
 }
 
+TEST_F(GraphWindow, PreviewShowsOnePageAndGoesBackToTheGraph) {
+    const rig::Window frame = StartOn(kFile);
+    frame.Post(WM_COMMAND, ID_PRINT_PREVIEW);
+    const rig::Window close = frame.Item("Close");
+    EXPECT_FALSE(frame.Item("Next Page").IsEnabled());
+    frame.Screenshot("graph-preview");
+    close.Click();
+    WAIT_UNTIL(!close.IsVisible());
+    EXPECT_TRUE(frame.ItemOfClass(WC_LISTVIEWA).IsVisible());
+}
+
 }  // namespace
 }  // namespace qarv::graph
