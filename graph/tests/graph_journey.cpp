@@ -116,5 +116,24 @@ TEST_F(GraphWindow, PreviewShowsOnePageAndGoesBackToTheGraph) {
     EXPECT_TRUE(frame.ItemOfClass(WC_LISTVIEWA).IsVisible());
 }
 
+TEST_F(GraphWindow, ADaysPulsesAreTotalledInTheLinesAmountUnits) {
+    const rig::Window frame = StartOn("/s:00:00:00,01/02/2003 /e:00:00:00,02/02/2003 " + kFile);
+    frame.ItemOfClass(WC_LISTVIEWA).SelectRow(0);
+    frame.Post(WM_COMMAND, ID_SUMMARISE);
+    const rig::Window dialog = rig::WaitForWindow("Summarise");
+    EXPECT_EQ(dialog.Item(IDC_PERIOD_START).Text(), " 1 Feb 2003 00:00:00");
+    // The shown range ends on a whole division of the time axis, after the end that was asked for.
+    const rig::Window end = dialog.Item(IDC_PERIOD_END);
+    const rig::Window earlier = dialog.Item(IDC_PERIOD_END_SPIN);
+    const RECT arrows = earlier.ClientBounds();
+    for (int click = 0; click < 100 && end.Text() != " 2 Feb 2003 00:00:00"; ++click) {
+        earlier.ClickAt({arrows.right / 2, arrows.bottom * 3 / 4});
+    }
+    EXPECT_EQ(end.Text(), " 2 Feb 2003 00:00:00");
+    dialog.Click(IDC_SUMMARISE);
+    WAIT_UNTIL(dialog.Item(IDC_RESULT_TOTAL).Text() == "172800.00 l");
+    dialog.Screenshot("graph-summarise");
+}
+
 }  // namespace
 }  // namespace qarv::graph
