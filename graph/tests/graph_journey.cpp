@@ -135,5 +135,30 @@ TEST_F(GraphWindow, ADaysPulsesAreTotalledInTheLinesAmountUnits) {
     dialog.Screenshot("graph-summarise");
 }
 
+TEST_F(GraphWindow, AFileBringsItsEarlierCopiesAndAThirdUnitHasNoAxis) {
+    for (const char* copy : {R"(C:\DATA\0012_03_1.dat)", R"(C:\DATA\0012_03_2.dat)"}) {
+        rig::PutFile(copy, rig::FileBytes(kFile));
+    }
+    for (const auto& [name, units] : {std::pair{"bar", "bar"}, {"temp", "degC"}}) {
+        rig::PutFile(fmt::format(R"(C:\DATA\{}.dat)", name),
+                     test::DataFileBuilder(Strategy::Word).Site(name).Units(units).Repeat(5, 10).Build());
+    }
+    ASSERT_TRUE(suite::Settings::Plus("QVCommon32").SetText("DefaultDir", R"(C:\DATA)"));
+    const rig::Window frame = StartOn(kFile);
+    const rig::Window list = frame.ItemOfClass(WC_LISTVIEWA);
+    WAIT_UNTIL(list.Rows().size() == 3);
+    list.SelectRow(0);
+    frame.ChooseCommand(ID_DUPLICATE_LINE);
+    WAIT_UNTIL(list.Rows().size() == 4);
+
+    frame.Post(WM_COMMAND, ID_ADD_LINE);
+    rig::ChooseDataFile("bar.dat");
+    WAIT_UNTIL(list.Rows().size() == 5);
+    frame.Post(WM_COMMAND, ID_ADD_LINE);
+    rig::ChooseDataFile("temp.dat");
+    rig::AnswerMessageBox("both axes are in use");
+    EXPECT_EQ(list.Rows().size(), 5U);
+}
+
 }  // namespace
 }  // namespace qarv::graph
