@@ -160,5 +160,24 @@ TEST_F(GraphWindow, AFileBringsItsEarlierCopiesAndAThirdUnitHasNoAxis) {
     EXPECT_EQ(list.Rows().size(), 5U);
 }
 
+TEST_F(GraphWindow, AGraphSavedBesideItsFileOpensWithIt) {
+    const std::string graph = R"(C:\DATA\0012_03.QVG)";
+    rig::Window frame = StartOn(kFile);
+    frame.ChooseCommand(ID_ANNOTATE_VERTICAL);
+    frame.ChooseCommand(ID_SAVE);
+    WAIT_UNTIL(rig::FileText(graph).find("CVerticalAnnotation") != std::string::npos);
+    frame.Close();
+    rig::WaitForExit(*process_);
+
+    // Only a graph that was opened from that file saves into it without asking.
+    const Bytes saved = rig::FileBytes(graph);
+    frame = StartOn(kFile);
+    frame.Screenshot("graph-reopened");
+    frame.ChooseCommand(ID_ADD_TIME_DIVISION);
+    frame.ChooseCommand(ID_SAVE);
+    WAIT_UNTIL(rig::FileBytes(graph) != saved);
+    EXPECT_NE(rig::FileText(graph).find("CVerticalAnnotation"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace qarv::graph
