@@ -88,6 +88,7 @@ struct CommsState {
     std::string deviceName;
     Bytes notepad = Bytes(kNotepadSize);  // Records of a length byte and its bytes; a zero length ends them.
     bool wakeNeeded = false;              // Wake a VSK logger before the next exchange.
+    Bytes image;                          // The logger's configuration image for the job; empty for none.
 
     // The job.
     std::atomic<bool> cancelRequested = false;

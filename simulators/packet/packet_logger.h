@@ -40,7 +40,7 @@ struct PacketLoggerConfig {
     std::uint16_t id = 42;
     std::vector<PacketTable> tables;
     DeviceTime clockAtStart{};
-    unsigned baud = 9600;
+    unsigned baud = 1200;
 };
 
 class PacketLogger final : public Device {
