@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "comms/handheld/handheld_session.h"
 #include "comms/handheld/received_files.h"
 #include "simulators/handheld/handheld_simulator.h"
 #include "tests/builders/data_file_builder.h"
@@ -169,7 +170,7 @@ TEST(HandheldReceiver, JoinsAManualFileOntoAnExistingOne) {
         const HandheldFile& received = session.rows[0];
         ASSERT_EQ(received.status, HandheldStatus::Finished);
         ASSERT_TRUE(list.AddPsionFileEntry(received.handheldName, received.folder, received.siteName, received.notes,
-                                           received.channelName));
+                                           received.measurand));
         auto entry = *list.GetPsionFileEntry(0);
         entry.newName = "Main(01)";
         ASSERT_TRUE(list.SetPsionFileEntry(0, entry));
@@ -180,6 +181,54 @@ TEST(HandheldReceiver, JoinsAManualFileOntoAnExistingOne) {
         EXPECT_FALSE(session.files.Exists("D:\\data\\DATA0101.dat"));
         EXPECT_EQ(answers.gapNotices, gapNotices);
     }
+}
+
+class OnePort final : public SerialPorts {
+public:
+    explicit OnePort(sim::HandheldSimulator& handheld) : handheld_(handheld) {}
+    std::unique_ptr<SerialPort> Open(int number) override { return number == 3 ? handheld_.Connect() : nullptr; }
+    std::uint32_t LastError() const override { return 2; }
+
+private:
+    sim::HandheldSimulator& handheld_;
+};
+
+struct SessionHooks final : HandheldSessionHooks {
+    Session& session;
+    std::optional<HandheldFlow> flow;
+    int listed = 0;
+    SessionHooks(Session& s, std::optional<HandheldFlow> f) : session(s), flow(f) {}
+    std::optional<HandheldFlow> ChooseFlow(std::string& folder) override {
+        folder = kData;
+        return flow;
+    }
+    void OnFileListed() override { ++listed; }
+    void OnFileEnded(const HandheldFile& file) override { session.OnFileEnded(file); }
+};
+
+TEST(HandheldSession, ListsTheManualChannelsThatArrived) {
+    Session session;
+    session.expected = 2;
+    session.handheld.Add(Handheld("DATA0101", "Main", "42", Channel(Hex("05"))));
+    session.handheld.Add(Handheld("DATA0102", "Main", "0", Channel(Hex("05"))));
+    OnePort ports(session.handheld);
+    ReceivedFiles received;
+    SessionHooks hooks(session, HandheldFlow::Manual);
+    EXPECT_EQ(RunHandheldSession(ports, {5, 9600}, session.clock, session.files, session.log, session.cancel, hooks,
+                                 received, {}),
+              HandheldSessionEnd::PortNotOpened);
+    EXPECT_EQ(RunHandheldSession(ports, {3, 9600}, session.clock, session.files, session.log, session.cancel, hooks,
+                                 received, {}),
+              HandheldSessionEnd::Ended);
+    EXPECT_EQ(hooks.listed, 1);
+    ASSERT_EQ(received.Count(), 1U);
+    EXPECT_EQ(received.GetPsionFileEntry(0)->folder, kData);
+    EXPECT_EQ(received.GetPsionFileEntry(0)->receivedChannel, "LEVEL");
+
+    SessionHooks cancelled(session, std::nullopt);
+    EXPECT_EQ(RunHandheldSession(ports, {3, 9600}, session.clock, session.files, session.log, session.cancel, cancelled,
+                                 received, {}),
+              HandheldSessionEnd::Cancelled);
 }
 
 // A clock on which the user closes the dialog at a given time.
