@@ -259,7 +259,8 @@ TEST(VskChannelFile, ReopensAClosedSeriesOfEventsForLaterOnes) {
     const Bytes once = files.Contents(kFile);
     ASSERT_EQ(download.Run(stream(false)), std::nullopt);
     EXPECT_EQ(files.Contents(kFile), once);
-    EXPECT_EQ(ToBytes(ByteView(once).subspan(78)), Hex("01000000 02000000 03000000 04000000 05000000 84130000 FFFFFFFF"));
+    EXPECT_EQ(ToBytes(ByteView(once).subspan(78)),
+              Hex("01000000 02000000 03000000 04000000 05000000 84130000 FFFFFFFF"));
 
     // The end of the first day gives way to the next day's event and a new end.
     ASSERT_EQ(download.Run(stream(true)), std::nullopt);
