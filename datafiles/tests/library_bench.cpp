@@ -42,11 +42,11 @@ double SumThrough(const suite::DataLibraryExports& library, const std::string& t
 }
 
 // What a library could do at the least behind the same export: a look into records that are all in memory.
-Bytes gRecords;
+Bytes recordsInMemory;
 
 [[gnu::noinline]] double* WINAPI BareGetDataEx(double* result, int32_t index, uint32_t, uint32_t, uint32_t, uint16_t*,
                                                int32_t*) {
-    const std::uint8_t byte = gRecords[static_cast<std::size_t>(index)];
+    const std::uint8_t byte = recordsInMemory[static_cast<std::size_t>(index)];
     *result = byte == kMissingByte ? kMissingSample : byte * 129;
     return result;
 }
@@ -89,7 +89,7 @@ TEST(Library, ReadsSamples) {
 
     const double memory = MemoryForReading(binding);
     const double direct = time(SumDirectly);
-    gRecords = ToBytes(ByteView(rig::FileBytes(kPath)).subspan(kDataFileHeaderSize));
+    recordsInMemory = ToBytes(ByteView(rig::FileBytes(kPath)).subspan(kDataFileHeaderSize));
     const double bare = time(SumThroughBareFunction);
     const double one = timeOpened(kPath);
     const double two = timeOpened(fmt::format(R"("{}"+"{}")", kPath, kOtherPath));
