@@ -116,5 +116,68 @@ TEST_F(GraphWindow, PreviewShowsOnePageAndGoesBackToTheGraph) {
     EXPECT_TRUE(frame.ItemOfClass(WC_LISTVIEWA).IsVisible());
 }
 
+TEST_F(GraphWindow, ADaysPulsesAreTotalledInTheLinesAmountUnits) {
+    const rig::Window frame = StartOn("/s:00:00:00,01/02/2003 /e:00:00:00,02/02/2003 " + kFile);
+    frame.ItemOfClass(WC_LISTVIEWA).SelectRow(0);
+    frame.Post(WM_COMMAND, ID_SUMMARISE);
+    const rig::Window dialog = rig::WaitForWindow("Summarise");
+    EXPECT_EQ(dialog.Item(IDC_PERIOD_START).Text(), " 1 Feb 2003 00:00:00");
+    // The shown range ends on a whole division of the time axis, after the end that was asked for.
+    const rig::Window end = dialog.Item(IDC_PERIOD_END);
+    const rig::Window earlier = dialog.Item(IDC_PERIOD_END_SPIN);
+    const RECT arrows = earlier.ClientBounds();
+    for (int click = 0; click < 100 && end.Text() != " 2 Feb 2003 00:00:00"; ++click) {
+        earlier.ClickAt({arrows.right / 2, arrows.bottom * 3 / 4});
+    }
+    EXPECT_EQ(end.Text(), " 2 Feb 2003 00:00:00");
+    dialog.Click(IDC_SUMMARISE);
+    WAIT_UNTIL(dialog.Item(IDC_RESULT_TOTAL).Text() == "172800.00 l");
+    dialog.Screenshot("graph-summarise");
+}
+
+TEST_F(GraphWindow, AFileBringsItsEarlierCopiesAndAThirdUnitHasNoAxis) {
+    for (const char* copy : {R"(C:\DATA\0012_03_1.dat)", R"(C:\DATA\0012_03_2.dat)"}) {
+        rig::PutFile(copy, rig::FileBytes(kFile));
+    }
+    for (const auto& [name, units] : {std::pair{"bar", "bar"}, {"temp", "degC"}}) {
+        rig::PutFile(fmt::format(R"(C:\DATA\{}.dat)", name),
+                     test::DataFileBuilder(Strategy::Word).Site(name).Units(units).Repeat(5, 10).Build());
+    }
+    ASSERT_TRUE(suite::Settings::Plus("QVCommon32").SetText("DefaultDir", R"(C:\DATA)"));
+    const rig::Window frame = StartOn(kFile);
+    const rig::Window list = frame.ItemOfClass(WC_LISTVIEWA);
+    WAIT_UNTIL(list.Rows().size() == 3);
+    list.SelectRow(0);
+    frame.ChooseCommand(ID_DUPLICATE_LINE);
+    WAIT_UNTIL(list.Rows().size() == 4);
+
+    frame.Post(WM_COMMAND, ID_ADD_LINE);
+    rig::ChooseDataFile("bar.dat");
+    WAIT_UNTIL(list.Rows().size() == 5);
+    frame.Post(WM_COMMAND, ID_ADD_LINE);
+    rig::ChooseDataFile("temp.dat");
+    rig::AnswerMessageBox("both axes are in use");
+    EXPECT_EQ(list.Rows().size(), 5U);
+}
+
+TEST_F(GraphWindow, AGraphSavedBesideItsFileOpensWithIt) {
+    const std::string graph = R"(C:\DATA\0012_03.QVG)";
+    rig::Window frame = StartOn(kFile);
+    frame.ChooseCommand(ID_ANNOTATE_VERTICAL);
+    frame.ChooseCommand(ID_SAVE);
+    WAIT_UNTIL(rig::FileText(graph).find("CVerticalAnnotation") != std::string::npos);
+    frame.Close();
+    rig::WaitForExit(*process_);
+
+    // Only a graph that was opened from that file saves into it without asking.
+    const Bytes saved = rig::FileBytes(graph);
+    frame = StartOn(kFile);
+    frame.Screenshot("graph-reopened");
+    frame.ChooseCommand(ID_ADD_TIME_DIVISION);
+    frame.ChooseCommand(ID_SAVE);
+    WAIT_UNTIL(rig::FileBytes(graph) != saved);
+    EXPECT_NE(rig::FileText(graph).find("CVerticalAnnotation"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace qarv::graph
