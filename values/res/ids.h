@@ -14,7 +14,7 @@
 
 // Dialogs
 #define IDD_PRINT_OPTIONS 102
-#define IDD_PRINTING 103
+#define IDD_PRINT_ABORT 103
 #define IDD_OPTIONS 104
 #define IDD_EXPORT 105
 
