@@ -137,6 +137,45 @@ TEST_F(Values, WithoutANameItAsksTheChooserAndStartsGraph) {
     EXPECT_EQ(rig::WaitForExit(*process_), 0U);
 }
 
+TEST_F(Values, PrintsEveryRowOnceOnNumberedPages) {
+    rig::InstallFilePrinter("Values File");
+    rig::PutFile(kData, Flow(200).Build());
+    const rig::Window values = StartValues(kData);
+    values.ChooseMenu({"File", "Print..."});
+    const rig::Window options = rig::WaitForWindow("Print Options");
+    EXPECT_THAT(options.Item(IDC_PRINTERS).Entries(), testing::Contains("Values File on FILE:"));
+    EXPECT_EQ(options.Item(IDC_PRINT_PERIOD).Text(), "5");
+    options.Item(IDC_SUBTITLE).Type("Weekly check");
+    options.Item(IDC_PRINT_PERIOD).Type("25");
+    options.Screenshot("values-print-options");
+    options.Click(IDC_PRINT);
+    const rig::Window toFile = rig::WaitForWindow("Print to File");
+    toFile.ItemOfClass("Edit").Type(R"(C:\values.ps)");
+    toFile.Click(IDOK);
+    const std::string question = rig::AnswerMessageBox("Print from", IDYES);
+    EXPECT_THAT(question, HasSubstr(" 1 Jan 00 00:00:00\nto  2 Jan 00 01:00:00"));
+    WAIT_UNTIL(values.IsEnabled() && rig::FileExists(R"(C:\values.ps)"));
+
+    const std::string printed = rig::PrintedText("values.ps");
+    const auto count = [&](const std::string& part) {
+        std::size_t found = 0;
+        for (auto at = printed.find(part); at != std::string::npos; at = printed.find(part, at + 1)) ++found;
+        return found;
+    };
+    const std::size_t pages = count("Page ");
+    ASSERT_GE(pages, 1U) << printed;
+    for (std::size_t page = 1; page <= pages; ++page) {
+        EXPECT_EQ(count(fmt::format("Page {} of {}", page, pages)), 1U) << printed;
+    }
+    EXPECT_EQ(count("Weekly check"), pages);
+    for (int row = 0; row < 100; ++row) {
+        const DateTime time = TimeFrom(DateTime{2000, 1, 1}, Seconds{row * 900});
+        const std::string text = fmt::format("{:2} Jan 00 {:02}:{:02}:00", time.day, time.hour, time.minute);
+        EXPECT_EQ(count(text), 1U) << text;
+    }
+    EXPECT_EQ(count(" 2 Jan 00 01:00:00"), 0U);
+}
+
 TEST_F(Values, RefusesOptionsItDoesNotKnowAndIntervalsBelowASecond) {
     process_ = rig::Start("Values.exe", "/X " + kData);
     EXPECT_THAT(rig::AnswerMessageBox("Invalid Parameter"), HasSubstr("\"X\""));

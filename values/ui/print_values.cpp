@@ -176,7 +176,9 @@ win::OwnedFont CreatePrinterFont(HDC dc, PageGeometry& page, std::size_t columns
     page.x0 = GetDeviceCaps(dc, LOGPIXELSX);
     const int width = GetDeviceCaps(dc, HORZRES) - page.x0;
     page.across = PrintWidth(columns);
-    win::OwnedFont font(CreateFontA(0, std::max(width / page.across, 1), 0, 0, FW_NORMAL, FALSE, FALSE, FALSE,
+    // Courier's characters are three fifths of its height wide.
+    const int charWidth = std::max(width / page.across, 1);
+    win::OwnedFont font(CreateFontA(-charWidth * 5 / 3, charWidth, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE,
                                     DEFAULT_CHARSET, OUT_TT_ONLY_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
                                     FIXED_PITCH | FF_MODERN, "Courier New"));
     const win::Selection selected(dc, font.get());
