@@ -49,4 +49,11 @@ std::optional<NotepadField> GetNotepadField(ByteView notepad, int record, int fi
     return NotepadField{std::string(text), mark, static_cast<std::size_t>(text.data() - AsText(notepad).data())};
 }
 
+bool SetNotepadField(Bytes& notepad, int record, int field, std::string_view text) {
+    const auto found = GetNotepadField(notepad, record, field);
+    if (!found || found->text.size() != text.size()) return false;
+    std::ranges::copy(text, notepad.begin() + static_cast<std::ptrdiff_t>(found->offset));
+    return true;
+}
+
 }  // namespace qarv

@@ -32,4 +32,8 @@ struct NotepadField {
 
 [[nodiscard]] std::optional<NotepadField> GetNotepadField(ByteView notepad, int record, int field);
 
+// Writes the text over a field's value, after its mark. The records keep their shape, so the text must have the
+// value's length; false when it has not, or the field is missing.
+[[nodiscard]] bool SetNotepadField(Bytes& notepad, int record, int field, std::string_view text);
+
 }  // namespace qarv

@@ -56,5 +56,15 @@ TEST(Notepad, FindsFieldsAndTheirMarks) {
     });
 }
 
+TEST(Notepad, ChangesAFieldInPlaceOnlyWhenTheLengthIsKept) {
+    Bytes notepad = test::NotepadOf({"Title", R"(SITE\Hill\!42)"});
+    EXPECT_TRUE(SetNotepadField(notepad, 2, 3, "17"));
+    EXPECT_TRUE(SetNotepadField(notepad, 2, 2, "Dale"));
+    EXPECT_EQ(notepad, test::NotepadOf({"Title", R"(SITE\Dale\!17)"}));
+    EXPECT_FALSE(SetNotepadField(notepad, 2, 2, "Dales"));
+    EXPECT_FALSE(SetNotepadField(notepad, 2, 4, ""));
+    EXPECT_EQ(notepad, test::NotepadOf({"Title", R"(SITE\Dale\!17)"}));
+}
+
 }  // namespace
 }  // namespace qarv

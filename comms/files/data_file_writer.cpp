@@ -1,0 +1,199 @@
+#include "comms/files/data_file_writer.h"
+
+#include <cmath>
+
+#include "common/base/path.h"
+#include "common/base/text.h"
+#include "common/formats/byte_reader.h"
+#include "common/formats/byte_writer.h"
+#include "comms/files/channel_file_list.h"
+
+namespace qarv::comms {
+namespace {
+
+constexpr std::int64_t kTenthsPerHour = 36000;
+constexpr Seconds kMoveRetryPause = 5s;
+
+// A shaft encoder counts 16384 steps to its register's turn; a change of more than this is a wrap.
+constexpr int kShaftTurn = 1 << 14;
+constexpr double kLargestStep = 8;
+
+}  // namespace
+
+Tenths NearestDivisorOfAnHour(Tenths interval) {
+    const std::int64_t given = interval.count();
+    if (given <= 0 || kTenthsPerHour % given == 0) return interval;
+    std::int64_t below = std::min(given, kTenthsPerHour);
+    while (below > 1 && kTenthsPerHour % below != 0) --below;
+    std::int64_t above = given;
+    while (above < kTenthsPerHour && kTenthsPerHour % above != 0) ++above;
+    above = std::min(above, kTenthsPerHour);
+    return Tenths{above - given < given - below ? above : below};
+}
+
+std::optional<DataFileHeader> DataFile_GetDataFileHeader(File& file, DebugLog& log) {
+    auto header = ReadDataFileHeader(file);
+    if (!header) return std::nullopt;
+    const Tenths corrected = NearestDivisorOfAnHour(header->interval);
+    if (corrected != header->interval) {
+        log.Write(Sprintf("DataFile_GetDataFileHeader - modifying file header interval! %u from %u",
+                          static_cast<unsigned>(corrected.count()), static_cast<unsigned>(header->interval.count())));
+        header->interval = corrected;
+    }
+    return header;
+}
+
+std::string FreeKeptName(FileSystem& files, std::string_view path) {
+    const std::string cut = FolderOf(path) + StemOf(path);
+    for (unsigned n = 1;; ++n) {
+        std::string name = Sprintf("%s_%u.dat", cut, n);
+        if (!files.Exists(name)) return name;
+    }
+}
+
+std::unique_ptr<File> DataFile_CreateNewDataFile(FileSystem& files, DebugLog& log, const std::string& path,
+                                                 const DataFileHeader& header, bool dummyPoint) {
+    if (files.Exists(path) && !files.Rename(path, FreeKeptName(files, path))) return nullptr;
+
+    PendingFile pending(files, path);
+    pending.Write(EncodeDataFileHeader(header));
+    if (dummyPoint && IsTimeStamped(header.strategy)) {
+        if (!pending.Write(Bytes(RecordSize(header.strategy)))) {
+            log.Write("DataFile_CreateNewDataFile - Failed to write new dummy point to the start of the file.");
+        }
+    }
+    if (!pending.CommitAsNew()) return nullptr;
+    return files.Open(path, OpenMode::Update, Sharing::ReadWrite);
+}
+
+bool DataFile_MoveFile(FileSystem& files, Clock& clock, DebugLog& log, const std::string& from, const std::string& to) {
+    if (files.Rename(from, to)) return true;
+    log.Write(Sprintf("DataFile_MoveFile - Failed to rename temporary data file (%s to %s) - error = %lu", from, to,
+                      files.LastError()),
+              Importance::Always);
+    clock.Sleep(kMoveRetryPause);
+    if (files.Rename(from, to)) return true;
+    log.Write(
+        Sprintf("DataFile_MoveFile - Failed to rename temporary data file on second attempt - error = %lu - "
+                "generating alarm",
+                files.LastError()));
+    return false;
+}
+
+std::optional<std::array<double, 4>> DataFile_DecodeValue(Strategy strategy, float offset, float range,
+                                                          ByteView record) {
+    using enum Strategy;
+    const std::size_t size = RecordSize(strategy);
+    if (size == 0) return std::nullopt;
+    std::array<double, 4> values{};
+    if (IsMissingRecord(strategy, record)) {
+        values[0] = kMissingValue;
+        return values;
+    }
+    ByteReader in(record.first(size));
+    if (IsTimeStamped(strategy)) in.Skip(sizeof(std::uint32_t));
+    const double bytes = range / double{kByteFullScale};
+    const double words = range / double{kWordFullScale};
+    switch (strategy) {
+        case Byte:
+        case Analogue:
+        case AnalogueEvent: values[0] = in.U8() * bytes + offset; break;
+        case Statistics:
+            for (int i = 0; i < 3; ++i) values[i] = in.U8() * bytes + offset;
+            values[3] = in.U8() * bytes;
+            break;
+        case Word: values[0] = in.U16() * words + offset; break;
+        case Frequency:
+        case Count:
+        case FrequencyEvent:
+        case CountEvent: values[0] = in.I16() * words + offset; break;
+        case StateEvent: values[0] = in.U8(); break;
+        default: break;
+    }
+    return values;
+}
+
+ShaftFix DataFile_ShaftEncoderFileFix(FileSystem& files, DebugLog& log, std::string_view programFolder, unsigned logger,
+                                      int channel) {
+    const std::string path = DataFile_BuildPath(programFolder, "", logger, channel);
+    std::optional<DataFileHeader> header;
+    std::optional<Bytes> samples;
+    {
+        const auto file = files.Open(path, OpenMode::Read, Sharing::ReadWrite);
+        if (!file) {
+            log.Write(Sprintf("DataFile_ShaftEncoderFileFix - dat file \"%s\" doesn't exist (error=%lu)", path,
+                              files.LastError()));
+            return ShaftFix::NoFile;
+        }
+        header = DataFile_GetDataFileHeader(*file, log);
+        if (!header) {
+            log.Write(
+                Sprintf("DataFile_ShaftEncoderFileFix - failed to get the data file header from \"%s\" (error=%lu)",
+                        path, files.LastError()));
+            return ShaftFix::Failed;
+        }
+        if (header->strategy != Strategy::Frequency) {
+            log.Write(Sprintf("DataFile_ShaftEncoderFileFix - file \"%s\" is not a shaft-encoder type file (strat=%u)",
+                              path, static_cast<unsigned>(header->strategy)));
+            return ShaftFix::NotShaftEncoder;
+        }
+        const auto size = file->Size();
+        if (!size) {
+            log.Write(Sprintf("DataFile_ShaftEncoderFileFix - failed to get data file length (error=%lu)",
+                              files.LastError()));
+            return ShaftFix::Failed;
+        }
+        const std::uint64_t whole = SizeOfWholeRecords(*size, RecordSize(Strategy::Frequency));
+        samples = ReadExactly(*file, kDataFileHeaderSize, static_cast<std::size_t>(whole - kDataFileHeaderSize));
+        if (!samples) {
+            log.Write(
+                Sprintf("DataFile_ShaftEncoderFileFix - failed to read the data file contents (%lu bytes, %lu "
+                        "bytes read, error=%lu)",
+                        static_cast<unsigned long>(whole - kDataFileHeaderSize), 0UL, files.LastError()));
+            return ShaftFix::Failed;
+        }
+    }
+
+    const double perCount = header->range / double{kWordFullScale};
+    const auto valueOf = [&](int raw) { return raw * perCount + header->offset; };
+    bool changed = false;
+    std::optional<double> previous;
+    for (std::size_t at = 0; at + 1 < samples->size(); at += 2) {
+        ByteReader in(ByteView(*samples).subspan(at, 2));
+        const std::int16_t stored = in.I16();
+        if (stored == kMissingWord) continue;
+        int raw = stored;
+        const double step = previous ? *previous - valueOf(raw) : -(raw * perCount);
+        if (step > kLargestStep) raw += kShaftTurn;
+        if (step < -kLargestStep) raw -= kShaftTurn;
+        // A turn that would reach the marker, or beyond what 16 bits hold, is not one.
+        if (raw != stored && std::abs(raw) <= kWordFullScale) {
+            ByteWriter out;
+            out.I16(static_cast<std::int16_t>(raw));
+            std::ranges::copy(out.View(), samples->begin() + static_cast<std::ptrdiff_t>(at));
+            changed = true;
+        } else {
+            raw = stored;
+        }
+        previous = valueOf(raw);
+    }
+
+    if (!changed) {
+        log.Write(Sprintf("DataFile_ShaftEncoderFileFix - Channel %u file checked OK", static_cast<unsigned>(channel)));
+        return ShaftFix::CheckedOk;
+    }
+    PendingFile pending(files, path);
+    pending.Write(EncodeDataFileHeader(*header));
+    pending.Write(*samples);
+    if (!pending.Commit()) {
+        log.Write(
+            Sprintf("DataFile_ShaftEncoderFileFix - failed to update the data file contents (%lu bytes, %lu "
+                    "bytes written, error=%lu)",
+                    static_cast<unsigned long>(samples->size()), 0UL, files.LastError()));
+        return ShaftFix::Failed;
+    }
+    log.Write(Sprintf("DataFile_ShaftEncoderFileFix - Channel %u file updated OK", static_cast<unsigned>(channel)));
+    return ShaftFix::Updated;
+}
+
+}  // namespace qarv::comms

@@ -1,0 +1,48 @@
+// Creating, reading and repairing channel data files, as every download writer does it.
+#pragma once
+
+#include <array>
+#include <memory>
+#include <optional>
+
+#include "common/base/clock.h"
+#include "common/base/file_system.h"
+#include "common/formats/data_file.h"
+#include "comms/core/debug_log.h"
+
+namespace qarv::comms {
+
+// The header of an open file. An interval that does not divide an hour is taken as the nearest one that does (the
+// lower of two equally near); the file is not changed. An interval of 0 stays 0, which no writer accepts.
+[[nodiscard]] std::optional<DataFileHeader> DataFile_GetDataFileHeader(File& file, DebugLog& log);
+
+// The interval that DataFile_GetDataFileHeader reads.
+[[nodiscard]] Tenths NearestDivisorOfAnHour(Tenths interval);
+
+// The name under which an existing file is kept when a new one takes its place: "0012_03_2.dat" for the first free n.
+[[nodiscard]] std::string FreeKeptName(FileSystem& files, std::string_view path);
+
+// A new file holding only the header (and, for events with dummyPoint, a first record of zeros), open to read and
+// write. An existing file of that name is first kept under FreeKeptName. Null when the file cannot be made; nothing is
+// then left half-written.
+[[nodiscard]] std::unique_ptr<File> DataFile_CreateNewDataFile(FileSystem& files, DebugLog& log,
+                                                               const std::string& path, const DataFileHeader& header,
+                                                               bool dummyPoint);
+
+// Renames, and tries once more after a pause. False when both attempts failed.
+[[nodiscard]] bool DataFile_MoveFile(FileSystem& files, Clock& clock, DebugLog& log, const std::string& from,
+                                     const std::string& to);
+
+// Engineering values of a record: one, or four for statistics. A missing record gives 2^32 as its first value; an
+// unknown strategy gives none.
+inline constexpr double kMissingValue = 4294967296.0;
+[[nodiscard]] std::optional<std::array<double, 4>> DataFile_DecodeValue(Strategy strategy, float offset, float range,
+                                                                        ByteView record);
+
+// Undoes the wrap of a shaft encoder's 14-bit count in the default file of that channel: a jump of more than 8 units
+// from one sample to the next is taken as a turn of the count. The file is replaced in one move.
+enum class ShaftFix { NoFile, NotShaftEncoder, CheckedOk, Updated, Failed };
+ShaftFix DataFile_ShaftEncoderFileFix(FileSystem& files, DebugLog& log, std::string_view programFolder, unsigned logger,
+                                      int channel);
+
+}  // namespace qarv::comms

@@ -1,0 +1,271 @@
+#include "comms/files/vsk_channel_file.h"
+
+#include <gtest/gtest.h>
+
+#include "tests/builders/data_file_builder.h"
+#include "tests/builders/hex.h"
+#include "tests/builders/image_builder.h"
+#include "tests/fakes/fake_clock.h"
+#include "tests/fakes/memory_file_system.h"
+
+namespace qarv::comms {
+namespace {
+
+using test::DataFileBuilder;
+using test::Hex;
+using test::MemoryFileSystem;
+
+constexpr char kFile[] = "D:\\data\\Reservoir(01).dat";
+constexpr std::uint8_t kAnalogue = 0x08;
+constexpr std::uint8_t kState = 0x02;
+constexpr std::uint8_t kShaftEncoder = 0x0A;
+
+// A channel's settings: its start, its interval of so many minutes, its type.
+Bytes Settings(const DateTime& start, std::uint8_t minutes, std::uint8_t type) {
+    return ByteWriter()
+        .U8(0xFF)
+        .U8(LowByte(start.year % 100))
+        .U8(LowByte(start.month))
+        .U8(LowByte(start.day))
+        .U8(LowByte(start.second))
+        .U8(LowByte(start.minute))
+        .U8(LowByte(start.hour))
+        .U8(minutes)
+        .U8(1)
+        .U8(1)
+        .Fill(3)
+        .U8(type)
+        .Fill(2)
+        .Take();
+}
+
+// The channel's stream as the logger sends it: its length, three bytes, the settings, the samples; in blocks.
+std::vector<Bytes> Blocks(const Bytes& settings, const Bytes& samples) {
+    ByteWriter stream;
+    stream.U16BigEndian(static_cast<std::uint16_t>(3 + settings.size() + samples.size()))
+        .Fill(3)
+        .Raw(settings)
+        .Raw(samples);
+    std::vector<Bytes> blocks;
+    for (ByteReader in(stream.View()); !in.AtEnd();)
+        blocks.push_back(ToBytes(in.Take(std::min<std::size_t>(128, in.Remaining()))));
+    return blocks;
+}
+
+const DateTime kStart{2020, 6, 1, 10, 7, 23};
+
+struct Download {
+    MemoryFileSystem& files;
+    test::FakeClock clock;
+    DebugLog log{files, clock, "C:\\Qarv\\QARVDbg.txt"};
+    ChannelFileList list;
+    Bytes notepad =
+        test::NotepadOf({"ID", "SITE NAME\\Reservoir", "x", "CH 1 NAME\\Level\\SCALE\\10 m\\OFFSET\\0\\SPAN\\1"});
+
+    explicit Download(MemoryFileSystem& system) : files(system) {
+        files.PutFolder("D:\\data");
+        FillChannelFileList(list, {1}, "Reservoir", "D:\\data");
+        list[0].channelName = "Level";
+    }
+
+    // The message of the first failure, or none when the whole channel went in.
+    std::optional<DatMessage> Run(const std::vector<Bytes>& blocks, PrepareResult* prepared = nullptr) {
+        VskChannelFile file(files, log, list);
+        std::uint32_t length = 0;
+        for (const auto& block : blocks) length += static_cast<std::uint32_t>(block.size());
+        const VskChannel channel{
+            .loggerId = 42, .siteName = "Reservoir", .notepad = notepad, .streamLength = length, .earliestYear = 1990};
+        const PrepareResult result = file.EP_PrepareDAT(channel, blocks.front());
+        if (prepared != nullptr) *prepared = result;
+        if (!result.Ok()) return result.message.value_or(DatMessage::CannotRead);
+        for (const auto& block : blocks) {
+            if (!file.EP_AppendDAT(block)) return file.FailureMessage().value_or(DatMessage::CannotRead);
+        }
+        if (!file.FinishEventFile()) return file.FailureMessage();
+        return std::nullopt;
+    }
+};
+
+Bytes Ramp(std::size_t count) {
+    Bytes samples(count);
+    for (std::size_t i = 0; i < count; ++i) samples[i] = LowByte(i % 200);
+    return samples;
+}
+
+DataFileBuilder ReservoirFile(const DateTime& start = {2020, 6, 1, 10, 0, 0}) {
+    return DataFileBuilder(Strategy::Analogue)
+        .Site("Reservoir")
+        .Start(start)
+        .Interval(15min)
+        .Measurand("Level")
+        .Units("m")
+        .Scale(2540);
+}
+
+TEST(VskChannelFile, CreatesAFileAlignedToItsInterval) {
+    MemoryFileSystem files;
+    Download download(files);
+    // A stream of 300 bytes after its length: 281 samples.
+    const Bytes samples = Ramp(281);
+    ASSERT_EQ(download.Run(Blocks(Settings(kStart, 15, kAnalogue), samples)), std::nullopt);
+    EXPECT_EQ(files.Contents(kFile), ReservoirFile().Samples({samples.begin(), samples.end()}).Build());
+    EXPECT_EQ(files.Contents(kFile).size(), 359U);
+    EXPECT_TRUE(download.list[0].written);
+    EXPECT_EQ(files.Paths().size(), 1U);
+}
+
+TEST(VskChannelFile, FillsAGapAndSkipsAnOverlap) {
+    const struct {
+        DateTime channelStart;
+        std::vector<int> file;
+        std::vector<int> joined;
+    } cases[] = {
+        // The file ends at 10:30; the channel starts three intervals later.
+        {{2020, 6, 1, 11, 15, 0}, {1, 2}, {1, 2, 255, 255, 255, 7, 8, 9}},
+        // The file reaches two intervals past the channel's start.
+        {{2020, 6, 1, 10, 15, 0}, {1, 2, 3}, {1, 2, 3, 9}},
+        {{2020, 6, 1, 10, 30, 0}, {1, 2}, {1, 2, 7, 8, 9}},
+    };
+    for (const auto& [channelStart, before, after] : cases) {
+        MemoryFileSystem files;
+        Download download(files);
+        files.Put(kFile, ReservoirFile().Samples(before).Build());
+        ASSERT_EQ(download.Run(Blocks(Settings(channelStart, 15, kAnalogue), Hex("07 08 09"))), std::nullopt);
+        EXPECT_EQ(files.Contents(kFile), ReservoirFile().Samples(after).Build());
+    }
+}
+
+TEST(VskChannelFile, RefusesAFileOfAnotherKindAndLeavesItAlone) {
+    const struct {
+        Bytes file;
+        DatMessage message;
+    } cases[] = {
+        {ReservoirFile().Scale(2540 * 1.003F).Samples({1}).Build(), DatMessage::RangeDiffers},
+        {ReservoirFile().Interval(10min).Samples({1}).Build(), DatMessage::RateDiffers},
+        {DataFileBuilder(Strategy::Count).Interval(15min).Scale(2540).Build(), DatMessage::TypeDiffers},
+        {Hex("00 01 02"), DatMessage::CannotRead},
+    };
+    for (const auto& [before, message] : cases) {
+        MemoryFileSystem files;
+        Download download(files);
+        files.Put(kFile, before);
+        EXPECT_EQ(download.Run(Blocks(Settings(kStart, 15, kAnalogue), Hex("07 08"))), message);
+        EXPECT_EQ(files.Contents(kFile), before);
+    }
+    // Within 0.2 % the file takes the data.
+    MemoryFileSystem files;
+    Download download(files);
+    files.Put(kFile, ReservoirFile().Scale(2540 * 1.001F).Build());
+    EXPECT_EQ(download.Run(Blocks(Settings(kStart, 15, kAnalogue), Hex("07"))), std::nullopt);
+}
+
+TEST(VskChannelFile, NeverReplacesAFileItCannotOpen) {
+    MemoryFileSystem files;
+    Download download(files);
+    const Bytes before = ReservoirFile().Samples({1, 2}).Build();
+    files.Put(kFile, before);
+    const auto viewer = files.Open(kFile, OpenMode::Read, Sharing::Read);
+    EXPECT_EQ(download.Run(Blocks(Settings(kStart, 15, kAnalogue), Hex("07"))), DatMessage::CannotAppend);
+    EXPECT_EQ(files.Contents(kFile), before);
+
+    download.list.clear();
+    EXPECT_EQ(download.Run(Blocks(Settings(kStart, 15, kAnalogue), Hex("07"))), DatMessage::CannotCreate);
+}
+
+TEST(VskChannelFile, CutsATornRecordBeforeAppending) {
+    MemoryFileSystem files;
+    Download download(files);
+    Bytes torn = DataFileBuilder(Strategy::Frequency)
+                     .Start({2020, 6, 1, 10, 0, 0})
+                     .Interval(15min)
+                     .Scale(0, 0)
+                     .Samples({5})
+                     .Build();
+    torn.push_back(0x12);
+    files.Put(kFile, torn);
+    download.notepad = test::NotepadOf({"", "", "", "CH 1 NAME\\Shaft\\SCALE\\0 rev\\OFFSET\\0"});
+    ASSERT_EQ(download.Run(Blocks(Settings({2020, 6, 1, 10, 15, 0}, 15, kShaftEncoder), Hex("0003"))), std::nullopt);
+    EXPECT_EQ(files.Contents(kFile), DataFileBuilder(Strategy::Frequency)
+                                         .Start({2020, 6, 1, 10, 0, 0})
+                                         .Interval(15min)
+                                         .Scale(0, 0)
+                                         .Samples({5, 3})
+                                         .Build());
+}
+
+TEST(VskChannelFile, ShiftsAShaftEncoderByItsOwnScaleAndClampsIt) {
+    // The file's offset is 30000 turns below the channel's; a count is 256/256 of a turn.
+    MemoryFileSystem files;
+    Download download(files);
+    const auto file = [](float offset) {
+        return DataFileBuilder(Strategy::Frequency).Start({2020, 6, 1, 10, 0, 0}).Interval(15min).Scale(32766, offset);
+    };
+    files.Put(kFile, file(0).Build());
+    download.notepad = test::NotepadOf({"", "", "", "CH 1 NAME\\Shaft\\SCALE\\256 rev\\OFFSET\\30000"});
+    // 3, 8191, which the shift would take past the full scale, and -125.
+    ASSERT_EQ(download.Run(Blocks(Settings({2020, 6, 1, 10, 0, 0}, 15, kShaftEncoder), Hex("0003 3F7F 807D"))),
+              std::nullopt);
+    EXPECT_EQ(files.Contents(kFile), file(0).Samples({30003, 32766, 29875}).Build());
+}
+
+TEST(VskChannelFile, RefusesABlockOfTheWrongLength) {
+    MemoryFileSystem files;
+    Download download(files);
+    auto blocks = Blocks(Settings(kStart, 15, kAnalogue), Ramp(200));
+    blocks[0].pop_back();
+    EXPECT_NE(download.Run(blocks), std::nullopt);
+}
+
+TEST(VskChannelFile, ClosesAStateSeriesOnceHoweverOftenItIsDownloaded) {
+    // Fifty HIGH events from 10:07:30 (tick 3645), a time mark across the blocks' border, a LOW event at the next day's
+    // tick 1, and a time mark of the day after, which ends the series.
+    const DateTime start{2020, 6, 1, 10, 7, 20};
+    ByteWriter samples;
+    for (int tick = 3645; tick < 3695; ++tick) samples.U8(LowByte(0x80 | tick >> 7)).U8(LowByte(tick & 0x7F));
+    samples.Raw(Hex("FF 14 06 02 00 00 00 000000000000000000 0001 FF 14 06 03 00 00 00 000000000000000000"));
+    const auto blocks = Blocks(Settings(start, 0, kState), samples.Take());
+    ASSERT_EQ(blocks.size(), 2U);
+    MemoryFileSystem files;
+    Download download(files);
+    ASSERT_EQ(download.Run(blocks), std::nullopt);
+    const Bytes once = files.Contents(kFile);
+    ASSERT_EQ(download.Run(blocks), std::nullopt);
+    EXPECT_EQ(files.Contents(kFile), once);
+
+    ByteReader in(once);
+    const auto header = ReadDataFileHeader(in);
+    ASSERT_TRUE(header);
+    EXPECT_EQ(header->start, start);
+    EXPECT_EQ(header->interval, 10s);
+    ASSERT_EQ(in.Remaining(), 5U * 52);
+    EXPECT_EQ(ToBytes(in.Take(10)), Hex("01000000FE 02000000FE"));
+    in.Skip(5 * 48);
+    // Midnight is 4996 intervals after the start; the next one 13636.
+    EXPECT_EQ(ToBytes(in.Rest()), Hex("8513000000 44350000FF"));
+}
+
+TEST(VskChannelFile, KeepsEarlierDataWhenAWriteFails) {
+    const Bytes before = ReservoirFile().Samples({1, 2}).Build();
+    const auto blocks = Blocks(Settings({2020, 6, 1, 11, 0, 0}, 15, kAnalogue), Ramp(300));
+    Bytes undisturbed;
+    test::ForEachFailingWrite([&](MemoryFileSystem& files) {
+        files.Put(kFile, before);
+        Download download(files);
+        const bool failed = download.Run(blocks).has_value();
+        const Bytes after = files.Contents(kFile);
+        ASSERT_GE(after.size(), before.size());
+        EXPECT_TRUE(std::equal(before.begin(), before.end(), after.begin()));
+        if (!failed) {
+            undisturbed = after;
+            EXPECT_EQ(after.size(), before.size() + 2 + 300);
+        } else {
+            // The next download, with the same data, finds its place again.
+            ASSERT_EQ(download.Run(blocks), std::nullopt);
+            EXPECT_EQ(files.Contents(kFile).size(), before.size() + 2 + 300);
+        }
+    });
+    EXPECT_EQ(undisturbed.size(), before.size() + 2 + 300);
+}
+
+}  // namespace
+}  // namespace qarv::comms

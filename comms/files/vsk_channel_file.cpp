@@ -1,0 +1,382 @@
+#include "comms/files/vsk_channel_file.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "common/base/text.h"
+#include "common/formats/byte_reader.h"
+#include "common/formats/byte_writer.h"
+#include "common/formats/channel_scale.h"
+#include "comms/files/data_file_writer.h"
+
+namespace qarv::comms {
+namespace {
+
+// A logger's first block starts with the stream's two length bytes and three more; a handheld sends only the three.
+constexpr std::size_t kLoggerLeadIn = 5;
+constexpr std::size_t kHandheldLeadIn = 3;
+constexpr std::size_t kBlockSize = 128;
+
+constexpr Tenths kMinute = 1min;
+constexpr Tenths kHour = 1h;
+
+std::size_t LeadIn(const VskChannel& channel) {
+    return channel.fromHandheld ? kHandheldLeadIn : kLoggerLeadIn;
+}
+
+std::size_t LoggerSampleSize(Strategy strategy) {
+    using enum Strategy;
+    switch (strategy) {
+        case Analogue: return 1;
+        case AnalogueEvent: return 3;
+        case Statistics:
+        case FrequencyEvent:
+        case CountEvent: return 4;
+        default: return 2;
+    }
+}
+
+// Interval files start on a multiple of their interval within the minute, or within the hour.
+DateTime AlignedStart(DateTime start, Tenths interval) {
+    if (interval > Tenths{1} && interval < 10 * kMinute && (10 * kMinute) % interval == Tenths{}) {
+        const auto step = static_cast<std::uint16_t>(interval / 1s);
+        start.second = static_cast<std::uint16_t>(start.second / step * step);
+    } else if (interval >= 10 * kMinute && interval < kHour && kHour % interval == Tenths{}) {
+        const auto step = static_cast<std::uint16_t>(interval / 1min);
+        start.minute = static_cast<std::uint16_t>(start.minute / step * step);
+        start.second = 0;
+    }
+    return start;
+}
+
+// Intervals from the file's start: tenths for high-resolution events.
+std::int64_t IntervalsSince(const DateTime& from, const DateTime& to, Tenths interval) {
+    return Tenths(to - from) / interval;
+}
+
+int Clamp(Strategy strategy, int value) {
+    const bool word =
+        RecordSize(strategy) == 2 || strategy == Strategy::FrequencyEvent || strategy == Strategy::CountEvent;
+    return word ? std::clamp(value, -kWordFullScale, kWordFullScale) : std::clamp(value, 0, kByteFullScale);
+}
+
+std::string ShortDate(const DateTime& t) {
+    return Sprintf("%02u/%02u/%02u  %02u:%02u:%02u", t.day, t.month, t.year % 100U, t.hour, t.minute, t.second);
+}
+
+}  // namespace
+
+PrepareResult VskChannelFile::Fail(PrepareError error, std::optional<DatMessage> message, std::string_view line) {
+    log_.Write(line, Importance::Always);
+    failure_ = message;
+    return {.error = error, .message = message};
+}
+
+PrepareResult VskChannelFile::EP_PrepareDAT(const VskChannel& channel, ByteView firstBlock) {
+    channel_ = channel;
+    channel_.notepad = {};
+    firstAppend_ = true;
+    firstBlock_ = true;
+    dataWritten_ = false;
+    failure_.reset();
+    lastEventIndex_.reset();
+    offsetShift_ = 0;
+    skip_ = 0;
+    remaining_ = channel.streamLength;
+
+    ByteReader in(firstBlock);
+    in.Skip(LeadIn(channel));
+    auto settings = ReadChannelSettings(in, channel.earliestYear);
+    if (!settings) {
+        return Fail(PrepareError::BadFirstBlock, std::nullopt,
+                    Sprintf("EP_PrepareDAT - first block too short (%lu bytes)", firstBlock.size()));
+    }
+    const std::uint8_t firstHigh = in.U8();
+    const std::uint8_t firstLow = in.U8();
+    const bool hasFirstSample = in.Ok();
+
+    DateTime start = settings->start;
+    log_.Write(Sprintf("HeaderTime  (SiteID:%lu)  %02u/%02u/%04u  %02u:%02u:%02u", channel.loggerId, start.day,
+                       start.month, start.year, start.hour, start.minute, start.second));
+
+    entry_ = FindChannelFile(list_, channel.channelIndex + 1);
+    if (entry_ == nullptr) {
+        return Fail(PrepareError::CannotCreate, DatMessage::CannotCreate,
+                    "FAILED TO FIND CHANNEL FILE NAME IN THE PARTY...");
+    }
+
+    const auto interval = DownloadInterval(*settings);
+    if (!interval) {
+        return Fail(PrepareError::IntervalOutOfRange, DatMessage::IntervalTooLarge,
+                    Sprintf("EP_PrepareDAT - Interval out of range on site%lu :(In=%lu)(Dt=%lu)", channel.loggerId,
+                            settings->Period().count(), static_cast<unsigned>(settings->type)));
+    }
+    interval_ = *interval;
+    strategy_ = InputTypeToStrategy(settings->threshold, settings->type);
+    start = AlignedStart(start, interval_);
+
+    // A count's first sample holds nothing when the logger started mid-day.
+    if (settings->type == InputType::Count && !settings->threshold && hasFirstSample && (firstHigh & 0x7F) == 0 &&
+        firstLow == 0 && TimeOfDay(start) != 0s) {
+        start = TimeFrom(start, std::chrono::duration_cast<Seconds>(interval_));
+        skip_ = 1;
+    }
+
+    const auto scale = CalculateOffsetRangeUnits(*settings, ReadScaleFields(channel.notepad, channel.channelIndex),
+                                                 NumberedRate::PerHour);
+    if (!scale) {
+        return Fail(PrepareError::IntervalOutOfRange, DatMessage::IntervalTooLarge, "EP_PrepareDAT - no interval");
+    }
+
+    span_.loggerDataStart = start;
+    const std::size_t sampleSize = LoggerSampleSize(strategy_);
+    const std::size_t preamble = LeadIn(channel) + kChannelSettingsSize;
+    const std::uint64_t samples = channel.streamLength > preamble ? (channel.streamLength - preamble) / sampleSize : 0;
+    span_.loggerDataEnd =
+        TimeFrom(start, std::chrono::duration_cast<Seconds>(interval_ * static_cast<std::int64_t>(samples)));
+
+    const DataFileHeader wanted{.site = channel.siteName,
+                                .strategy = strategy_,
+                                .start = start,
+                                .interval = interval_,
+                                .measurand = entry_->channelName,
+                                .units = scale->units,
+                                .range = scale->range,
+                                .offset = scale->offset};
+    settings->start = start;
+    const std::string path = entry_->Path();
+
+    if (!files_.Exists(path)) {
+        PendingFile pending(files_, path);
+        if (!pending.Ok()) {
+            return Fail(
+                PrepareError::CannotCreate, DatMessage::CannotCreate,
+                Sprintf("EP_PrepareDAT - Failed to create new file (%s) - error=%lu", path, files_.LastError()));
+        }
+        pending.Write(EncodeDataFileHeader(wanted));
+        if (!pending.CommitAsNew()) {
+            return Fail(PrepareError::HeaderWriteFailed, DatMessage::CannotAppend,
+                        "EP_PrepareDAT - error writing header to data file.");
+        }
+        entry_->written = true;
+        fileStart_ = start;
+        span_.fileDataStart = span_.fileDataEnd = start;
+        StartStream(*settings);
+        return {.skippedSamples = IsTimeStamped(strategy_) ? 0 : skip_};
+    }
+
+    // A file held by another program is not ours to replace.
+    const auto file = files_.Open(path, OpenMode::Update, Sharing::None);
+    if (!file) {
+        return Fail(PrepareError::CannotCreate, DatMessage::CannotAppend,
+                    Sprintf("EP_PrepareDAT - Failed to open existing file (%s) - error=%lu", path, files_.LastError()));
+    }
+    PrepareResult result = PrepareExisting(*file, wanted, scale->perCount, start);
+    if (result.Ok()) {
+        StartStream(*settings);
+        result.skippedSamples = skip_;
+    }
+    return result;
+}
+
+void VskChannelFile::StartStream(const ChannelSettings& settings) {
+    stream_.emplace(StreamFormat{StreamSource::Download, settings, fileStart_, interval_, channel_.earliestYear});
+    stream_->OnTimeMark([this](const DateTime& mark) {
+        log_.Write(Sprintf("Header Found (SiteID:%lu)  %s", channel_.loggerId, ShortDate(mark)));
+    });
+}
+
+PrepareResult VskChannelFile::PrepareExisting(File& file, const DataFileHeader& wanted, double perCount,
+                                              DateTime start) {
+    const auto header = DataFile_GetDataFileHeader(file, log_);
+    if (!header) {
+        return Fail(PrepareError::HeaderReadFailed, DatMessage::CannotRead,
+                    "EP_PrepareDAT - error reading header from file");
+    }
+    span_.fileDataStart = header->start;
+    if (header->interval != wanted.interval) {
+        return Fail(PrepareError::IntervalOrStrategyDiffer, DatMessage::RateDiffers,
+                    "EP_PrepareDAT - interval mismatch 1");
+    }
+    if (header->strategy != wanted.strategy) {
+        return Fail(PrepareError::IntervalOrStrategyDiffer, DatMessage::TypeDiffers,
+                    "EP_PrepareDAT - data type mismatch 2");
+    }
+    if (!ScalesAgree(header->range, wanted.range)) {
+        return Fail(PrepareError::RangeDiffers, DatMessage::RangeDiffers,
+                    header->range > 0 ? "EP_PrepareDAT - range mismatch 1" : "EP_PrepareDAT - range mismatch 2");
+    }
+    if (perCount != 0) {
+        const double shift = std::round((double{wanted.offset} - header->offset) / perCount);
+        offsetShift_ = static_cast<int>(std::clamp<double>(shift, -kWordFullScale, kWordFullScale));
+    }
+    fileStart_ = header->start;
+
+    const auto size = file.Size();
+    if (!size) {
+        return Fail(PrepareError::LengthUnknown, DatMessage::NotADataFile,
+                    "EP_PrepareDAT - Error getting data file length");
+    }
+    const std::size_t recordSize = RecordSize(strategy_);
+    // A torn last record would shift every later one: it is cut off.
+    std::uint64_t kept = SizeOfWholeRecords(*size, recordSize);
+    ByteWriter closing;
+    if (IsTimeStamped(strategy_)) {
+        if (const auto last = ReadLastEvent(file, kept)) {
+            lastEventIndex_ = last->time & kEventIndexMask;
+            const std::int64_t n = IntervalsSince(fileStart_, start, interval_);
+            if (n > *lastEventIndex_ && !last->isEnd) {
+                WriteEndOfEvents(closing, strategy_, last->time);
+            } else if (n <= *lastEventIndex_ && last->isEnd) {
+                kept -= last->endSize;
+                if (!file.Truncate(kept)) {
+                    return Fail(PrepareError::EndNotFound, DatMessage::NotADataFile,
+                                "EP_PrepareDAT - Error seeking end of data file");
+                }
+            }
+        }
+    }
+
+    const std::uint64_t records = RecordCount(kept, recordSize);
+    span_.fileDataEnd =
+        TimeFrom(fileStart_, std::chrono::duration_cast<Seconds>(interval_ * static_cast<std::int64_t>(records)));
+    PendingAppend append(file, kept);
+    append.Write(closing.View());
+    if (!IsTimeStamped(strategy_)) {
+        const std::int64_t index = IntervalsSince(fileStart_, start, interval_);
+        const std::int64_t pad = index - static_cast<std::int64_t>(records);
+        log_.Write(Sprintf("Prepare. (SiteID:%lu)  PadSize:%ld TimeDiff:%ld FileStart:%lu LoggerStart:%ld",
+                           channel_.loggerId, pad * static_cast<std::int64_t>(recordSize), (start - fileStart_).count(),
+                           kept, index * static_cast<std::int64_t>(recordSize)));
+        if (pad > 0) {
+            append.WriteRepeated(MissingRecord(strategy_), static_cast<std::uint64_t>(pad));
+        } else {
+            skip_ += static_cast<std::uint64_t>(-pad);
+        }
+    }
+    if (!append.Commit()) {
+        return Fail(PrepareError::GapWriteFailed, DatMessage::CannotWrite,
+                    "EP_PrepareDAT - Error apending gap to data file");
+    }
+    return {};
+}
+
+std::optional<VskChannelFile::LastEvent> VskChannelFile::ReadLastEvent(File& file, std::uint64_t wholeSize) const {
+    const std::size_t recordSize = RecordSize(strategy_);
+    const std::uint64_t count = RecordCount(wholeSize, recordSize);
+    const auto timeAt = [&](std::uint64_t k) -> std::optional<Bytes> {
+        return ReadExactly(file, kDataFileHeaderSize + k * recordSize, recordSize);
+    };
+    if (count == 0) return std::nullopt;
+    const auto last = timeAt(count - 1);
+    if (!last) return std::nullopt;
+    const std::uint32_t time = ByteReader(*last).U32();
+    if (IsPlainEvent(strategy_)) {
+        if (time != kEndOfEvents) return LastEvent{.time = time};
+        if (count < 2) return std::nullopt;
+        const auto before = timeAt(count - 2);
+        if (!before) return std::nullopt;
+        return LastEvent{.time = ByteReader(*before).U32(), .isEnd = true, .endSize = 2 * recordSize};
+    }
+    const bool isEnd = IsMissingRecord(strategy_, *last);
+    return LastEvent{.time = time, .isEnd = isEnd, .endSize = isEnd ? recordSize : 0};
+}
+
+void VskChannelFile::AddRecord(ByteWriter& out, ChannelRecord record) {
+    if (skip_ > 0) {
+        --skip_;
+        return;
+    }
+    if (IsTimeStamped(strategy_)) {
+        const auto index = static_cast<std::uint32_t>(std::max<std::int64_t>(record.index, 0));
+        // The first events of a stream may be in the file already.
+        if (firstAppend_ && lastEventIndex_ && index <= *lastEventIndex_) return;
+        firstAppend_ = false;
+        lastEventIndex_ = index;
+    }
+    if (offsetShift_ != 0 && strategy_ != Strategy::StateEvent && !IsPlainEvent(strategy_)) {
+        const std::size_t shifted = strategy_ == Strategy::Statistics ? 3 : 1;
+        for (std::size_t i = 0; i < shifted; ++i) record.values[i] = Clamp(strategy_, record.values[i] + offsetShift_);
+    }
+    WriteChannelRecord(out, strategy_, record);
+}
+
+bool VskChannelFile::EP_AppendDAT(ByteView block) {
+    if (entry_ == nullptr || !stream_) return false;
+    const std::string path = entry_->Path();
+    const auto file = files_.Open(path, OpenMode::Update, Sharing::None);
+    if (!file) {
+        failure_ = DatMessage::CannotAppend;
+        return false;
+    }
+    const auto size = file->Size();
+    if (!size) {
+        failure_ = DatMessage::NoFileEnd;
+        return false;
+    }
+
+    const std::uint32_t expected = std::min<std::uint32_t>(kBlockSize, remaining_);
+    if (block.size() != expected) {
+        log_.Write(Sprintf("Error downloading data: %lu %02x %02x", block.size(), expected, remaining_),
+                   Importance::Always);
+        return false;
+    }
+    remaining_ -= expected;
+
+    ByteView samples = block;
+    if (firstBlock_) {
+        samples = samples.subspan(std::min(samples.size(), LeadIn(channel_) + kChannelSettingsSize));
+        firstBlock_ = false;
+    }
+    ByteWriter out;
+    for (const ChannelRecord& record : stream_->Decode(samples)) AddRecord(out, record);
+
+    PendingAppend append(*file, SizeOfWholeRecords(*size, RecordSize(strategy_)));
+    if (out.Size() > 0) append.Write(out.View());
+    if (!append.Commit()) {
+        failure_ = DatMessage::CannotWrite;
+        return false;
+    }
+    dataWritten_ = true;
+    if (out.Size() > 0) {
+        entry_->written = true;
+        log_.Write(Sprintf("Appended (SiteID:%lu)  (%lu bytes written to data file: %s)", channel_.loggerId, out.Size(),
+                           path));
+    } else {
+        log_.Write(
+            Sprintf("****NO DATA Appended  (SiteID:%lu)  File Name:%s Length:%lu Skip:%lu Strategy:%lu "
+                    "ValOffset:%ld",
+                    channel_.loggerId, path, remaining_, skip_, static_cast<unsigned>(strategy_), offsetShift_));
+    }
+    log_.Write("EP_AppendDAT Finished");
+    return true;
+}
+
+bool VskChannelFile::FinishEventFile() {
+    if (entry_ == nullptr || !stream_ || !IsTimeStamped(strategy_)) return true;
+    const auto closing = stream_->ClosingIndex();
+    if (!closing || *closing < 0) return true;
+
+    const auto file = files_.Open(entry_->Path(), OpenMode::Update, Sharing::None);
+    const auto size = file ? file->Size() : std::nullopt;
+    if (!size) return false;
+    const std::uint64_t kept = SizeOfWholeRecords(*size, RecordSize(strategy_));
+    const auto last = ReadLastEvent(*file, kept);
+    const auto n = static_cast<std::uint32_t>(*closing);
+    if (last) {
+        const std::uint32_t lastIndex = last->time & kEventIndexMask;
+        if (n < lastIndex || (last->isEnd && n == lastIndex)) return true;
+    }
+    ByteWriter end;
+    WriteEndOfEvents(end, strategy_, n);
+    PendingAppend append(*file, kept);
+    append.Write(end.View());
+    if (!append.Commit()) {
+        failure_ = DatMessage::CannotWrite;
+        return false;
+    }
+    return true;
+}
+
+}  // namespace qarv::comms

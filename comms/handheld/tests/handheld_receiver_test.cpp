@@ -1,0 +1,179 @@
+#include "comms/handheld/handheld_receiver.h"
+
+#include <gtest/gtest.h>
+
+#include "simulators/handheld/handheld_simulator.h"
+#include "tests/builders/data_file_builder.h"
+#include "tests/builders/hex.h"
+#include "tests/fakes/fake_clock.h"
+#include "tests/fakes/memory_file_system.h"
+
+namespace qarv::comms {
+namespace {
+
+using test::DataFileBuilder;
+using test::Hex;
+
+constexpr char kData[] = "D:\\data";
+constexpr std::uint8_t kAnalogue = 0x08;
+
+// The data part of a channel: three bytes, the settings of a 15-minute channel from 2020-06-01 10:07:23, samples.
+Bytes Channel(const Bytes& samples, std::uint8_t type = kAnalogue, std::uint8_t threshold = 0,
+              std::uint8_t minutes = 15) {
+    Bytes data = Hex("000000 FF 14 06 01 17 07 0A 00 01 01 00");
+    data[3 + 7] = minutes;
+    data.push_back(threshold);
+    data.push_back(0);
+    data.push_back(type);
+    data.push_back(0);
+    data.push_back(0);  // Channel 1.
+    data.insert(data.end(), samples.begin(), samples.end());
+    return data;
+}
+
+sim::HandheldChannel Handheld(std::string name, std::string site, std::string id, const Bytes& data) {
+    return {
+        name,
+        {"HEADER", "SITE NAME\\" + site + "\\QARV ID\\" + id, "", "CH 1 NAME\\Level\\SCALE\\10 m\\OFFSET\\0\\SPAN\\1"},
+        data};
+}
+
+struct Session : HandheldEvents {
+    test::MemoryFileSystem files;
+    test::FakeClock clock;
+    DebugLog log{files, clock, "C:\\Qarv\\QARVDbg.txt"};
+    sim::HandheldSimulator handheld{clock};
+    std::atomic<bool> cancel = false;
+    std::vector<HandheldFile> rows;
+    std::vector<unsigned> saved;
+    std::size_t expected = 0;
+    int thresholdBoxes = 0;
+
+    Session() { files.PutFolder(kData); }
+
+    void OnFileEnded(const HandheldFile& file) override {
+        rows.push_back(file);
+        if (rows.size() == expected) cancel = true;
+    }
+    void OnDataSaved(unsigned id) override { saved.push_back(id); }
+    void OnThresholdRefused() override { ++thresholdBoxes; }
+
+    void Run(HandheldFlow flow, std::size_t channels) {
+        expected = channels;
+        const auto port = handheld.Connect();
+        HandheldReceiver receiver(*port, clock, files, log, cancel, *this,
+                                  {.flow = flow, .dataFolder = kData, .earliestYear = 1990});
+        receiver.Run();
+    }
+};
+
+DataFileBuilder MainFile(Tenths interval = 15min) {
+    return DataFileBuilder(Strategy::Analogue)
+        .Site("Main")
+        .Start({2020, 6, 1, 10, 0, 0})
+        .Interval(interval)
+        .Measurand("LEVEL")
+        .Units("M")
+        .Scale(2540);
+}
+
+TEST(HandheldReceiver, AppendsEachChannelToTheFileOfItsSite) {
+    Session session;
+    const Bytes samples = Hex("01 02 03");
+    session.files.Put("D:\\data\\Main(01).dat", MainFile(10min).Build());
+    session.handheld.Add(Handheld("DATA0101", "Nowhere", "", Channel(samples)));
+    session.handheld.Add(Handheld("DATA0102", "Main", "42", Channel(samples)));
+    session.handheld.Add(Handheld("DATA0103", "../x", "43", Channel(Bytes(300, 7))));
+    session.Run(HandheldFlow::Automatic, 3);
+
+    ASSERT_EQ(session.rows.size(), 3U);
+    EXPECT_EQ(session.rows[0].status, HandheldStatus::InvalidSiteId);
+    EXPECT_EQ(session.rows[1].status, HandheldStatus::Finished);
+    EXPECT_EQ(session.rows[1].newFileName, "Main_1(01).dat");
+    EXPECT_EQ(session.rows[1].handheldName, "DATA0102");
+    EXPECT_EQ(session.rows[1].channelName, "Level");
+    EXPECT_EQ(session.rows[2].status, HandheldStatus::Finished);
+    EXPECT_EQ(session.saved, (std::vector<unsigned>{42, 43}));
+
+    // The notepad's fields reach the header upper-cased.
+    EXPECT_EQ(session.files.Contents("D:\\data\\Main_1(01).dat"), MainFile().Samples({1, 2, 3}).Build());
+    EXPECT_EQ(session.files.Contents("D:\\data\\Main(01).dat"), MainFile(10min).Build());
+    const Bytes far = session.files.Contents("D:\\data\\..x(01).dat");
+    ASSERT_EQ(far.size(), 78U + 300);
+    EXPECT_EQ(AsText(far).substr(0, 4), "../x");
+    EXPECT_EQ(session.handheld.ChannelsSent(), 3U);
+}
+
+TEST(HandheldReceiver, RefusesWhatItCannotWriteAndGoesOn) {
+    Session session;
+    session.handheld.Add(Handheld("DATA0201", "A", "1", Channel(Bytes(200, 1), kAnalogue, 1)));
+    session.handheld.Add(Handheld("DATA0202", "B", "2", Channel(Bytes(10, 1), 0x00)));
+    session.handheld.Add(Handheld("DATA0203", "C", "3", Channel(Bytes(10, 1), kAnalogue, 0, 90)));
+    session.handheld.Add(Handheld("DATA0204", "D", "4", Bytes(10, 0)));
+    session.handheld.Add(Handheld("DATA0205", "E", "5", Channel(Bytes(130, 9))));
+    session.handheld.SplitReadsInto(50);
+    session.Run(HandheldFlow::Automatic, 5);
+
+    ASSERT_EQ(session.rows.size(), 5U);
+    EXPECT_EQ(session.rows[0].status, HandheldStatus::ThresholdNotSupported);
+    EXPECT_EQ(session.thresholdBoxes, 1);
+    EXPECT_EQ(session.rows[1].status, HandheldStatus::EventNotSupported);
+    EXPECT_EQ(session.rows[2].status, HandheldStatus::RateOverAnHour);
+    EXPECT_EQ(session.rows[3].status, HandheldStatus::FailedToAppend);
+    EXPECT_EQ(session.rows[4].status, HandheldStatus::Finished);
+    EXPECT_EQ(session.files.Contents("D:\\data\\E(01).dat").size(), 78U + 130);
+    EXPECT_EQ(session.saved, std::vector<unsigned>{5});
+}
+
+TEST(HandheldReceiver, WritesUnderTheHandheldsNameAndKeepsAnotherSitesFile) {
+    Session session;
+    const Bytes old = DataFileBuilder(Strategy::Analogue).Site("Elsewhere").Build();
+    session.files.Put("D:\\data\\DATA0101.dat", old);
+    session.handheld.Add(Handheld("DATA0101", "Main", "42", Channel(Hex("05"))));
+    session.Run(HandheldFlow::Manual, 1);
+    ASSERT_EQ(session.rows.size(), 1U);
+    EXPECT_EQ(session.rows[0].status, HandheldStatus::Finished);
+    EXPECT_EQ(session.rows[0].newFileName, "DATA0101.dat");
+    EXPECT_EQ(session.files.Contents("D:\\data\\DATA0101_1.dat"), old);
+    EXPECT_EQ(session.files.Contents("D:\\data\\DATA0101.dat"), MainFile().Samples({5}).Build());
+}
+
+// A clock on which the user closes the dialog at a given time.
+class ClosingClock final : public Clock {
+public:
+    ClosingClock(std::atomic<bool>& cancel, Milliseconds at) : cancel_(cancel), at_(at) {}
+    LocalTime Now() override { return clock_.Now(); }
+    Milliseconds Ticks() override { return clock_.Ticks(); }
+    void Sleep(Milliseconds duration) override {
+        clock_.Sleep(duration);
+        if (clock_.Ticks() >= at_) cancel_ = true;
+    }
+
+private:
+    test::FakeClock clock_;
+    std::atomic<bool>& cancel_;
+    Milliseconds at_;
+};
+
+TEST(HandheldReceiver, EndsWithinASecondOfACancel) {
+    // A handheld that sends nothing, and one that stops in the middle of a channel.
+    for (const bool silent : {true, false}) {
+        Session session;
+        ClosingClock clock(session.cancel, 5s);
+        sim::HandheldSimulator handheld(clock);
+        if (!silent) {
+            sim::HandheldChannel cut = Handheld("DATA0101", "Main", "42", Channel(Bytes(100, 1)));
+            cut.notepad.resize(2);
+            handheld.Add(cut);
+        }
+        const auto port = handheld.Connect();
+        HandheldReceiver receiver(*port, clock, session.files, session.log, session.cancel, session,
+                                  {.dataFolder = kData});
+        receiver.Run();
+        EXPECT_LE(clock.Ticks(), 6s);
+        EXPECT_EQ(session.rows.size(), silent ? 0U : 1U);
+    }
+}
+
+}  // namespace
+}  // namespace qarv::comms

@@ -1,0 +1,86 @@
+// A logger of the packet protocol, as it behaves on its cable: it answers framed reads and writes of its tables, one
+// table selected at a time, and stays silent to frames that are damaged or meant for another logger.
+#pragma once
+
+#include <map>
+#include <string>
+
+#include "simulators/wire/calendar.h"
+#include "simulators/wire/device.h"
+
+namespace qarv::sim {
+
+// A table as the logger keeps it: number, length (big-endian), type, then its data from address 4.
+struct PacketTable {
+    std::uint8_t number = 0;
+    std::uint8_t type = 0;
+    Bytes data;  // From address 4 on.
+};
+
+// The master table: ID at 4, maker at 6, version at 11, baud code at 17, control at 22, clock at 59.
+[[nodiscard]] PacketTable MasterTable(std::uint16_t id, std::string_view maker, std::uint8_t major, std::uint8_t minor);
+
+// A table of samples at a steady interval (in tenths of a second), oldest first as given, each of recordSize bytes;
+// the logger keeps them newest first, each reversed, behind an optional filler and before a time stamp one interval
+// before the oldest.
+struct PacketSeries {
+    std::uint8_t number = 1;
+    std::uint8_t type = 2;
+    std::uint16_t interval = 150;
+    std::array<std::uint8_t, 3> range{0x40, 0x00, 0x01};
+    std::uint8_t unit = 0;
+    DeviceTime oldest{};
+    std::size_t recordSize = 2;
+    std::vector<Bytes> samples;
+    bool filler = false;
+};
+[[nodiscard]] PacketTable SeriesTable(const PacketSeries& series);
+
+struct PacketLoggerConfig {
+    std::uint16_t id = 42;
+    std::vector<PacketTable> tables;
+    DeviceTime clockAtStart{};
+    unsigned baud = 1200;
+};
+
+class PacketLogger final : public Device {
+public:
+    explicit PacketLogger(PacketLoggerConfig config);
+
+    [[nodiscard]] std::uint16_t Id() const { return id_; }
+    [[nodiscard]] unsigned Baud() const { return baud_; }
+    [[nodiscard]] const PacketTable* Table(std::uint8_t number) const;
+
+    // Each frame that it took: the code, the address and the data.
+    struct Request {
+        std::uint8_t code = 0;
+        std::uint16_t address = 0;
+        Bytes data;  // Of a write; of a read, its count alone.
+    };
+    [[nodiscard]] const std::vector<Request>& Requests() const { return requests_; }
+
+    static constexpr std::uint8_t kAbsentStatus = 1;
+
+private:
+    void Hear(ByteView bytes, unsigned baud, WireTime at) override;
+    void Take(ByteView frame, WireTime at);
+    void SendReply(std::uint8_t code, std::uint16_t address, ByteView data, WireTime at);
+    [[nodiscard]] Bytes TableImage(const PacketTable& table) const;
+    void Write(PacketTable& table, std::uint16_t address, ByteView data);
+
+    std::map<std::uint8_t, PacketTable> tables_;
+    std::uint16_t id_;
+    std::optional<std::uint16_t> pendingId_;
+    std::uint8_t selected_ = 0;
+    bool selectedAbsent_ = false;
+    unsigned baud_;
+    DeviceTime clockAtStart_;
+    Bytes frame_;
+    WireTime lastHeard_{};
+    std::vector<Request> requests_;
+};
+
+// CRC-16/KERMIT, as the logger's firmware computes it.
+[[nodiscard]] std::uint16_t PacketCrc(ByteView bytes);
+
+}  // namespace qarv::sim
