@@ -21,10 +21,10 @@ ValueTable Open(datafiles::DataLibrary& library, const std::string& path, bool a
     auto series = datafiles::DataSeries::Open(library, path, {}, "Values");
     if (!series) rig::Fail("The library does not open " + path);
     ValueTable table(*std::move(series), std::nullopt, Text);
-    table.view.units = {.units = "l/s", .range = 10, .perTime = true, .totalFactor = 9};
+    table.view.units = {.units = "l/s", .range = 10, .perTime = true, .totalFactor = 0.01};
     const DateTime start = table.Header().start;
     const std::int64_t last = table.Info().sampleCount - kPageRows;
-    table.StartAt(atEnd ? TimeFrom(start, Seconds{last * 900}) : start);
+    table.StartAt(atEnd ? TimeFrom(start, Seconds{last}) : start);
     table.view.columns = {false, false, true, false, true};
     return table;
 }
@@ -40,7 +40,7 @@ std::size_t ShowPage(const ValueTable& table) {
 }
 
 TEST(Values, ShowsAPageAtTheEndOfALongFile) {
-    const auto flow = [] { return test::DataFileBuilder(Strategy::Frequency).Units("l/s"); };
+    const auto flow = [] { return test::DataFileBuilder(Strategy::Frequency).Interval(1s).Units("l/s"); };
     rig::PutFile(kLongPath, flow().Repeat(1000, kLongFile).Build());
     rig::PutFile(kShortPath, flow().Repeat(1000, 2 * kPageRows).Build());
     suite::DataLibraryBinding library(suite::Rebinding::Never, rig::SuitePath());
