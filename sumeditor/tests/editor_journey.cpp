@@ -11,6 +11,7 @@
 #include "tests/rig/remote_memory.h"
 #include "tests/rig/rig.h"
 #include "win/clipboard.h"
+#include "win/handles.h"
 
 namespace qarv::sumeditor {
 namespace {
@@ -111,6 +112,10 @@ TEST_F(SumEditor, ANewSumIsBuiltAndSaved) {
     WaitForSum(fmt::format(R"(Hill,Flow,l/s,="{}"-"{}")", kA, kB));
 
     editor_.Item(IDC_RANGE_GIVEN).SetChecked(true);
+    editor_.Item(IDC_RANGE).Type("lots");
+    editor_.ChooseMenu({"File", "Save"});
+    rig::AnswerMessageBox("Please enter a number.");
+    EXPECT_EQ(rig::FileText(kSum), fmt::format(R"(Hill,Flow,l/s,="{}"-"{}")", kA, kB));
     editor_.Item(IDC_RANGE).Type("100");
     editor_.Item(IDC_SITE).Type("Hill, north");
     editor_.ChooseMenu({"File", "Save"});
@@ -188,6 +193,15 @@ TEST_F(SumEditor, AnInsertionBindsToTheSelectedOperandAndTheLastOneStays) {
     insert.Item(IDC_PATH).Type(kC);
     insert.Click(IDOK);
     WaitToShow("(a*(b+c))");
+
+    const std::string before = rig::FileText(kSum);
+    {
+        const win::OwnedHandle locked = win::OwnFile(
+            CreateFileA(kSum.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+        editor_.ChooseMenu({"File", "Save"});
+        EXPECT_EQ(rig::AnswerMessageBox("Error Creating File :"), "Error Creating File :\n" + kSum);
+    }
+    EXPECT_EQ(rig::FileText(kSum), before);
     editor_.ChooseMenu({"File", "Save"});
     WaitForSum(fmt::format(R"(Net,Flow,l/s,="{}"*("{}"+"{}"))", kA, kB, kC));
 
