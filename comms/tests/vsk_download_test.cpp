@@ -7,6 +7,7 @@
 #include "comms/vsk/vsk_engine.h"
 #include "simulators/vsk/vsk_logger.h"
 #include "simulators/wire/recordings.h"
+#include "tests/builders/image_builder.h"
 
 namespace qarv::comms {
 namespace {
@@ -35,15 +36,17 @@ constexpr char kFolder[] = R"(C:\Qarv)";
 constexpr char kDataFolder[] = R"(C:\Qarv\data)";
 constexpr char kDatFile[] = R"(C:\Qarv\data\Reservoir(01).dat)";
 
+const sim::DeviceTime kChannelStart = sim::MakeTime(2026, 12, 11, 10, 7, 23);
+
 // Reservoir, logger 42, its first channel analogue: 281 samples of 15 minutes from 10:07:23.
-sim::VskLoggerConfig Reservoir(std::size_t samples = 281) {
+sim::VskLoggerConfig Reservoir(std::size_t samples = 281, sim::DeviceTime start = kChannelStart,
+                               std::string_view scale = "10") {
     sim::VskLoggerConfig config;
     config.idText = "U123";
     config.address = 0x2A;
     config.notepad = {"QARV", "SITE NAME\\Reservoir\\?QARV ID\\42", "",
-                      "CH 1 NAME\\Level\\SCALE\\10\\OFFSET\\0\\SPAN\\1"};
+                      fmt::format("CH 1 NAME\\Level\\SCALE\\{}\\OFFSET\\0\\SPAN\\1", scale)};
     config.clockAtStart = sim::MakeTime(2026, 12, 14, 10, 30);
-    const sim::DeviceTime start = sim::MakeTime(2026, 12, 11, 10, 7, 23);
     config.channels[0] =
         sim::SteadyChannel(sim::VskInput::Analogue, start, 15, sim::VskUnit::Minutes,
                            sim::DailyCurve(sim::Curve::Pressure, start, std::chrono::minutes(15), samples));
@@ -60,7 +63,7 @@ protected:
     // Finds the logger on COM3 and runs the job on it, as the job start and the worker do.
     void Download(sim::VskLogger& logger, std::uint16_t code) {
         replies.log.clear();
-        if (ports.Line(3) == nullptr) ports.Attach(3, logger);
+        ports.Attach(3, logger);
         Open(3);
         ASSERT_EQ(DetectLoggerProtocol(link, protocols::kAll, lastProtocol), Protocol::Vsk);
         CommsJob job;
@@ -115,7 +118,6 @@ TEST_F(VskDownload, TwoCorruptRepliesToOneRequestGiveTheSameFile) {
     files.Remove(kDatFile);
 
     sim::VskLogger logger(Reservoir());
-    ports.Attach(3, logger);
     // Replies: two of the search, the version, the channel flags, the status and five notepad lines, five table
     // reads, the clock, the high block and the first block of the channel: the second block is the 19th.
     logger.Spoil(19, {sim::Fault::Corrupt});
@@ -134,7 +136,6 @@ TEST_F(VskDownload, ThreeCorruptRepliesFailTheJobAndTheNextDownloadCompletesTheF
     files.Remove(R"(C:\Qarv\data\Reservoir.lgr)");
 
     sim::VskLogger logger(Reservoir());
-    ports.Attach(3, logger);
     logger.Spoil(19, {sim::Fault::Corrupt});
     logger.Spoil(20, {sim::Fault::Corrupt});
     logger.Spoil(21, {sim::Fault::Drop});
@@ -166,6 +167,77 @@ TEST_F(VskDownload, ANotepadThatNamesAnotherLoggerEndsTheJobWithNothingDone) {
     EXPECT_FALSE(files.Exists(kDatFile));
     EXPECT_EQ(replies.log.back(), "401 42");
     EXPECT_TRUE(logger.BlockSequences().empty());
+}
+
+TEST_F(VskDownload, AppendsAfterAGapOrOverAnOverlapAndRefusesAnotherRange) {
+    constexpr auto kInterval = std::chrono::minutes(15);
+    const auto later = [&](std::size_t count, std::int64_t intervals, std::string_view scale = "10") {
+        return Reservoir(count, kChannelStart + kInterval * intervals, scale);
+    };
+    sim::VskLogger first(later(100, 0));
+    Download(first, kReadData);
+    ASSERT_EQ(files.Contents(kDatFile).size(), 78u + 100);
+    const Bytes before = files.Contents(kDatFile);
+
+    // Three intervals missing between the file's end and the logger's first sample.
+    sim::VskLogger gap(later(50, 103));
+    clock.Sleep(1min);
+    Download(gap, kReadData);
+    Bytes dat = files.Contents(kDatFile);
+    ASSERT_EQ(dat.size(), 78u + 100 + 3 + 50);
+    EXPECT_EQ(Bytes(dat.begin() + 78 + 100, dat.begin() + 78 + 103), (Bytes{0xFF, 0xFF, 0xFF}));
+    EXPECT_EQ(Bytes(dat.begin(), dat.begin() + 78 + 100), before);
+
+    // The logger still holds the file's last two samples.
+    sim::VskLogger overlap(later(20, 151));
+    clock.Sleep(1min);
+    Download(overlap, kReadData);
+    dat = files.Contents(kDatFile);
+    EXPECT_EQ(dat.size(), 78u + 153 + 18);
+    const Bytes grown = dat;
+
+    // A range 0.3 % off is another series: the file stays as it is, and the logger is not stopped.
+    sim::VskLogger rescaled(later(20, 171, "10.03"));
+    clock.Sleep(1min);
+    Download(rescaled, 0xA061);
+    EXPECT_EQ(files.Contents(kDatFile), grown);
+    EXPECT_EQ(replies.log.back(), "401 42");
+    EXPECT_TRUE(rescaled.Logging());
+    const auto notices = events.Progress();
+    EXPECT_NE(std::find(notices.begin(), notices.end(), std::pair<std::uint32_t, std::int64_t>{120, 405}),
+              notices.end());
+}
+
+TEST_F(VskDownload, WritesAChangedMemoryTableWithTheRingCountOnlyToTheLoggerItIsFor) {
+    constexpr std::size_t kRingCount = 527;
+    const Bytes image = qarv::test::VskImageBuilder("U123").Set(VskTable::Memory, kRingCount, {7}).Build();
+    auto changed = ReadLoggerImage(image);
+    ASSERT_TRUE(changed);
+    changed->FindKind(VskTable::Memory)->MarkChanged();
+    const Bytes working = EncodeLoggerImage(*changed);
+    constexpr std::uint16_t kWriteTables = 0xA011;
+
+    sim::VskLogger right(Reservoir());
+    files.Put(R"(C:\Qarv\0000.tmp)", working);
+    Download(right, kWriteTables);
+    EXPECT_EQ(right.Memory(kRingCount), 7);
+    EXPECT_EQ(replies.log.back(), "400 42");
+
+    sim::VskLoggerConfig other = Reservoir();
+    other.notepad[1] = "SITE NAME\\Reservoir\\?QARV ID\\43";
+    sim::VskLogger wrong(other);
+    files.Put(R"(C:\Qarv\0000.tmp)", working);
+    Download(wrong, kWriteTables);
+    EXPECT_EQ(wrong.Memory(kRingCount), 0);
+    EXPECT_EQ(replies.log.back(), "401 42");
+
+    sim::VskLogger packetImage(Reservoir());
+    qarv::test::ImageBuilder packet(ProtocolFamily::Packet);
+    packet.Table(0, 0, 71);
+    files.Put(R"(C:\Qarv\0000.tmp)", packet.Build());
+    Download(packetImage, kWriteTables);
+    EXPECT_EQ(packetImage.Memory(kRingCount), 0);
+    EXPECT_EQ(replies.log.back(), "401 42");
 }
 
 TEST(VskEngine, FindsTheSiteNumberInTheNotepad) {
