@@ -91,7 +91,7 @@ TEST_F(SumEditor, ANewSumIsBuiltAndSaved) {
     insert.Click(IDOK);
     rig::AnswerMessageBox("File is not valid.");
     insert.Click("minus (-)");
-    insert.Click("...");
+    insert.Item("...").ClickWithoutWaiting();
     rig::ChooseDataFile("B.DAT");
     WAIT_UNTIL(insert.Item(IDC_PATH).Text() == kB);
     insert.Screenshot("sum-insert");

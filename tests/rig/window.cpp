@@ -122,15 +122,19 @@ bool Window::Shows(std::string_view part) const {
 }
 
 void Window::Click() const {
-    WaitUntilEnabled();
     const Window root = Root().Handle();
+    ClickWithoutWaiting();
+    root.Settle();
+}
+
+void Window::ClickWithoutWaiting() const {
+    WaitUntilEnabled();
     const DWORD kind = Style() & BS_TYPEMASK;
     if (kind == BS_AUTOCHECKBOX || kind == BS_AUTORADIOBUTTON || kind == BS_AUTO3STATE) {
         Post(BM_CLICK);
     } else {
         NotifyParent(BN_CLICKED);
     }
-    root.Settle();
 }
 
 bool Window::IsChecked() const {

@@ -31,6 +31,9 @@ public:
     void Click() const;
     void Click(int id) const { Item(id).Click(); }
     void Click(const std::string& text) const { Item(text).Click(); }
+    // For a button whose program then waits on another one, such as the chooser: while it waits in that call it takes
+    // up no posted message, so nothing can show that the click arrived.
+    void ClickWithoutWaiting() const;
     [[nodiscard]] bool IsChecked() const;
     void SetChecked(bool checked) const;
 
