@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "comms/files/working_image.h"
+#include "comms/link/detection.h"
 
 namespace qarv::comms {
 
@@ -75,6 +76,10 @@ void Worker::Run(const CommsJob& job) {
         link.SetRts(false);
         link.Pause(200ms);
     }
+    if (context_.fastDownload && state.baudRate == 1200) {
+        state.requestedBaud = 9600;
+        if (!ChangeLoggerBaud(link)) state.requestedBaud = 0;
+    }
 
     state.jobActions = job.jobCode;
     state.jobActionsReceived = job.jobCode;
@@ -126,6 +131,8 @@ void Worker::End(const CommsJob& job) {
     state.traffic = {};
     link.Log().Write("Local Comms Thread Exiting");
 
+    // A step machine that stopped without finishing did not do what was asked.
+    if (state.outcome == CommsState::Outcome::None) state.outcome = CommsState::Outcome::Failed;
     const bool failed = state.outcome == CommsState::Outcome::Failed;
     link.Events().ToProgressWindow(progress::kRedraw, 0);
     if (download && !files.empty() && !failed) {

@@ -57,6 +57,7 @@ struct WorkerContext {
     std::string programFolder;
     ChannelFileList& channelFiles;
     JobReplies& replies;
+    bool fastDownload = false;  // A logger found at 1200 baud is asked to talk at 9600.
 };
 
 class Worker final : public JobControl {

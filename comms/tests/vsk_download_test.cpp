@@ -61,7 +61,7 @@ protected:
     }
 
     // Finds the logger on COM3 and runs the job on it, as the job start and the worker do.
-    void Download(sim::VskLogger& logger, std::uint16_t code) {
+    void Download(sim::VskLogger& logger, std::uint16_t code, bool fast = false) {
         replies.log.clear();
         ports.Attach(3, logger);
         Open(3);
@@ -72,7 +72,7 @@ protected:
         job.protocolFound = Protocol::Vsk;
         PrepareWorkerState(state, job);
         FillChannelFileList(channelFiles, {1, 2}, "Reservoir", kDataFolder);
-        Worker worker({link, files, kFolder, channelFiles, replies});
+        Worker worker({link, files, kFolder, channelFiles, replies, fast});
         VskEngine engine({link, worker, replies, files, kFolder, channelFiles, "Reservoir", {}, {}});
         worker.SetStepMachine(engine);
         worker.Run(job);
@@ -109,6 +109,16 @@ TEST_F(VskDownload, CreatesTheChannelFileAndKeepsTheImageWithIt) {
     EXPECT_FALSE(files.Exists(R"(C:\Qarv\0000.tmp)"));
     EXPECT_EQ(logger.CurrentMode(), sim::VskLogger::Mode::Asleep);  // The session was ended.
     EXPECT_FALSE(ports.Line(3)->IsOpen());
+}
+
+TEST_F(VskDownload, AFastDownloadSwitchesTheLoggerWhichGoesBackToItsRateAsItIsLeft) {
+    sim::VskLogger logger(Reservoir());
+    Download(logger, kReadData, true);
+    const auto heard = logger.Received();
+    EXPECT_NE(std::find(heard.begin(), heard.end(), ToBytes("\r\rJ96\r")), heard.end());
+    EXPECT_EQ(state.currentBaud, 1200u);
+    EXPECT_EQ(files.Contents(kDatFile).size(), 359u);
+    EXPECT_EQ(replies.log.back(), "400 42");
 }
 
 TEST_F(VskDownload, TwoCorruptRepliesToOneRequestGiveTheSameFile) {
