@@ -49,6 +49,7 @@ public:
 
     [[nodiscard]] std::uint16_t Id() const { return id_; }
     [[nodiscard]] unsigned Baud() const { return baud_; }
+    [[nodiscard]] bool Logging() const { return logging_; }
     [[nodiscard]] const PacketTable* Table(std::uint8_t number) const;
 
     // Each frame that it took: the code, the address and the data.
@@ -67,6 +68,7 @@ private:
     void SendReply(std::uint8_t code, std::uint16_t address, ByteView data, WireTime at);
     [[nodiscard]] Bytes TableImage(const PacketTable& table) const;
     void Write(PacketTable& table, std::uint16_t address, ByteView data);
+    void Control(std::uint8_t value);
 
     std::map<std::uint8_t, PacketTable> tables_;
     std::uint16_t id_;
@@ -74,6 +76,7 @@ private:
     std::uint8_t selected_ = 0;
     bool selectedAbsent_ = false;
     unsigned baud_;
+    bool logging_ = true;
     DeviceTime clockAtStart_;
     Bytes frame_;
     WireTime lastHeard_{};
