@@ -44,6 +44,22 @@ bool IsBlank(std::string_view text) {
     return text.find_first_not_of(' ') == std::string_view::npos;
 }
 
+VskChannelFlags ChannelsFromFlags(ByteView memory) {
+    VskChannelFlags result;
+    for (std::size_t i = 0; i < result.flags.size() && 2 * i < memory.size(); ++i) {
+        result.flags[i] = memory[2 * i];
+        if ((result.flags[i] & 1) != 0) result.channels.push_back(static_cast<int>(i) + 1);
+    }
+    return result;
+}
+
+std::optional<int> PacketChannel(ByteView selectReply, ByteView readReply) {
+    constexpr int kLastKind = 16;
+    if (selectReply.empty() || selectReply[0] != 0 || readReply.size() < 4) return std::nullopt;
+    if (readReply[3] < 1 || readReply[3] > kLastKind) return std::nullopt;
+    return readReply[0];
+}
+
 std::string PacketSiteName(unsigned loggerId) {
     return fmt::format("{:04}", loggerId);
 }

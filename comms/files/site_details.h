@@ -3,6 +3,7 @@
 // their answers through SiteQuestions.
 #pragma once
 
+#include <array>
 #include <optional>
 #include <string>
 #include <vector>
@@ -17,6 +18,18 @@ inline constexpr std::size_t kLongestSiteName = 29;  // The header's 30 bytes, w
 
 // Whether the text is empty or blanks only.
 [[nodiscard]] bool IsBlank(std::string_view text);
+
+// The channels of a VSK logger, from the 15 bytes of its memory at address 80: every other byte is a channel's flags,
+// and bit 0 says that the channel records.
+struct VskChannelFlags {
+    std::array<std::uint8_t, 8> flags{};
+    std::vector<int> channels;  // From 1.
+};
+[[nodiscard]] VskChannelFlags ChannelsFromFlags(ByteView memory);
+
+// A packet logger's table is a channel when selecting it was accepted (the first data byte 0) and the first four
+// bytes read from it give a data kind from 1 to 16 in their fourth; the channel is their first.
+[[nodiscard]] std::optional<int> PacketChannel(ByteView selectReply, ByteView readReply);
 
 // A packet logger's site is its number: "0042".
 [[nodiscard]] std::string PacketSiteName(unsigned loggerId);

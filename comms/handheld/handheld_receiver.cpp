@@ -241,6 +241,7 @@ bool HandheldReceiver::Receive(std::uint32_t length) {
         return false;
     }
     file_.newFileName = list.front().fileName;
+    file_.measurand = list.front().channelName;
     file_.folder = list.front().folder;
 
     events_.OnStage(HandheldStage::Data);

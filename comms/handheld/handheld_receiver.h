@@ -51,8 +51,9 @@ struct HandheldFile {
     std::string folder;        // Where it was written.
     std::string siteName;
     unsigned siteId = 0;
-    int channel = 0;  // From 1.
-    std::string channelName;
+    int channel = 0;          // From 1.
+    std::string channelName;  // As the row shows it.
+    std::string measurand;    // As the file's header holds it.
     std::string notes;
 };
 

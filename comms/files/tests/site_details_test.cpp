@@ -118,6 +118,21 @@ TEST(SiteDetails, TreatAHeldFileAsExistingAndCancelWhenItCannotBeDeleted) {
     EXPECT_EQ(held.questions.notDeleted, std::vector<std::string>{"D:\\data\\S(01).dat"});
 }
 
+TEST(SiteDetails, FindTheLoggersChannels) {
+    const Bytes memory = {0x01, 9, 0x00, 9, 0x03, 9, 0, 0, 0, 0, 0, 0, 0, 0, 0x81};
+    const VskChannelFlags found = ChannelsFromFlags(memory);
+    EXPECT_EQ(found.channels, (std::vector<int>{1, 3, 8}));
+    EXPECT_EQ(found.flags[2], 0x03);
+    EXPECT_TRUE(ChannelsFromFlags({}).channels.empty());
+
+    const Bytes accepted = {0};
+    EXPECT_EQ(PacketChannel(accepted, Bytes{5, 0, 0, 2}), 5);
+    EXPECT_EQ(PacketChannel(accepted, Bytes{5, 0, 0, 0}), std::nullopt);
+    EXPECT_EQ(PacketChannel(accepted, Bytes{5, 0, 0, 17}), std::nullopt);
+    EXPECT_EQ(PacketChannel(Bytes{1}, Bytes{5, 0, 0, 2}), std::nullopt);
+    EXPECT_EQ(PacketChannel(accepted, Bytes{5, 0}), std::nullopt);
+}
+
 TEST(SiteDetails, NameFilesFromAChosenFile) {
     EXPECT_EQ(FileBaseFromTitle("Main Street(03).dat"), "Main Street");
     EXPECT_EQ(FileBaseFromTitle("a.b.dat"), "a.b");

@@ -244,6 +244,30 @@ TEST(VskChannelFile, ClosesAStateSeriesOnceHoweverOftenItIsDownloaded) {
     EXPECT_EQ(ToBytes(in.Rest()), Hex("8513000000 44350000FF"));
 }
 
+TEST(VskChannelFile, ReopensAClosedSeriesOfEventsForLaterOnes) {
+    const DateTime start{2020, 6, 1, 10, 7, 20};
+    const auto stream = [&](bool later) {
+        ByteWriter samples;
+        for (int tick = 3645; tick < 3650; ++tick) samples.U8(LowByte(tick >> 7)).U8(LowByte(tick & 0x7F));
+        samples.Raw(Hex("FF 14 06 02 00 00 00 000000000000000000"));
+        if (later) samples.Raw(Hex("0001 FF 14 06 03 00 00 00 000000000000000000"));
+        return Blocks(Settings(start, 0, 0x00), samples.Take());
+    };
+    MemoryFileSystem files;
+    Download download(files);
+    ASSERT_EQ(download.Run(stream(false)), std::nullopt);
+    const Bytes once = files.Contents(kFile);
+    ASSERT_EQ(download.Run(stream(false)), std::nullopt);
+    EXPECT_EQ(files.Contents(kFile), once);
+    EXPECT_EQ(ToBytes(ByteView(once).subspan(78)),
+              Hex("01000000 02000000 03000000 04000000 05000000 84130000 FFFFFFFF"));
+
+    // The end of the first day gives way to the next day's event and a new end.
+    ASSERT_EQ(download.Run(stream(true)), std::nullopt);
+    EXPECT_EQ(ToBytes(ByteView(files.Contents(kFile)).subspan(78)),
+              Hex("01000000 02000000 03000000 04000000 05000000 85130000 44350000 FFFFFFFF"));
+}
+
 TEST(VskChannelFile, KeepsEarlierDataWhenAWriteFails) {
     const Bytes before = ReservoirFile().Samples({1, 2}).Build();
     const auto blocks = Blocks(Settings({2020, 6, 1, 11, 0, 0}, 15, kAnalogue), Ramp(300));

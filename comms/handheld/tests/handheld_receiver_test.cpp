@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "comms/handheld/handheld_session.h"
+#include "comms/handheld/received_files.h"
 #include "simulators/handheld/handheld_simulator.h"
 #include "tests/builders/data_file_builder.h"
 #include "tests/builders/hex.h"
@@ -136,6 +138,97 @@ TEST(HandheldReceiver, WritesUnderTheHandheldsNameAndKeepsAnotherSitesFile) {
     EXPECT_EQ(session.rows[0].newFileName, "DATA0101.dat");
     EXPECT_EQ(session.files.Contents("D:\\data\\DATA0101_1.dat"), old);
     EXPECT_EQ(session.files.Contents("D:\\data\\DATA0101.dat"), MainFile().Samples({5}).Build());
+}
+
+struct MergeAnswers final : MergeQuestions {
+    OverlapChoice choice = OverlapChoice::NewFile;
+    int gapNotices = 0;
+    void ShowError(std::string_view, std::string_view) override {}
+    OverlapChoice AskOverlap(const std::string&, const std::string&) override { return choice; }
+    void ShowGapMerged() override { ++gapNotices; }
+};
+
+TEST(HandheldReceiver, JoinsAManualFileOntoAnExistingOne) {
+    // The channel logs each minute from 10:07; the existing file ends ten minutes before, or overlaps it.
+    const struct {
+        DateTime existingStart;
+        std::vector<int> existing;
+        std::vector<int> joined;
+        int gapNotices;
+    } cases[] = {
+        {{2020, 6, 1, 9, 55, 0}, {1, 2}, {1, 2, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 7, 8}, 1},
+        {{2020, 6, 1, 10, 5, 0}, {1, 2, 3, 4, 5}, {1, 2, 7, 8, 5}, 0},
+    };
+    for (const auto& [existingStart, existing, joined, gapNotices] : cases) {
+        Session session;
+        const auto file = [&] { return MainFile(1min).Start(existingStart); };
+        session.files.Put("D:\\data\\Main(01).dat", file().Samples(existing).Build());
+        session.handheld.Add(Handheld("DATA0101", "Main", "42", Channel(Hex("07 08"), kAnalogue, 0, 1)));
+        ReceivedFiles list;
+        session.Run(HandheldFlow::Manual, 1);
+        ASSERT_EQ(session.rows.size(), 1U);
+        const HandheldFile& received = session.rows[0];
+        ASSERT_EQ(received.status, HandheldStatus::Finished);
+        ASSERT_TRUE(list.AddPsionFileEntry(received.handheldName, received.folder, received.siteName, received.notes,
+                                           received.measurand));
+        auto entry = *list.GetPsionFileEntry(0);
+        entry.newName = "Main(01)";
+        ASSERT_TRUE(list.SetPsionFileEntry(0, entry));
+        ASSERT_TRUE(list.MarkPsionFileEntries(std::nullopt));
+        MergeAnswers answers;
+        EXPECT_TRUE(WriteMarkedPsionFiles(list, session.files, answers, kData).empty());
+        EXPECT_EQ(session.files.Contents("D:\\data\\Main(01).dat"), file().Samples(joined).Build());
+        EXPECT_FALSE(session.files.Exists("D:\\data\\DATA0101.dat"));
+        EXPECT_EQ(answers.gapNotices, gapNotices);
+    }
+}
+
+class OnePort final : public SerialPorts {
+public:
+    explicit OnePort(sim::HandheldSimulator& handheld) : handheld_(handheld) {}
+    std::unique_ptr<SerialPort> Open(int number) override { return number == 3 ? handheld_.Connect() : nullptr; }
+    std::uint32_t LastError() const override { return 2; }
+
+private:
+    sim::HandheldSimulator& handheld_;
+};
+
+struct SessionHooks final : HandheldSessionHooks {
+    Session& session;
+    std::optional<HandheldFlow> flow;
+    int listed = 0;
+    SessionHooks(Session& s, std::optional<HandheldFlow> f) : session(s), flow(f) {}
+    std::optional<HandheldFlow> ChooseFlow(std::string& folder) override {
+        folder = kData;
+        return flow;
+    }
+    void OnFileListed() override { ++listed; }
+    void OnFileEnded(const HandheldFile& file) override { session.OnFileEnded(file); }
+};
+
+TEST(HandheldSession, ListsTheManualChannelsThatArrived) {
+    Session session;
+    session.expected = 2;
+    session.handheld.Add(Handheld("DATA0101", "Main", "42", Channel(Hex("05"))));
+    session.handheld.Add(Handheld("DATA0102", "Main", "0", Channel(Hex("05"))));
+    OnePort ports(session.handheld);
+    ReceivedFiles received;
+    SessionHooks hooks(session, HandheldFlow::Manual);
+    EXPECT_EQ(RunHandheldSession(ports, {5, 9600}, session.clock, session.files, session.log, session.cancel, hooks,
+                                 received, {}),
+              HandheldSessionEnd::PortNotOpened);
+    EXPECT_EQ(RunHandheldSession(ports, {3, 9600}, session.clock, session.files, session.log, session.cancel, hooks,
+                                 received, {}),
+              HandheldSessionEnd::Ended);
+    EXPECT_EQ(hooks.listed, 1);
+    ASSERT_EQ(received.Count(), 1U);
+    EXPECT_EQ(received.GetPsionFileEntry(0)->folder, kData);
+    EXPECT_EQ(received.GetPsionFileEntry(0)->receivedChannel, "LEVEL");
+
+    SessionHooks cancelled(session, std::nullopt);
+    EXPECT_EQ(RunHandheldSession(ports, {3, 9600}, session.clock, session.files, session.log, session.cancel, cancelled,
+                                 received, {}),
+              HandheldSessionEnd::Cancelled);
 }
 
 // A clock on which the user closes the dialog at a given time.

@@ -1,0 +1,191 @@
+#include "comms/handheld/merge.h"
+
+#include <gtest/gtest.h>
+
+#include "comms/handheld/received_files.h"
+#include "tests/builders/data_file_builder.h"
+#include "tests/fakes/memory_file_system.h"
+
+namespace qarv::comms {
+namespace {
+
+using test::DataFileBuilder;
+using test::MemoryFileSystem;
+
+constexpr char kReceived[] = "D:\\data\\DATA0101.dat";
+constexpr char kExisting[] = "D:\\data\\Main(01).dat";
+
+DataFileBuilder Minutes(const DateTime& start) {
+    return DataFileBuilder(Strategy::Analogue).Site("Main").Start(start).Interval(1min).Scale(100);
+}
+
+struct Answers final : MergeQuestions {
+    OverlapChoice choice = OverlapChoice::None;
+    std::vector<std::string> boxes;
+    int asked = 0;
+    int gapNotices = 0;
+
+    void ShowError(std::string_view text, std::string_view caption) override {
+        boxes.push_back(std::string(text) + " / " + std::string(caption));
+    }
+    OverlapChoice AskOverlap(const std::string&, const std::string&) override {
+        ++asked;
+        return choice;
+    }
+    void ShowGapMerged() override { ++gapNotices; }
+};
+
+TEST(Merge, FillsTheGapBetweenTheFiles) {
+    // The old file ends at 10:02; the new one starts ten minutes later.
+    MemoryFileSystem files;
+    Answers answers;
+    OverlapAnswer forAll;
+    files.Put(kExisting, Minutes({2020, 6, 1, 10, 0, 0}).Samples({1, 2}).Build());
+    files.Put(kReceived, Minutes({2020, 6, 1, 10, 12, 0}).Samples({3, 4}).Build());
+    ASSERT_TRUE(MergeDataFiles(files, answers, forAll, kReceived, kExisting));
+    EXPECT_EQ(files.Contents(kExisting),
+              Minutes({2020, 6, 1, 10, 0, 0}).Samples({1, 2}).Missing(10).Samples({3, 4}).Build());
+    EXPECT_FALSE(files.Exists(kReceived));
+    EXPECT_EQ(answers.gapNotices, 1);
+    EXPECT_EQ(answers.asked, 0);
+
+    // The other way round: the joined series has the new file's header.
+    files.Put(kExisting, Minutes({2020, 6, 1, 10, 12, 0}).Site("Old").Samples({3}).Build());
+    files.Put(kReceived, Minutes({2020, 6, 1, 10, 0, 0}).Samples({1}).Build());
+    ASSERT_TRUE(MergeDataFiles(files, answers, forAll, kReceived, kExisting));
+    EXPECT_EQ(files.Contents(kExisting), Minutes({2020, 6, 1, 10, 0, 0}).Samples({1}).Missing(11).Samples({3}).Build());
+}
+
+TEST(Merge, LetsTheChosenFileWinWhereBothHaveData) {
+    const struct {
+        OverlapChoice choice;
+        std::vector<int> joined;
+    } cases[] = {
+        {OverlapChoice::NewFile, {1, 7, 8, 4}},
+        {OverlapChoice::NewForAll, {1, 7, 8, 4}},
+        {OverlapChoice::OldFile, {1, 2, 3, 4}},
+        {OverlapChoice::None, {1, 2, 3, 4}},
+    };
+    for (const auto& [choice, joined] : cases) {
+        MemoryFileSystem files;
+        Answers answers;
+        answers.choice = choice;
+        OverlapAnswer forAll;
+        files.Put(kExisting, Minutes({2020, 6, 1, 10, 0, 0}).Samples({1, 2, 3, 4}).Build());
+        files.Put(kReceived, Minutes({2020, 6, 1, 10, 1, 0}).Samples({7, 8}).Build());
+        ASSERT_TRUE(MergeDataFiles(files, answers, forAll, kReceived, kExisting));
+        EXPECT_EQ(files.Contents(kExisting), Minutes({2020, 6, 1, 10, 0, 0}).Samples(joined).Build());
+        EXPECT_EQ(answers.gapNotices, 0);
+        EXPECT_EQ(forAll.newWins.has_value(), choice == OverlapChoice::NewForAll);
+    }
+    // A new file that starts first and wins takes the old file's later records after its own.
+    MemoryFileSystem files;
+    Answers answers;
+    OverlapAnswer forAll{.newWins = true};
+    files.Put(kExisting, Minutes({2020, 6, 1, 10, 1, 0}).Samples({2, 3, 4}).Build());
+    files.Put(kReceived, Minutes({2020, 6, 1, 10, 0, 0}).Samples({7, 8}).Build());
+    ASSERT_TRUE(MergeDataFiles(files, answers, forAll, kReceived, kExisting));
+    EXPECT_EQ(answers.asked, 0);
+    EXPECT_EQ(files.Contents(kExisting), Minutes({2020, 6, 1, 10, 0, 0}).Samples({7, 8, 3, 4}).Build());
+}
+
+TEST(Merge, RefusesUnlikeSeriesAndLeavesBothFiles) {
+    const auto old = Minutes({2020, 6, 1, 10, 0, 0}).Samples({1});
+    const struct {
+        Bytes received;
+        std::string box;
+    } cases[] = {
+        {Minutes({2020, 6, 1, 11, 0, 0}).Scale(100.3F).Build(),
+         "File Ranges Do Not Match / The File Ranges Do Not Match!"},
+        {Minutes({2020, 6, 1, 11, 0, 0}).Scale(100, 1).Build(),
+         "File Ranges Do Not Match / The File Ranges Do Not Match!"},
+        {Minutes({2020, 6, 1, 11, 0, 0}).Interval(2min).Build(),
+         "File Strategies Do Not Match / The File Strategies Do Not Match!"},
+        {DataFileBuilder(Strategy::Count).Interval(1min).Scale(100).Build(),
+         "File Strategies Do Not Match / The File Strategies Do Not Match!"},
+    };
+    for (const auto& [received, box] : cases) {
+        MemoryFileSystem files;
+        Answers answers;
+        OverlapAnswer forAll;
+        files.Put(kExisting, old.Build());
+        files.Put(kReceived, received);
+        EXPECT_FALSE(MergeDataFiles(files, answers, forAll, kReceived, kExisting));
+        EXPECT_EQ(answers.boxes, std::vector<std::string>{box});
+        EXPECT_EQ(files.Contents(kExisting), old.Build());
+        EXPECT_EQ(files.Contents(kReceived), received);
+    }
+    // Within 0.2 % the ranges agree.
+    MemoryFileSystem files;
+    Answers answers;
+    OverlapAnswer forAll;
+    files.Put(kExisting, old.Build());
+    files.Put(kReceived, Minutes({2020, 6, 1, 10, 1, 0}).Scale(100.15F).Samples({2}).Build());
+    EXPECT_TRUE(MergeDataFiles(files, answers, forAll, kReceived, kExisting));
+}
+
+TEST(Merge, KeepsBothFilesWhenAWriteFails) {
+    const Bytes old = Minutes({2020, 6, 1, 10, 0, 0}).Samples({1, 2}).Build();
+    const Bytes received = Minutes({2020, 6, 1, 10, 12, 0}).Samples({3, 4}).Build();
+    test::ForEachFailingWrite([&](MemoryFileSystem& files) {
+        Answers answers;
+        OverlapAnswer forAll;
+        files.Put(kExisting, old);
+        files.Put(kReceived, received);
+        if (!MergeDataFiles(files, answers, forAll, kReceived, kExisting)) {
+            EXPECT_EQ(files.Contents(kExisting), old);
+            EXPECT_EQ(files.Contents(kReceived), received);
+            EXPECT_EQ(files.Paths().size(), 2U);
+        }
+    });
+}
+
+TEST(ReceivedFiles, WriteEachMarkedEntryAndLeaveTheOthers) {
+    MemoryFileSystem files;
+    Answers answers;
+    ReceivedFiles list;
+    const Bytes data = Minutes({2020, 6, 1, 10, 0, 0}).Measurand("LEVEL").Samples({1, 2}).Build();
+    files.Put("E:\\in\\DATA0101.dat", data);
+    files.Put("E:\\in\\DATA0102.dat", data);
+    files.Put("E:\\in\\DATA0103.dat", data);
+    files.PutFolder("D:\\data");
+    EXPECT_FALSE(list.AddPsionFileEntry("", "E:\\in", "Main", "", ""));
+    for (const char* name : {"DATA0101", "DATA0102", "DATA0103"}) {
+        ASSERT_TRUE(list.AddPsionFileEntry(name, "E:\\in", "Main", "NOTE", "LEVEL"));
+    }
+    EXPECT_TRUE(list.AnyPsionFileUnwritten());
+
+    // A new name and site; the received name with a new channel name; the third stays in the list.
+    auto first = *list.GetPsionFileEntry(0);
+    first.newName = "North(01)";
+    first.newSite = "North";
+    first.notes = "";
+    ASSERT_TRUE(list.SetPsionFileEntry(0, first));
+    EXPECT_EQ(list.GetPsionFileEntry(0)->notes, "NOTE");
+    auto second = *list.GetPsionFileEntry(1);
+    second.folder = "D:\\data";
+    files.Put("D:\\data\\DATA0102.dat", data);
+    second.newChannel = "FLOW";
+    ASSERT_TRUE(list.SetPsionFileEntry(1, second));
+    ASSERT_TRUE(list.MarkPsionFileEntries(0));
+    ASSERT_TRUE(list.MarkPsionFileEntries(1));
+    EXPECT_TRUE(WriteMarkedPsionFiles(list, files, answers, "D:\\data").empty());
+
+    EXPECT_EQ(files.Contents("D:\\data\\North(01).dat"),
+              Minutes({2020, 6, 1, 10, 0, 0}).Site("North").Measurand("LEVEL").Samples({1, 2}).Build());
+    EXPECT_FALSE(files.Exists("E:\\in\\DATA0101.dat"));
+    EXPECT_EQ(files.Contents("D:\\data\\DATA0102.dat"),
+              Minutes({2020, 6, 1, 10, 0, 0}).Measurand("FLOW").Samples({1, 2}).Build());
+    EXPECT_EQ(list.Count(), 1U);
+    EXPECT_EQ(list.GetPsionFileEntry(0)->receivedName, "DATA0103");
+    EXPECT_EQ(FileBaseName("C:\\data\\DATA0101.dat"), "DATA0101");
+
+    // A received file that is gone cannot be written, and says so.
+    files.Remove("E:\\in\\DATA0103.dat");
+    ASSERT_TRUE(list.MarkPsionFileEntries(std::nullopt));
+    EXPECT_EQ(WriteMarkedPsionFiles(list, files, answers, "D:\\data").size(), 1U);
+    EXPECT_FALSE(list.AnyPsionFileUnwritten());
+}
+
+}  // namespace
+}  // namespace qarv::comms
