@@ -281,6 +281,7 @@ bool PacketEngine::PlanTableWrites() {
     const std::uint8_t control = master ? TableByte(*master, kControl).value_or(1) : 1;
     state_.loggerStandby = control == kStop || control == kStopAndClear;
     bool any = false;
+    writesDropped_ = false;
     for (const LoggerTable& table : state_.image->tables) {
         if (!table.IsChanged()) continue;
         any = true;
@@ -294,7 +295,8 @@ bool PacketEngine::PlanTableWrites() {
         state_.jobActions &= ~job::kWriteTables;
         return false;
     }
-    Send(80);
+    // Changes that were not all sent must not be answered as written.
+    SendOrFail(!writesDropped_, 80);
     return true;
 }
 
@@ -321,7 +323,10 @@ void PacketEngine::AddTableWrite(const LoggerTable& table, std::uint16_t address
             if (!byte) return;  // Past the record: nothing of it is sent.
             data[i] = *byte;
         }
-        if (!Write(static_cast<std::uint16_t>(address + done), data)) return;
+        if (!Write(static_cast<std::uint16_t>(address + done), data)) {
+            writesDropped_ = true;
+            return;
+        }
     }
 }
 

@@ -131,6 +131,7 @@ private:
     bool memoryProblem_ = false;
     std::string writingFile_;
     PacketSpan span_;
+    bool writesDropped_ = false;  // A table write did not fit in its batch.
 };
 
 }  // namespace qarv::comms
