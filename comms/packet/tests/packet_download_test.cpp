@@ -93,7 +93,8 @@ protected:
         job.protocolFound = Protocol::Packet;
         PrepareWorkerState(state, job);
         state.loggerId = 0;
-        FillChannelFileList(channelFiles, {1, 2}, "0042", kDataFolder);
+        channelFiles.clear();
+        FillChannelFileList(channelFiles, channels, "0042", kDataFolder);
         Worker worker({link, files, kFolder, channelFiles, replies});
         PacketEngine engine({link, worker, replies, files, kFolder, channelFiles, "Main Street"});
         worker.SetStepMachine(engine);
@@ -137,6 +138,7 @@ protected:
         return std::ranges::any_of(requests, [](const auto& r) { return r.code == 'W' && r.address == 22; });
     }
 
+    std::vector<int> channels{1, 2};
     ChannelFileList channelFiles;
     RecordedReplies replies;
 };
@@ -225,6 +227,16 @@ TEST_F(PacketDownload, AnyFrameButTheDataAskedForFailsTheChannel) {
     Run(logger, kDownload | job::kStopLogging);
 
     EXPECT_EQ(Records(kFirstFile), Bytes{});
+    EXPECT_EQ(Records(kSecondFile), Samples(20));
+    EXPECT_FALSE(Controlled(logger));
+    EXPECT_EQ(replies.log.back(), "401 42");
+}
+
+TEST_F(PacketDownload, ATableWithoutAFileEntryFailsItsChannel) {
+    channels = {2};
+    sim::PacketLogger logger(Logger({Series(1, 20, kOldest), Series(2, 20, kOldest)}));
+    Run(logger, kDownload | job::kStartLogging);
+    EXPECT_FALSE(files.Exists(kFirstFile));
     EXPECT_EQ(Records(kSecondFile), Samples(20));
     EXPECT_FALSE(Controlled(logger));
     EXPECT_EQ(replies.log.back(), "401 42");
