@@ -251,6 +251,81 @@ TEST_F(PacketDownload, AnEmptyChannelIsNoFailure) {
     EXPECT_EQ(replies.log.back(), "400 42");
 }
 
+// Whatever breaks, the job fails or has saved all the data before the logger is stopped and cleared, the files hold
+// only what they would have held, and the next clean download completes them.
+class PacketDisturbed : public PacketDownload {
+protected:
+    static constexpr std::uint16_t kJob = kDownload | job::kStopLogging;
+
+    static sim::PacketLoggerConfig Config() { return Logger({Series(1, 300, kOldest), Series(2, 20, kOldest)}); }
+
+    void SetUp() override {
+        PacketDownload::SetUp();
+        sim::PacketLogger logger(Config());
+        Run(logger, kJob);
+        undisturbed = {files.Contents(kFirstFile), files.Contents(kSecondFile)};
+        ASSERT_EQ(undisturbed[0].size(), kDataFileHeaderSize + 300);
+        Clean();
+    }
+
+    void Clean() {
+        for (const char* path : {kFirstFile, kSecondFile, R"(C:\Qarv\data\0042.lgr)", kWorkingFile}) files.Remove(path);
+    }
+
+    // After a disturbed run on that logger.
+    void Check(const sim::PacketLogger& logger) {
+        const std::array<Bytes, 2> now = {files.Contents(kFirstFile), files.Contents(kSecondFile)};
+        for (std::size_t i = 0; i < now.size(); ++i) {
+            EXPECT_TRUE(std::equal(now[i].begin(), now[i].end(), undisturbed[i].begin(),
+                                   undisturbed[i].begin() +
+                                       static_cast<std::ptrdiff_t>(std::min(now[i].size(), undisturbed[i].size()))) &&
+                        now[i].size() <= undisturbed[i].size())
+                << "file " << i + 1;
+        }
+        if (Controlled(logger)) {
+            EXPECT_EQ(now, undisturbed) << "The logger was stopped before all its data were saved.";
+        } else {
+            EXPECT_TRUE(replies.log.back().starts_with("401 "));  // The logger's number may not be known yet.
+        }
+        sim::PacketLogger clean(Config());
+        Run(clean, kJob);
+        EXPECT_EQ(files.Contents(kFirstFile), undisturbed[0]);
+        EXPECT_EQ(files.Contents(kSecondFile), undisturbed[1]);
+        Clean();
+    }
+
+    std::array<Bytes, 2> undisturbed;
+};
+
+TEST_F(PacketDisturbed, AnExchangeBrokenForGood) {
+    int n = 1;
+    for (;; ++n) {
+        SCOPED_TRACE(fmt::format("replies from {} on are lost", n));
+        sim::PacketLogger logger(Config());
+        logger.Spoil(n, {sim::Fault::Drop}, true);
+        Run(logger, kJob);
+        if (replies.log.back() == "400 42" && !Controlled(logger)) FAIL() << "Done without stopping the logger.";
+        const bool finished = replies.log.back() == "400 42";
+        Check(logger);
+        if (finished || HasFailure()) break;
+    }
+    EXPECT_GT(n, 30);  // Every exchange of the job was broken in turn.
+}
+
+TEST_F(PacketDisturbed, AFailedWrite) {
+    int n = 0;
+    for (;; ++n) {
+        SCOPED_TRACE(fmt::format("change {} fails", n));
+        sim::PacketLogger logger(Config());
+        files.FailWrite(n);
+        Run(logger, kJob);
+        const bool failed = files.HasFailed();
+        if (!failed || HasFailure()) break;
+        Check(logger);
+    }
+    EXPECT_GT(n, 4);  // The header, data and image writes each failed in turn.
+}
+
 TEST_F(PacketDownload, ReadsTheTablesThenWritesOnlyTheChangedOneSetsTheClockAndStarts) {
     sim::PacketLogger logger(Logger({Series(1, 20, kOldest), Series(2, 20, kOldest)}));
     Run(logger, kReadTables);
