@@ -359,5 +359,33 @@ TEST_F(PacketDownload, ReadsTheTablesThenWritesOnlyTheChangedOneSetsTheClockAndS
     EXPECT_EQ(replies.log.back(), "400 42");
 }
 
+TEST_F(PacketDownload, AProfileTableIsReadWholeAndWrittenBack) {
+    // 4320 / 60: 72 profile bytes from address 38, beyond the 38 bytes that every read of the table takes.
+    sim::PacketTable profile{3, 65, Bytes(200)};
+    profile.data[0] = 60;
+    for (std::size_t i = 0; i < 72; ++i) profile.data[38 - 4 + i] = static_cast<std::uint8_t>(i + 1);
+    sim::PacketLoggerConfig config = Logger({});
+    config.tables.push_back(profile);
+    sim::PacketLogger logger(config);
+    Run(logger, kReadTables);
+    auto image = LoadLoggerImage(files, kFolder);
+    ASSERT_TRUE(image);
+    const LoggerTable* read = image->FindTableRecord(3);
+    ASSERT_NE(read, nullptr);
+    ASSERT_GE(read->data.size(), 38u - 4 + 73);
+    EXPECT_TRUE(std::equal(read->data.begin() + 34, read->data.begin() + 34 + 72, profile.data.begin() + 34));
+    EXPECT_EQ(read->data[34 + 72], 0);
+
+    sim::PacketLogger again(config);
+    Run(again, 0x8000 | job::kWriteProfiles | job::kFinish);
+    std::vector<std::pair<std::uint16_t, std::size_t>> writes;
+    for (const auto& request : again.Requests()) {
+        if (request.code == 'W') writes.emplace_back(request.address, request.data.size());
+    }
+    using Write = std::pair<std::uint16_t, std::size_t>;
+    EXPECT_EQ(writes, (std::vector<Write>{{0, 1}, {0, 1}, {38, 72}, {6, 2}}));
+    EXPECT_EQ(replies.log.back(), "400 42");
+}
+
 }  // namespace
 }  // namespace qarv::comms
