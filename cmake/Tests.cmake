@@ -63,3 +63,14 @@ function(qarv_benchmark name)
         set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${QARV_TEST_DIR})
     endif()
 endfunction()
+
+# qarv_demo(name SOURCES ... LINKS ...): a program that scripts/demo runs in a Wine session on the user's screen. It is
+# built with everything else and never run by ctest.
+function(qarv_demo name)
+    cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "SOURCES;LINKS")
+    if(QARV_WINE_TESTS)
+        add_executable(${name} ${arg_SOURCES})
+        _qarv_set_up(${name} pch_windows rig_main rig ${arg_LINKS})
+        set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${QARV_TEST_DIR})
+    endif()
+endfunction()

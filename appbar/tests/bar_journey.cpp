@@ -2,6 +2,7 @@
 #include "appbar/res/ids.h"
 #include "common/base/text.h"
 #include "common/suite/settings.h"
+#include "tests/builders/data_file_builder.h"
 #include "tests/rig/rig.h"
 #include "win/dispatch.h"
 #include "win/screen.h"
@@ -80,6 +81,24 @@ TEST_F(Bar, StartsTheSuiteOnceAndClosesIt) {
 
     Exit();
     wirehand.WaitUntilGone();
+    EXPECT_EQ(listener_.Count(Command::Shutdown), 1U);
+}
+
+TEST_F(Bar, ItsEndClosesTheViewersThatTheUserStarted) {
+    const std::string data = R"(C:\DATA\A.DAT)";
+    rig::PutFile(data, test::DataFileBuilder(Strategy::Count).Site("Hill").Repeat(10, 9).Build());
+    SetButtons("button1=Graph,Graph.exe,0,0,Graph.exe " + data +
+               "\nbutton3=Sum File Editor,QARVLiteSumFileEditor.exe,0,0,QARVLiteSumFileEditor.exe\n");
+    Start();
+    Buttons()[0].Click();
+    const rig::Window graph = rig::WaitForWindow("Graph - Hill");
+    Buttons()[1].Click();
+    const rig::Window editor = rig::WaitForWindow("QARV Lite Sum File Editor [No file loaded]");
+
+    Exit();
+    graph.WaitUntilGone();
+    editor.WaitUntilGone();
+    WAIT_UNTIL(!rig::WindowTitled("QARV Lite Sum File Editor*"));
     EXPECT_EQ(listener_.Count(Command::Shutdown), 1U);
 }
 

@@ -52,5 +52,16 @@ TEST_F(StartUp, TheTrayIconOpensTheAboutBoxWhichDoesNotHoldUpTheEnd) {
     EXPECT_EQ(rig::WaitForExit(wirehand_), 0U);
 }
 
+TEST(StartUpElsewhere, TakesItsFolderWholeHoweverLongItsPath) {
+    const std::string folder = R"(C:\)" + std::string(70, 'a') + R"(\)" + std::string(70, 'b') + R"(\)";
+    rig::PutFile(folder + "Wirehand.exe", rig::FileBytes(rig::SuitePath("Wirehand.exe")));
+    const win::Process wirehand = rig::Start(folder + "Wirehand.exe");
+    rig::WaitForWindowOfClass("Zivavez1_AH");
+    EXPECT_THAT(rig::FileText(folder + "QARVDbg.txt"), HasSubstr("Module directory: " + folder + "\r\n"));
+
+    suite::BroadcastCommand(Command::Shutdown);
+    EXPECT_EQ(rig::WaitForExit(wirehand), 0U);
+}
+
 }  // namespace
 }  // namespace qarv::comms

@@ -2,11 +2,25 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "datafiles/api/data_library.h"
+#include "datafiles/core/raw_values.h"
 
 namespace qarv::datafiles {
+
+// Samples of the plainest kinds, as their records hold them, that an item has in memory. Viewers ask for every sample
+// singly, and one of these is read without a call.
+struct LentSamples {
+    enum class Form : std::uint8_t { None, Bytes, SignedWords };
+
+    Form form = Form::None;
+    Edition edition = Edition::Current;
+    const std::uint8_t* records = nullptr;  // Those of the indexes from `first` to before `end`.
+    std::int64_t first = 0;
+    std::int64_t end = 0;
+};
 
 // A data file, a handheld-route file, a part list or a node of a sum.
 class Item {
@@ -17,6 +31,15 @@ public:
     // The request's next index is 0 on entry.
     [[nodiscard]] virtual double Read(std::int64_t index, const SampleRequest& request) = 0;
 
+    // What Read would give, when the sample is among those lent.
+    [[nodiscard]] std::optional<double> LentSample(std::int64_t index) const {
+        if (index < lent_.first || index >= lent_.end) return std::nullopt;
+        const auto place = static_cast<std::size_t>(index - lent_.first);
+        if (lent_.form == LentSamples::Form::Bytes) return ByteValue(lent_.records[place]);
+        const std::uint8_t* word = lent_.records + 2 * place;
+        return WordValue(static_cast<std::int16_t>(word[0] | word[1] << 8), lent_.edition);
+    }
+
     // Describe adds what changes with reading.
     [[nodiscard]] const DataInfo& Info() const { return info_; }
     [[nodiscard]] virtual DataInfo Describe() const { return info_; }
@@ -26,8 +49,13 @@ public:
 
     void SetRunningValue(std::int16_t value) { info_.runningValue = value; }
 
+protected:
+    // Valid until the next call of Read; lending nothing is always right.
+    void Lend(const LentSamples& samples) { lent_ = samples; }
+
 private:
     DataInfo info_;
+    LentSamples lent_;
 };
 
 class ItemTable {
@@ -50,7 +78,12 @@ public:
     [[nodiscard]] double Read(DataHandle handle, std::int64_t index, const SampleRequest& request) const {
         if (request.nextIndex) *request.nextIndex = 0;
         Item* item = Find(handle);
-        return item ? item->Read(index, request) : kMissingSample;
+        if (!item) return kMissingSample;
+        if (const auto lent = item->LentSample(index)) {
+            if (request.records) *request.records = 1;
+            return *lent;
+        }
+        return item->Read(index, request);
     }
 
 private:

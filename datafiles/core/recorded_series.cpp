@@ -12,6 +12,9 @@ constexpr std::size_t kStatisticsSize = 4;
 // made and not at each sample.
 
 struct ByteDecoder {
+    static constexpr auto kLentForm = LentSamples::Form::Bytes;
+    static constexpr Edition edition = Edition::Current;  // Bytes read alike in both.
+
     double operator()(Item&, Recording& recording, std::int64_t index, const SampleRequest&) const {
         const ByteView record = recording.records.At(index, 1);
         return record.empty() ? kMissingSample : ByteValue(record.front());
@@ -19,6 +22,8 @@ struct ByteDecoder {
 };
 
 struct SignedWordDecoder {
+    static constexpr auto kLentForm = LentSamples::Form::SignedWords;
+
     double operator()(Item&, Recording& recording, std::int64_t index, const SampleRequest&) const {
         const ByteView record = recording.records.At(index * 2, 2);
         return record.empty() ? kMissingSample : WordValue(ByteReader(record).I16(), edition);
@@ -95,7 +100,9 @@ public:
     double Read(std::int64_t index, const SampleRequest& request) override {
         if (!current_->Covers(index) && !MoveTo(index)) return kMissingSample;
         if (!kHasEvents && request.records) *request.records = 1;
-        return current_->decoder(*this, current_->recording, index - current_->recording.first, request);
+        const double value = current_->decoder(*this, current_->recording, index - current_->recording.first, request);
+        if constexpr (kLends) LendWindow();
+        return value;
     }
 
     DataInfo Describe() const override {
@@ -113,6 +120,21 @@ public:
 
 private:
     static constexpr bool kHasEvents = std::is_same_v<Decoder, EventDecoder>;
+    static constexpr bool kLends = requires { Decoder::kLentForm; };
+
+    // The window's whole records that lie inside the recording.
+    void LendWindow() {
+        const Recording& recording = current_->recording;
+        const ByteView held = recording.records.Contents();
+        constexpr auto kWidth = static_cast<std::int64_t>(Decoder::kLentForm == LentSamples::Form::Bytes ? 1 : 2);
+        const std::int64_t start = recording.records.Start();
+        if (held.empty() || start % kWidth != 0) return Lend({});
+
+        const std::int64_t first = start / kWidth;
+        const std::int64_t end = std::min(first + std::ssize(held) / kWidth, recording.count);
+        Lend({Decoder::kLentForm, current_->decoder.edition, held.data(), recording.first + first,
+              recording.first + std::max(end, first)});
+    }
 
     struct Stretch {
         Recording recording;
@@ -131,6 +153,7 @@ private:
             return true;
         }
         SetRunningValue(0);
+        Lend({});
         return false;
     }
 

@@ -41,6 +41,26 @@ double SumThrough(const suite::DataLibraryExports& library, const std::string& t
     return sum;
 }
 
+// What a library could do at the least behind the same export: a look into records that are all in memory.
+Bytes recordsInMemory;
+
+[[gnu::noinline]] double* WINAPI BareGetDataEx(double* result, int32_t index, uint32_t, uint32_t, uint32_t, uint16_t*,
+                                               int32_t*) {
+    const std::uint8_t byte = recordsInMemory[static_cast<std::size_t>(index)];
+    *result = byte == kMissingByte ? kMissingSample : byte * 129;
+    return result;
+}
+
+double SumThroughBareFunction() {
+    decltype(&BareGetDataEx) volatile function = BareGetDataEx;
+    double sum = 0;
+    for (int index = 0; index < kSamples; ++index) {
+        double value;
+        sum += *function(&value, index, 2, 0, 1000, nullptr, nullptr);
+    }
+    return sum;
+}
+
 double WorkingSet() {
     PROCESS_MEMORY_COUNTERS counters{};
     GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof counters);
@@ -69,10 +89,13 @@ TEST(Library, ReadsSamples) {
 
     const double memory = MemoryForReading(binding);
     const double direct = time(SumDirectly);
+    recordsInMemory = ToBytes(ByteView(rig::FileBytes(kPath)).subspan(kDataFileHeaderSize));
+    const double bare = time(SumThroughBareFunction);
     const double one = timeOpened(kPath);
     const double two = timeOpened(fmt::format(R"("{}"+"{}")", kPath, kOtherPath));
     for (int other = 0; other < 100; ++other) ASSERT_NE(binding.OpenData(kOtherPath, {}, ""), DataHandle::None);
 
+    bench::Report("Library: the same through a bare function, for comparison / a plain read", bare / direct, 6);
     bench::Report("Library: 10 million samples one by one / a plain read", one / direct, 6);
     bench::Report("Library: the same with 100 other handles open / a plain read", timeOpened(kPath) / direct, 6);
     bench::Report("Library: a sum of two files / one file", two / one, 3);

@@ -119,6 +119,9 @@ TEST_F(Embedding, AGraphIsPastedOpenedUpdatedAndReloaded) {
     const rig::Window titleAgain = rig::WaitForWindow("Graph Title");
     EXPECT_EQ(titleAgain.Item(IDC_TITLE).Text(), "Pumping test");
     titleAgain.Click(IDCANCEL);
+    // A call that comes while the dialog still winds down its own loop may be turned away.
+    titleAgain.WaitUntilGone();
+    again.Settle();
     ASSERT_TRUE(SUCCEEDED(reloaded->Close(OLECLOSE_NOSAVE)));
 }
 

@@ -100,6 +100,15 @@ def stop(process):
     process.wait()
 
 
+def processes_in(prefix):
+    """The processes that run in the prefix, known by the variable in their environment."""
+    entry = f"WINEPREFIX={prefix}".encode()
+    for folder in Path("/proc").iterdir():
+        with contextlib.suppress(OSError):
+            if folder.name.isdigit() and entry in (folder / "environ").read_bytes().split(b"\0"):
+                yield int(folder.name)
+
+
 class Session(contextlib.ExitStack):
     def __init__(self, build):
         super().__init__()
@@ -148,6 +157,10 @@ class Session(contextlib.ExitStack):
     def stop_wine(self):
         for action in ("--kill=9", "--wait"):
             subprocess.run(["wineserver", action], env=self.environment, **QUIET)
+        # Wine's services can outlive their server, most often on a busy machine.
+        for process in processes_in(self.prefix):
+            with contextlib.suppress(ProcessLookupError):
+                os.kill(process, signal.SIGKILL)
         remove_server_folder(self.prefix)
 
     def run(self, command):
