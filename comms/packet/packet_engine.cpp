@@ -35,7 +35,7 @@ constexpr std::uint8_t kStopAndClear = 254;
 constexpr std::uint8_t kStart = 1;
 constexpr std::uint8_t kProfileType = 65;
 constexpr std::uint8_t kFreshFromLogger = 0x08;
-constexpr std::uint16_t kAnyTable = 65535;
+constexpr std::uint16_t kUnknownLogger = 65535;
 constexpr std::uint8_t kAbsentTableProbe = 255;
 constexpr std::uint32_t kWriteError = 120;  // To the progress window, with the text's id.
 
@@ -237,7 +237,7 @@ void PacketEngine::PlanTableReads() {
         SendOrFail(queued, 51);
         return;
     }
-    if (state_.loggerId == kAnyTable) {
+    if (state_.loggerId == kUnknownLogger) {
         queued = Select(kAbsentTableProbe) && Read(0, 4);
     } else {
         for (int table = 0; table <= context_.maxTable && queued; ++table) {
