@@ -80,14 +80,6 @@ void PutLoggerDateTime(ByteWriter& out, const DateTime& time) {
 
 }  // namespace
 
-int LoggerYear(int twoDigits, int pcYear) {
-    for (int century = 1800; century <= 2400; century += 100) {
-        if (century + twoDigits > pcYear - 50) return century + twoDigits;
-    }
-    const int year = twoDigits + 1900;
-    return year < 1980 ? year + 100 : year;
-}
-
 VskEngine::VskEngine(VskEngineContext context) : context_(std::move(context)), state_(context_.link.State()) {}
 
 VskEngine::~VskEngine() = default;
@@ -284,7 +276,7 @@ bool VskEngine::PlanChannel() {
     if (state_.channelIndex >= kVskChannels) {
         state_.jobActions &= ~job::kDownloadData;
         state_.downloadRemaining = 0;
-        if (state_.channelFailed) AbandonLaterActions();
+        if (state_.channelFailed) AbandonLaterActions(state_);
         return false;
     }
     const int channel = state_.channelIndex + 1;
@@ -301,14 +293,6 @@ bool VskEngine::PlanChannel() {
     Send(61);
     context_.link.Log().Write("Returned from the sendcommand!!");
     return true;
-}
-
-void VskEngine::AbandonLaterActions() {
-    // A channel's data did not all reach its file: stopping, clearing or restarting the logger would lose them.
-    constexpr std::uint16_t kRisky = job::kStopLogging | job::kControlStop | job::kStartLogging;
-    if ((state_.jobActions & kRisky) == 0) return;
-    state_.jobActions &= ~(kRisky | job::kWriteTables | job::kSetClock);
-    state_.outcome = CommsState::Outcome::Failed;
 }
 
 void VskEngine::QueueTableWrite(const LoggerTable& table) {

@@ -10,6 +10,7 @@
 #include "common/base/file_system.h"
 #include "comms/files/channel_file_list.h"
 #include "comms/files/vsk_channel_file.h"
+#include "comms/jobs/job_steps.h"
 #include "comms/jobs/worker.h"
 
 namespace qarv::comms {
@@ -71,7 +72,6 @@ private:
     [[nodiscard]] bool PlanProfiles();
     [[nodiscard]] bool PlanTableReads();
     [[nodiscard]] bool PlanChannel();
-    void AbandonLaterActions();
     [[nodiscard]] bool PlanTableWrites();
     [[nodiscard]] bool PlanClock();
     [[nodiscard]] bool PlanStart();
@@ -97,8 +97,5 @@ private:
     std::uint8_t blockToggle_ = 1;
     std::uint8_t lastKind_ = 0;  // The input type of the channel last prepared.
 };
-
-// The two-digit years of a logger: the first century that puts it later than 50 years before the PC's year.
-[[nodiscard]] int LoggerYear(int twoDigits, int pcYear);
 
 }  // namespace qarv::comms

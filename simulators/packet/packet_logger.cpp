@@ -186,7 +186,8 @@ void PacketLogger::Take(ByteView frame, WireTime at) {
         return;
     }
     if (code != 'R') return;
-    if (selectedAbsent_) {
+    const bool refused = selected_ == refused_.table && address >= refused_.from && address < refused_.to;
+    if (selectedAbsent_ || refused) {
         SendReply('S', address, absent, at);
         return;
     }

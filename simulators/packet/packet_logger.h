@@ -62,6 +62,9 @@ public:
 
     static constexpr std::uint8_t kAbsentStatus = 1;
 
+    // Reads of that table from address `from` up to (not including) `to` are answered with a status frame.
+    void RefuseReads(std::uint8_t table, std::uint16_t from, std::uint16_t to) { refused_ = {table, from, to}; }
+
 private:
     void Hear(ByteView bytes, unsigned baud, WireTime at) override;
     void Take(ByteView frame, WireTime at);
@@ -81,6 +84,11 @@ private:
     Bytes frame_;
     WireTime lastHeard_{};
     std::vector<Request> requests_;
+    struct Refusal {
+        std::uint8_t table = 0;
+        std::uint16_t from = 0;
+        std::uint16_t to = 0;
+    } refused_;
 };
 
 // CRC-16/KERMIT, as the logger's firmware computes it.
