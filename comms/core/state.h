@@ -6,11 +6,13 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "common/base/bytes.h"
 #include "common/base/clock.h"
 #include "common/base/serial_port.h"
+#include "common/formats/logger_image.h"
 #include "comms/link/request_list.h"
 
 namespace qarv::comms {
@@ -88,7 +90,8 @@ struct CommsState {
     std::string deviceName;
     Bytes notepad = Bytes(kNotepadSize);  // Records of a length byte and its bytes; a zero length ends them.
     bool wakeNeeded = false;              // Wake a VSK logger before the next exchange.
-    Bytes image;                          // The logger's configuration image for the job; empty for none.
+    std::optional<LoggerImage> image;     // The logger's configuration image for the job.
+    std::uint16_t versionNumber = 0;      // The three digits of the identity.
 
     // The job.
     std::atomic<bool> cancelRequested = false;
@@ -100,6 +103,19 @@ struct CommsState {
     bool keepSession = false;
     bool loggerStandby = false;
     std::array<std::uint8_t, kVskChannels> channelFlags{};  // Bit 0: the channel has data.
+    bool stepRunning = false;
+
+    // The channel being downloaded.
+    int channelIndex = 0;                 // From 0.
+    int currentChannel = 0;               // From 1; 0 for none.
+    std::uint32_t downloadRemaining = 0;  // Bytes still to fetch.
+    std::uint32_t downloadTotal = 0;
+    std::uint8_t downloadPercent = 0;
+    bool dataWritten = false;    // A channel data file was written in this job.
+    bool channelFailed = false;  // A channel's file could not take its data.
+
+    // How the job ends: the one answer that its requester gets.
+    enum class Outcome { None, Done, Failed } outcome = Outcome::None;
 
     // The link.
     RequestList requests;

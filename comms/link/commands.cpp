@@ -64,7 +64,7 @@ std::size_t EndMarkIn(ByteView bytes) {
 
 void NotifyFailure(Link& link) {
     CommsState& state = link.State();
-    state.image.clear();
+    state.image.reset();
     link.Events().ToProgressWindow(kJobFailedNotice, state.loggerId);
 }
 

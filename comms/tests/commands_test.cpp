@@ -191,6 +191,21 @@ TEST_F(Commands, StartsAndStopsVskLogging) {
     EXPECT_EQ(state.loggerStatus & 1, 0);
 }
 
+TEST_F(Commands, StartsAPacketLoggerAfresh) {
+    sim::PacketLoggerConfig config = PacketConfig();
+    sim::PacketSeries series;
+    series.samples = {{1, 2}, {3, 4}};
+    config.tables.push_back(sim::SeriesTable(series));
+    sim::PacketLogger logger(config);
+    ASSERT_EQ(Detect(logger), Protocol::Packet);
+    state.loggerId = 42;
+    ASSERT_TRUE(BinaryPrepareStart(link));
+    EXPECT_FALSE(logger.Logging());
+    ASSERT_TRUE(BinaryStartLogging(link));
+    EXPECT_TRUE(logger.Logging());
+    EXPECT_EQ(logger.Table(1)->data.size(), 28u);  // Its store was cleared.
+}
+
 TEST_F(Commands, GivesAPacketLoggerANewIdOrKeepsTheOldOne) {
     sim::PacketLogger logger(PacketConfig());
     ASSERT_EQ(Detect(logger), Protocol::Packet);

@@ -10,6 +10,8 @@ constexpr std::uint16_t kSelect = 0;
 constexpr std::uint16_t kNewId = 28;
 constexpr std::uint16_t kBaudCode = 17;
 constexpr std::uint16_t kClock = 59;
+constexpr std::uint16_t kControl = 22;
+constexpr std::size_t kSeriesHead = 28;  // Addresses 4 to 31 of a data table.
 constexpr std::uint8_t kBeginIdChange = 'C';
 constexpr std::uint8_t kEndIdChange = '@';
 constexpr std::size_t kFrameOverhead = 8;
@@ -124,6 +126,18 @@ void PacketLogger::Write(PacketTable& table, std::uint16_t address, ByteView dat
     }
 }
 
+// 0 stops logging, 254 stops it and clears the store, 1 starts it.
+void PacketLogger::Control(std::uint8_t value) {
+    logging_ = value == 1;
+    if (value != 254) return;
+    for (auto& [number, table] : tables_) {
+        if (number == 0 || table.data.size() < kSeriesHead) continue;
+        table.data.resize(kSeriesHead);
+        table.data[6] = 0;
+        table.data[7] = 32;
+    }
+}
+
 void PacketLogger::Take(ByteView frame, WireTime at) {
     if (PacketCrc(frame) != 0) return;
     const auto to = static_cast<std::uint16_t>(frame[0] << 8 | frame[1]);
@@ -162,6 +176,7 @@ void PacketLogger::Take(ByteView frame, WireTime at) {
             pendingId_ = static_cast<std::uint16_t>(data[0] << 8 | data[1]);
         const bool baudChange = selected_ == 0 && address == kBaudCode;
         Write(tables_[selected_], address, data);
+        if (selected_ == 0 && address == kControl) Control(data[0]);
         if (baudChange) {
             // The logger answers nothing and listens at the new rate.
             baud_ = data[0] == 7 ? 19200 : data[0] == 6 ? 9600 : 1200;
@@ -171,7 +186,8 @@ void PacketLogger::Take(ByteView frame, WireTime at) {
         return;
     }
     if (code != 'R') return;
-    if (selectedAbsent_) {
+    const bool refused = selected_ == refused_.table && address >= refused_.from && address < refused_.to;
+    if (selectedAbsent_ || refused) {
         SendReply('S', address, absent, at);
         return;
     }

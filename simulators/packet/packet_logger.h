@@ -49,6 +49,7 @@ public:
 
     [[nodiscard]] std::uint16_t Id() const { return id_; }
     [[nodiscard]] unsigned Baud() const { return baud_; }
+    [[nodiscard]] bool Logging() const { return logging_; }
     [[nodiscard]] const PacketTable* Table(std::uint8_t number) const;
 
     // Each frame that it took: the code, the address and the data.
@@ -61,12 +62,16 @@ public:
 
     static constexpr std::uint8_t kAbsentStatus = 1;
 
+    // Reads of that table from address `from` up to (not including) `to` are answered with a status frame.
+    void RefuseReads(std::uint8_t table, std::uint16_t from, std::uint16_t to) { refused_ = {table, from, to}; }
+
 private:
     void Hear(ByteView bytes, unsigned baud, WireTime at) override;
     void Take(ByteView frame, WireTime at);
     void SendReply(std::uint8_t code, std::uint16_t address, ByteView data, WireTime at);
     [[nodiscard]] Bytes TableImage(const PacketTable& table) const;
     void Write(PacketTable& table, std::uint16_t address, ByteView data);
+    void Control(std::uint8_t value);
 
     std::map<std::uint8_t, PacketTable> tables_;
     std::uint16_t id_;
@@ -74,10 +79,16 @@ private:
     std::uint8_t selected_ = 0;
     bool selectedAbsent_ = false;
     unsigned baud_;
+    bool logging_ = true;
     DeviceTime clockAtStart_;
     Bytes frame_;
     WireTime lastHeard_{};
     std::vector<Request> requests_;
+    struct Refusal {
+        std::uint8_t table = 0;
+        std::uint16_t from = 0;
+        std::uint16_t to = 0;
+    } refused_;
 };
 
 // CRC-16/KERMIT, as the logger's firmware computes it.

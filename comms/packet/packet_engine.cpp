@@ -1,0 +1,856 @@
+#include "comms/packet/packet_engine.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+
+#include "common/formats/byte_reader.h"
+#include "common/formats/data_file.h"
+#include "common/formats/logger_float.h"
+#include "comms/files/working_image.h"
+#include "comms/jobs/job_steps.h"
+#include "comms/link/frames.h"
+#include "comms/packet/packet_tables.h"
+
+namespace qarv::comms {
+
+namespace {
+
+constexpr std::uint16_t kSelect = 0;
+constexpr std::uint16_t kClock = 59;
+constexpr std::uint16_t kControl = 22;
+constexpr std::uint16_t kDataArea = 32;
+constexpr std::size_t kStampSize = 6;
+constexpr std::size_t kMostRead = 255;
+constexpr std::size_t kMostDataRead = 252;
+constexpr std::size_t kDataReadsPerBatch = 3;
+constexpr std::size_t kMostProfileWrite = 144;
+constexpr std::size_t kProfileAddress = 38;
+constexpr std::size_t kProfileBytes = 4320;
+constexpr std::size_t kGapWrite = 16;
+constexpr std::uint8_t kStop = 0;
+constexpr std::uint8_t kStopAndClear = 254;
+constexpr std::uint8_t kStart = 1;
+constexpr std::uint8_t kProfileType = 65;
+constexpr std::uint8_t kFreshFromLogger = 0x08;
+constexpr std::uint16_t kUnknownLogger = 65535;
+constexpr std::uint8_t kAbsentTableProbe = 255;
+constexpr std::uint32_t kWriteError = 120;  // To the progress window, with the text's id.
+
+namespace flag {
+constexpr std::uint16_t kDoNotSaveImage = 0x0040;
+constexpr std::uint16_t kFinalText = 0x0080;
+}  // namespace flag
+
+// A reply frame of the packet protocol: its code, its address and its data.
+struct Frame {
+    std::uint8_t code = 0;
+    std::uint16_t address = 0;
+    ByteView data;
+};
+
+std::optional<Frame> FrameOf(const ReplyList& replies, std::size_t n) {
+    const auto frame = replies.Frame(n);
+    if (!frame || frame->size() < packet::kOverhead) return std::nullopt;
+    const ByteView bytes = *frame;
+    const std::size_t count = std::min<std::size_t>(bytes[5], bytes.size() - packet::kOverhead);
+    return Frame{bytes[2], static_cast<std::uint16_t>(bytes[3] << 8 | bytes[4]), bytes.subspan(6, count)};
+}
+
+// A select or write that the logger took.
+bool Accepted(const std::optional<Frame>& frame) {
+    return frame && frame->code == packet::kStatus && !frame->data.empty() && frame->data[0] == 0;
+}
+
+bool IsDataTable(std::uint8_t type) {
+    return type >= 1 && type <= 16;
+}
+
+Strategy StrategyOf(std::uint8_t type) {
+    return static_cast<Strategy>(type == 1 ? 2 : type);
+}
+
+bool IsCounting(std::uint8_t unit) {
+    return unit == 14 || unit == 15 || unit == 20 || unit == 21;
+}
+
+}  // namespace
+
+PacketEngine::PacketEngine(PacketEngineContext context) : context_(std::move(context)), state_(context_.link.State()) {}
+
+LoggerTable* PacketEngine::Current() {
+    if (!state_.image || currentTable_ >= state_.image->tables.size()) return nullptr;
+    return &state_.image->tables[currentTable_];
+}
+
+bool PacketEngine::Select(std::uint8_t table) {
+    return WriteByte(kSelect, table);
+}
+
+bool PacketEngine::Write(std::uint16_t address, ByteView data) {
+    if (data.empty() || data.size() > kMostRead) return false;
+    const ByteSpan into = state_.requests.AddWrite(address, static_cast<std::uint8_t>(data.size()));
+    if (into.empty()) return false;
+    std::ranges::copy(data, into.begin());
+    return true;
+}
+
+bool PacketEngine::WriteByte(std::uint16_t address, std::uint8_t value) {
+    const std::uint8_t data[] = {value};
+    return Write(address, data);
+}
+
+bool PacketEngine::Read(std::uint16_t address, std::uint8_t count) {
+    return count > 0 && state_.requests.AddRead(address, count);
+}
+
+bool PacketEngine::ReadSpread(std::uint16_t address, std::size_t count, std::size_t most) {
+    for (std::size_t done = 0; done < count;) {
+        const std::size_t n = std::min(most, count - done);
+        if (!Read(static_cast<std::uint16_t>(address + done), static_cast<std::uint8_t>(n))) return false;
+        done += n;
+    }
+    return true;
+}
+
+void PacketEngine::Send(std::uint32_t step) {
+    state_.step = step;
+    (void)context_.link.SendCommandList();
+}
+
+void PacketEngine::SendOrFail(bool queued, std::uint32_t step) {
+    if (queued) {
+        Send(step);
+    } else {
+        FailJob();
+    }
+}
+
+// The job cannot go on: it ends at once, and fails.
+void PacketEngine::FailJob() {
+    state_.outcome = CommsState::Outcome::Failed;
+    state_.step = 1000;
+    state_.result = ListResult::None;
+}
+
+void PacketEngine::Continue(bool reloadImage) {
+    context_.control.StartJob(reloadImage, false);
+}
+
+void PacketEngine::Contact() {
+    if ((state_.sessionFlags & session::kContacted) != 0) return;
+    context_.replies.Answer(Command::JobContacting, state_.loggerId);
+    context_.link.Events().ToProgressWindow(progress::kContacting, state_.loggerId);
+    state_.sessionFlags = static_cast<std::uint16_t>(
+        (state_.sessionFlags & ~(flag::kDoNotSaveImage | session::kVersionRead)) | session::kContacted);
+}
+
+void PacketEngine::Plan(bool restartChannels) {
+    if (restartChannels) currentTable_ = 0;
+    state_.stepRunning = true;
+    state_.requests.Reset(state_.loggerId);
+    if (!state_.image) {
+        FailJob();
+        return;
+    }
+    Contact();
+    std::uint16_t& actions = state_.jobActions;
+    if ((state_.sessionFlags & session::kVersionRead) == 0) {
+        SendOrFail(Select(0) && Read(kClock, kStampSize), 10);
+        return;
+    }
+    actions &= ~(job::kVersionUnwoken | job::kExtraCounters);
+    if ((actions & job::kWriteProfiles) != 0 && PlanProfileWrite()) return;
+    if ((actions & job::kReadTables) != 0) {
+        PlanTableReads();
+        return;
+    }
+    if ((actions & job::kDownloadData) != 0 && PlanDataTable()) return;
+    if ((actions & job::kStopLogging) != 0) {
+        PlanStop();
+        return;
+    }
+    if ((actions & job::kWriteTables) != 0 && PlanTableWrites()) return;
+    if ((actions & job::kSetClock) != 0) {
+        PlanClock();
+        return;
+    }
+    if ((actions & job::kControlStop) != 0) {
+        SendOrFail(Select(0) && WriteByte(kControl, kStopAndClear), 110);
+        return;
+    }
+    if ((actions & job::kStartLogging) != 0) {
+        SendOrFail(Select(0) && WriteByte(kControl, kStopAndClear) && WriteByte(kControl, kStart), 100);
+        return;
+    }
+    if ((actions & job::kFinish) != 0) {
+        state_.step = 1000;
+        state_.keepSession = false;
+        if ((actions & job::kEndWithText) != 0 && state_.requests.AddText("")) (void)context_.link.SendCommandList();
+        return;
+    }
+    // Nothing is left to do; the closing step answers.
+    state_.image.reset();
+    state_.keepSession = true;
+    state_.step = 1000;
+}
+
+bool PacketEngine::PlanProfileWrite() {
+    const LoggerTable* profile = state_.image->FindKind(kProfileType);
+    const std::uint8_t divisor = profile ? TableByte(*profile, 4).value_or(0) : 0;
+    if (divisor == 0) {
+        state_.jobActions &= ~job::kWriteProfiles;
+        return false;
+    }
+    bool queued = Select(profile->number);
+    const std::size_t bytes = kProfileBytes / divisor;
+    for (std::size_t done = 0; done < bytes && queued; done += kMostProfileWrite) {
+        const std::size_t n = std::min(kMostProfileWrite, bytes - done);
+        const auto address = static_cast<std::uint16_t>(kProfileAddress + done);
+        Bytes data(n);
+        for (std::size_t i = 0; i < n; ++i) data[i] = TableByte(*profile, address + i).value_or(0);
+        queued = Write(address, data);
+    }
+    // The profile's clock is kept past the end of the logger's own bytes.
+    const std::size_t recordLength = profile->data.size() + 5;
+    if (queued && recordLength >= 79) {
+        const auto from = static_cast<std::uint16_t>(recordLength - 79);
+        const std::uint8_t data[] = {TableByte(*profile, from).value_or(0), TableByte(*profile, from + 1).value_or(0)};
+        queued = Write(6, data);
+    }
+    SendOrFail(queued, 30);
+    return true;
+}
+
+void PacketEngine::PlanTableReads() {
+    LoggerImage& image = *state_.image;
+    batch_.clear();
+    bool queued = true;
+    if (!image.tables.empty()) {
+        for (const LoggerTable& table : image.tables) {
+            const std::size_t size = TableReadSize(HeaderOf(table));
+            queued = queued && Select(table.number) && ReadSpread(0, size, kMostRead);
+            batch_.push_back({table.number, (size + kMostRead - 1) / kMostRead});
+        }
+        SendOrFail(queued, 51);
+        return;
+    }
+    if (state_.loggerId == kUnknownLogger) {
+        queued = Select(kAbsentTableProbe) && Read(0, 4);
+    } else {
+        for (int table = 0; table <= context_.maxTable && queued; ++table) {
+            queued = Select(static_cast<std::uint8_t>(table)) && Read(0, 4);
+        }
+    }
+    SendOrFail(queued, 50);
+}
+
+bool PacketEngine::PlanDataTable() {
+    const std::size_t count = state_.image->tables.size();
+    while (currentTable_ < count && !IsDataTable(state_.image->tables[currentTable_].kind)) ++currentTable_;
+    if (currentTable_ >= count) {
+        state_.jobActions &= ~job::kDownloadData;
+        currentTable_ = 0;
+        if (state_.channelFailed) AbandonLaterActions(state_);
+        return false;
+    }
+    const LoggerTable& table = state_.image->tables[currentTable_];
+    context_.link.Log().Write(fmt::format("**** (Site:{})  Table:{} ****", state_.loggerId, table.number));
+    const bool queued = Select(table.number) && Read(3, 9) && Read(kDataArea, 1);
+    context_.link.Events().ToProgressWindow(progress::kJobTitle, 0);
+    SendOrFail(queued, 60);
+    return true;
+}
+
+void PacketEngine::PlanStop() {
+    const LoggerTable* master = state_.image->FindKind(0);
+    bool queued = true;
+    if (master != nullptr) {
+        std::string maker;
+        for (std::size_t at = 6; at <= 9; ++at) maker.push_back(static_cast<char>(TableByte(*master, at).value_or(0)));
+        if (maker == "INST") queued = Select(6) && WriteByte(34, 1);
+    }
+    queued = queued && Select(0) && WriteByte(kControl, kStop) && WriteByte(kControl, kStopAndClear);
+    SendOrFail(queued, 70);
+}
+
+bool PacketEngine::PlanTableWrites() {
+    const LoggerTable* master = state_.image->FindKind(0);
+    const std::uint8_t control = master ? TableByte(*master, kControl).value_or(1) : 1;
+    state_.loggerStandby = control == kStop || control == kStopAndClear;
+    bool any = false;
+    writesDropped_ = false;
+    for (const LoggerTable& table : state_.image->tables) {
+        if (!table.IsChanged()) continue;
+        any = true;
+        if (!Select(table.number)) {
+            FailJob();
+            return true;
+        }
+        WriteTableToLogger(table);
+    }
+    if (!any) {
+        state_.jobActions &= ~job::kWriteTables;
+        return false;
+    }
+    // Changes that were not all sent must not be answered as written.
+    SendOrFail(!writesDropped_, 80);
+    return true;
+}
+
+void PacketEngine::PlanClock() {
+    const DateTime now = ToDateTime(context_.link.Time().Now());
+    const std::uint8_t clock[] = {static_cast<std::uint8_t>(now.second),
+                                  static_cast<std::uint8_t>(now.minute),
+                                  static_cast<std::uint8_t>(now.hour),
+                                  static_cast<std::uint8_t>(now.day),
+                                  static_cast<std::uint8_t>(now.month),
+                                  static_cast<std::uint8_t>(now.year % 100),
+                                  static_cast<std::uint8_t>((DayOfWeek(now) + 1) % 7 + 1)};  // Sunday is 1.
+    SendOrFail(Select(0) && Write(kClock, clock), 90);
+}
+
+void PacketEngine::AddTableWrite(const LoggerTable& table, std::uint16_t address, std::size_t count,
+                                 std::optional<std::uint16_t> from) {
+    const std::uint16_t source = from.value_or(address);
+    for (std::size_t done = 0; done < count; done += kMostRead) {
+        const std::size_t n = std::min(kMostRead, count - done);
+        Bytes data(n);
+        for (std::size_t i = 0; i < n; ++i) {
+            const auto byte = TableByte(table, source + done + i);
+            if (!byte) return;  // Past the record: nothing of it is sent.
+            data[i] = *byte;
+        }
+        if (!Write(static_cast<std::uint16_t>(address + done), data)) {
+            writesDropped_ = true;
+            return;
+        }
+    }
+}
+
+void PacketEngine::WriteTableToLogger(const LoggerTable& table) {
+    const bool fresh = (table.flags & kFreshFromLogger) != 0;
+    const std::uint16_t length = table.statedLength;
+    switch (table.kind) {
+        case 0:
+            if ((state_.jobActions & job::kEndWithText) == 0) {
+                AddTableWrite(table, 4, 2);
+                if (const std::uint16_t id = TableWord(table, 4); id != 0) state_.loggerId = id;
+            }
+            AddTableWrite(table, 23, 36);
+            break;
+        case 1:
+        case 2:
+        case 3:
+        case 4:
+        case 8:
+        case 10:
+            if (state_.loggerStandby) AddTableWrite(table, 4, 6);
+            AddTableWrite(table, 12, 2);
+            break;
+        case 17: AddTableWrite(table, 4, 252); return;
+        case 25: AddTableWrite(table, 17, 1); break;
+        case 33:
+            if (length > 4) AddTableWrite(table, 4, length - 4u);
+            return;
+        case kProfileType:
+            AddTableWrite(table, 5, 1);
+            if (fresh) {
+                AddTableWrite(table, 6, 5);
+                AddTableWrite(table, 18, 1);
+                if ((TableByte(table, 18).value_or(0) & 3) == 1) AddTableWrite(table, 11, 1);
+            }
+            AddTableWrite(table, 34, 4);
+            break;
+        case 66:
+        case 67:
+            if (LowByte(length) > 4) AddTableWrite(table, 4, LowByte(length) - 4u);
+            return;
+        default: return;
+    }
+    const std::size_t extra = table.kind == 25 ? 1 : 0;
+    if (fresh) {
+        AddTableWrite(table, 19, 3 + extra);
+    } else {
+        AddTableWrite(table, 20, 2 + extra);
+    }
+}
+
+void PacketEngine::Process() {
+    switch (state_.step) {
+        case 1000: Close(); return;
+        case 10: TakeClock(); return;
+        case 30: state_.jobActions &= ~job::kWriteProfiles; break;
+        case 70: state_.jobActions &= ~job::kStopLogging; break;
+        case 80: state_.jobActions &= ~job::kWriteTables; break;
+        case 90: state_.jobActions &= ~job::kSetClock; break;
+        case 100: state_.jobActions &= ~job::kStartLogging; break;
+        case 110: state_.jobActions &= ~job::kControlStop; break;
+        case 50: TakeTableHeaders(); return;
+        case 51: TakeTables(); return;
+        case 52: TakeProfile(); return;
+        case 60: TakeDataTableHeader(); return;
+        case 61: TakeTimeStamp(); return;
+        case 63: TakeData(); return;
+        default: FailJob(); return;
+    }
+    Continue();
+}
+
+DateTime PacketEngine::StampTime(ByteView stamp) const {
+    const DateTime pc = ToDateTime(context_.link.Time().Now());
+    return {
+        static_cast<std::uint16_t>(LoggerYear(stamp[0], pc.year)), stamp[1], stamp[2], stamp[3], stamp[4], stamp[5]};
+}
+
+void PacketEngine::TakeClock() {
+    const auto clock = FrameOf(state_.replies, 2);
+    if (!clock || clock->code != packet::kWrite || clock->data.size() < kStampSize) {
+        FailJob();  // A reply too short for what it must hold.
+        return;
+    }
+    state_.sessionFlags |= session::kVersionRead;
+    context_.replies.Answer(Command::JobTalking, state_.loggerId);
+    const ByteView c = clock->data;
+    const DateTime pc = ToDateTime(context_.link.Time().Now());
+    const DateTime logger{static_cast<std::uint16_t>(LoggerYear(c[5], pc.year)), c[4], c[3], c[2], c[1], c[0]};
+    clockOffset_ = (logger - pc).count();
+    if ((state_.jobActions & job::kEndWithText) == 0 && state_.loggerId == 0) {
+        const ByteView first = *state_.replies.Frame(1);
+        state_.loggerId = static_cast<std::uint16_t>(first[0] << 8 | first[1]);
+        Continue(true);
+        return;
+    }
+    Continue();
+}
+
+void PacketEngine::TakeTableHeaders() {
+    std::vector<LoggerTable> found;
+    for (std::size_t n = 1; n + 1 <= state_.replies.Count(); n += 2) {
+        const auto select = FrameOf(state_.replies, n);
+        const auto header = FrameOf(state_.replies, n + 1);
+        if (!Accepted(select) || !header || header->code != packet::kWrite || header->data.size() < 4) continue;
+        const ByteView h = header->data;
+        found.push_back(MakePacketTable({h[0], static_cast<std::uint16_t>(h[1] << 8 | h[2]), h[3]}));
+    }
+    LoggerImage& image = *state_.image;
+    image.tables = std::move(found);
+    batch_.clear();
+    state_.requests.Reset(state_.loggerId);
+    bool queued = true;
+    for (const LoggerTable& table : image.tables) {
+        const std::size_t size = TableReadSize(HeaderOf(table));
+        const std::size_t rest = size > 4 ? size - 4 : 0;
+        queued = queued && Select(table.number) && ReadSpread(4, rest, kMostRead);
+        batch_.push_back({table.number, (rest + kMostRead - 1) / kMostRead});
+    }
+    if (batch_.empty()) {
+        FinishTableRead();
+        return;
+    }
+    SendOrFail(queued, 51);
+}
+
+void PacketEngine::TakeTables() {
+    LoggerImage& image = *state_.image;
+    const ReplyList& replies = state_.replies;
+    std::size_t n = 1;
+    LoggerTable* profile = nullptr;
+    for (const TableInBatch& entry : batch_) {
+        const bool selected = Accepted(FrameOf(replies, n++));
+        LoggerTable* table = image.FindTableRecord(entry.number);
+        const std::size_t first = n;
+        n += entry.reads;
+        if (!selected || table == nullptr) continue;
+        const auto head = FrameOf(replies, first);
+        if (head && head->address == 0 && head->data.size() > 3 && head->data[3] != table->kind) continue;
+        for (std::size_t r = first; r < n; ++r) {
+            const auto frame = FrameOf(replies, r);
+            if (frame && frame->code == packet::kWrite) PutTableBytes(*table, frame->address, frame->data);
+        }
+        if (table->kind == 0) {
+            std::string maker;
+            for (std::size_t at = 6; at <= 8; ++at)
+                maker.push_back(static_cast<char>(TableByte(*table, at).value_or(0)));
+            state_.idText = fmt::format("{}v {}.{:02}", maker.c_str(), TableByte(*table, 11).value_or(0),
+                                        TableByte(*table, 12).value_or(0));
+            state_.loggerStandby = TableByte(*table, kControl).value_or(0) == kStop;
+            context_.link.Events().ToProgressWindow(progress::kIdentity, state_.loggerId);
+        }
+        if (table->kind == kProfileType && profile == nullptr && TableByte(*table, 4).value_or(0) != 0) profile = table;
+    }
+    if (profile != nullptr) {
+        batch_ = {{profile->number, 0}};
+        state_.requests.Reset(state_.loggerId);
+        SendOrFail(
+            Select(profile->number) && ReadSpread(kProfileAddress, kProfileBytes / *TableByte(*profile, 4), kMostRead),
+            52);
+        return;
+    }
+    FinishTableRead();
+}
+
+void PacketEngine::TakeProfile() {
+    LoggerTable* profile = batch_.empty() ? nullptr : state_.image->FindTableRecord(batch_.front().number);
+    std::size_t at = kProfileAddress;
+    for (std::size_t n = 2; profile != nullptr && n <= state_.replies.Count(); ++n) {
+        const auto frame = FrameOf(state_.replies, n);
+        if (!frame || frame->code != packet::kWrite) continue;
+        PutTableBytes(*profile, at, frame->data);
+        at += frame->data.size();
+    }
+    FinishTableRead();
+}
+
+void PacketEngine::FinishTableRead() {
+    if ((state_.sessionFlags & flag::kDoNotSaveImage) == 0 &&
+        !SaveLoggerImage(context_.files, context_.programFolder, *state_.image, ProtocolFamily::Packet)) {
+        context_.link.Log().Write("PacketReplyStep - Failed to save the logger image");
+        // Whoever asked for the tables alone would find none.
+        if ((state_.jobActionsReceived & job::kDownloadData) == 0) state_.outcome = CommsState::Outcome::Failed;
+    }
+    state_.jobActions &= ~job::kReadTables;
+    currentTable_ = 0;
+    Continue();
+}
+
+void PacketEngine::PassOver(bool failed) {
+    if (failed) state_.channelFailed = true;
+    state_.currentChannel = 0;
+    ++currentTable_;
+    Continue();
+}
+
+void PacketEngine::TakeDataTableHeader() {
+    LoggerTable* table = Current();
+    if (table == nullptr || !Accepted(FrameOf(state_.replies, 1))) {
+        PassOver(false);  // No such table in the logger.
+        return;
+    }
+    const auto head = FrameOf(state_.replies, 2);
+    const auto area = FrameOf(state_.replies, 3);
+    if (!head || !area || head->code != packet::kWrite || area->code != packet::kWrite || head->data.size() < 9 ||
+        area->data.empty()) {
+        FailJob();
+        return;
+    }
+    const ByteView h = head->data;
+    const auto inlet = [](std::uint8_t type) { return type == 1 || type == 2; };
+    const auto sameType = [&](std::uint8_t a, std::uint8_t b) { return a == b || (inlet(a) && inlet(b)); };
+    bool same = sameType(h[0], table->kind);
+    for (std::size_t at = 4; at <= 9 && same; ++at) same = TableByte(*table, at) == h[at - 3];
+    if (!same) {
+        context_.link.Log().Write(fmt::format("Table {} is not as the image holds it: passed over", table->number));
+        PassOver(false);
+        return;
+    }
+    const auto pointer = static_cast<std::uint16_t>(h[7] << 8 | h[8]);
+    const std::size_t recordSize = RecordSize(StrategyOf(table->kind));
+    if (pointer < kDataArea + kStampSize + 1 || recordSize == 0) {
+        PassOver(false);  // Empty, or of a kind that no file holds.
+        return;
+    }
+    if (TableWord(*table, 4) == 0) {
+        PassOver(true);  // No interval: no time can be given to its samples.
+        return;
+    }
+    dataStart_ = kDataArea;
+    if (area->data[0] == 0xFF) {
+        ++dataStart_;
+        if (table->kind >= 8) ++dataStart_;
+    }
+    const std::size_t stampAt = pointer - kStampSize;
+    const std::size_t window = stampAt > dataStart_ ? stampAt - dataStart_ : 0;
+    packetBytesLeft_ = static_cast<std::uint32_t>(window / recordSize * recordSize);
+    state_.currentChannel = table->number;
+    state_.requests.Reset(state_.loggerId);
+    SendOrFail(Read(static_cast<std::uint16_t>(stampAt), kStampSize), 61);
+}
+
+void PacketEngine::TakeTimeStamp() {
+    const auto stamp = FrameOf(state_.replies, 1);
+    if (!stamp || stamp->code != packet::kWrite || stamp->data.size() < kStampSize) {
+        FailJob();
+        return;
+    }
+    const auto held = BGDownloadData(stamp->data);
+    if (!held) {
+        PassOver(true);
+        return;
+    }
+    if (*held >= packetBytesLeft_) {
+        PassOver(false);  // Nothing new.
+        return;
+    }
+    packetBytesLeft_ -= *held;
+    packetBytesTotal_ = packetBytesLeft_;
+    ReadData();
+}
+
+void PacketEngine::ReadData() {
+    state_.requests.Reset(state_.loggerId);
+    asked_.clear();
+    bool queued = true;
+    for (std::size_t i = 0; i < kDataReadsPerBatch && packetBytesLeft_ > 0 && queued; ++i) {
+        const auto n = static_cast<std::uint8_t>(std::min<std::uint32_t>(kMostDataRead, packetBytesLeft_));
+        const auto address = static_cast<std::uint16_t>(dataStart_ + packetBytesLeft_ - n);
+        queued = Read(address, n);
+        asked_.push_back({address, n});
+        packetBytesLeft_ -= n;
+    }
+    readCount_ = static_cast<std::uint8_t>(asked_.size() + 1);
+    SendOrFail(queued, 63);
+}
+
+void PacketEngine::TakeData() {
+    if (!AppendChannelData()) {
+        PassOver(true);
+        return;
+    }
+    const std::uint32_t total = std::max<std::uint32_t>(packetBytesTotal_, 1);
+    state_.downloadPercent = static_cast<std::uint8_t>((total - packetBytesLeft_) * 100 / total);
+    const DataChangeParam change{state_.loggerId, state_.downloadPercent,
+                                 static_cast<std::uint8_t>(state_.currentChannel)};
+    context_.replies.Broadcast(Command::DataChanged, change.Pack());
+    context_.link.Events().ToProgressWindow(progress::kChannelAppended, state_.downloadPercent);
+    if (packetBytesLeft_ == 0) {
+        PassOver(false);
+        return;
+    }
+    ReadData();
+}
+
+void PacketEngine::ChannelFailure(PacketFileMessage message) {
+    context_.link.Log().Write(fmt::format("Table {}: {} failed with message {}", state_.currentChannel, writingFile_,
+                                          static_cast<int>(message)));
+    context_.link.Events().ToProgressWindow(kWriteError, static_cast<int>(message));
+}
+
+DateTime PacketEngine::AlignToInterval(DateTime time, std::uint16_t interval) const {
+    if (interval >= 10 && interval < 600 && 600 % interval == 0) {
+        const int step = interval / 10;
+        time.second = static_cast<std::uint16_t>(time.second / step * step);
+    } else if (interval >= 600 && interval < 6000 && 36000 % interval == 0) {
+        const int step = interval / 600;
+        time.minute = static_cast<std::uint16_t>(time.minute / step * step);
+        time.second = 0;
+    }
+    return time;
+}
+
+std::optional<std::uint32_t> PacketEngine::BGDownloadData(ByteView stamp) {
+    LoggerTable* table = Current();
+    if (table == nullptr || stamp.size() < kStampSize) return std::nullopt;
+    DebugLog& log = context_.link.Log();
+    const std::uint16_t interval = TableWord(*table, 4);
+    const Strategy strategy = StrategyOf(table->kind);
+    const std::size_t recordSize = RecordSize(strategy);
+    if (interval == 0 || recordSize == 0) return std::nullopt;
+    const auto intervals = [&](std::int64_t count) { return Seconds(count * interval / 10); };
+
+    DateTime start = AlignToInterval(TimeFrom(StampTime(stamp), intervals(1)), interval);
+    const std::int64_t samples = packetBytesLeft_ / recordSize;
+    const DateTime end = TimeFrom(start, intervals(samples));
+    if (table->kind == 1 || table->kind == 2) {
+        lastInletEnd_ = end;
+    } else if (table->kind == 3) {
+        std::optional<DateTime> reference = lastInletEnd_;
+        if (!state_.loggerStandby) {
+            const DateTime pc = ToDateTime(context_.link.Time().Now());
+            reference = AlignToInterval(TimeFrom(pc, Seconds(clockOffset_)), interval);
+        }
+        if (reference) {
+            const std::int64_t out = (end - *reference).count();
+            if (std::abs(out) > 2 * interval / 10) {
+                memoryProblem_ = true;
+                const DateTime moved = TimeFrom(*reference, -intervals(samples));
+                log.Write(
+                    fmt::format("BGDownloadData - Header time {} seconds out - Adjusting for current/inlet time "
+                                "(Outlet was: {:02}:{:02}:{:02} ({:02}/{:02}/{:04}) setting to "
+                                "{:02}:{:02}:{:02} ({:02}/{:02}/{:04}))",
+                                out, start.hour, start.minute, start.second, start.day, start.month, start.year,
+                                moved.hour, moved.minute, moved.second, moved.day, moved.month, moved.year));
+                start = moved;
+            }
+        }
+    } else {
+        lastInletEnd_.reset();
+    }
+
+    const ChannelFileRecord* entry = FindChannelFile(context_.channelFiles, table->number);
+    if (entry == nullptr) {
+        log.Write("FAILED TO FIND CHANNEL FILE NAME IN THE PARTY...", Importance::Always);
+        return std::nullopt;
+    }
+    writingFile_ = entry->Path();
+    span_.loggerDataStart = start;
+    span_.loggerDataEnd = end;
+
+    float range = DecodeLoggerFloat(
+        {TableByte(*table, 6).value_or(0), TableByte(*table, 7).value_or(0), TableByte(*table, 8).value_or(0)});
+    if (strategy == Strategy::Count) range *= 36000.0F / static_cast<float>(interval);
+    const std::uint8_t unit = TableByte(*table, 9).value_or(0);
+    std::string units = UnitText(unit, range);
+    if (strategy == Strategy::Count && IsCounting(unit)) units += "/hr";
+    float offset = 0;
+    if (strategy == Strategy::Analogue && ((unit >= 8 && unit <= 11) || unit == 22)) {
+        offset = static_cast<float>(static_cast<std::int8_t>(TableByte(*table, 18).value_or(0))) * range / 254;
+    }
+
+    FileSystem& files = context_.files;
+    if (!files.Exists(writingFile_)) {
+        const DataFileHeader header{.site = context_.siteName,
+                                    .strategy = strategy,
+                                    .start = start,
+                                    .interval = Tenths(interval),
+                                    .measurand = entry->channelName.substr(0, kMeasurandSize),
+                                    .units = units,
+                                    .range = range,
+                                    .offset = offset};
+        auto file = files.Open(writingFile_, OpenMode::CreateNew, Sharing::Read);
+        if (!file) {
+            ChannelFailure(PacketFileMessage::CannotCreate);
+            return std::nullopt;
+        }
+        if (!file->WriteAt(0, EncodeDataFileHeader(header)) || !file->Flush()) {
+            file.reset();
+            files.Remove(writingFile_);  // Nothing is left half-written.
+            ChannelFailure(PacketFileMessage::HeaderWriteFailed);
+            return std::nullopt;
+        }
+        span_.fileDataStart = start;
+        span_.fileDataEnd = start;
+        return 0;
+    }
+
+    // An existing file is only ever opened, never replaced: one that cannot be opened is someone else's now.
+    auto file = files.Open(writingFile_, OpenMode::Update, Sharing::Read);
+    if (!file) {
+        ChannelFailure(PacketFileMessage::CannotCreate);
+        return std::nullopt;
+    }
+    const auto header = ReadDataFileHeader(*file);
+    if (!header) {
+        ChannelFailure(PacketFileMessage::CannotReadHeader);
+        return std::nullopt;
+    }
+    if (header->strategy != strategy) {
+        ChannelFailure(PacketFileMessage::StrategyDiffers);
+        return std::nullopt;
+    }
+    if (header->interval != Tenths(interval)) {
+        ChannelFailure(PacketFileMessage::IntervalDiffers);
+        return std::nullopt;
+    }
+    if (!ScalesAgree(header->range, range)) {
+        ChannelFailure(PacketFileMessage::RangeDiffers);
+        return std::nullopt;
+    }
+    if (!ScalesAgree(header->offset, offset)) {
+        ChannelFailure(PacketFileMessage::OffsetDiffers);
+        return std::nullopt;
+    }
+    const auto size = file->Size();
+    if (!size) {
+        ChannelFailure(PacketFileMessage::CannotFindEnd);
+        return std::nullopt;
+    }
+    // A torn last record would shift every later one: it goes.
+    const std::uint64_t whole = SizeOfWholeRecords(*size, recordSize);
+    if (whole != *size && !file->Truncate(whole)) {
+        ChannelFailure(PacketFileMessage::CannotFindEnd);
+        return std::nullopt;
+    }
+    const auto held = static_cast<std::int64_t>(whole - kDataFileHeaderSize);
+    span_.fileDataStart = header->start;
+    span_.fileDataEnd = TimeFrom(header->start, intervals(held / static_cast<std::int64_t>(recordSize)));
+
+    const std::int64_t since = (start - header->start).count() * 10 / interval;
+    const std::int64_t gap = static_cast<std::int64_t>(recordSize) * since - held;
+    if (gap <= 0) return static_cast<std::uint32_t>(-gap);
+    Bytes missing(kGapWrite);
+    for (std::size_t i = 0; i < missing.size(); ++i) {
+        missing[i] = static_cast<int>(strategy) < 8 || i % 2 == 0 ? 0xFF : 0x7F;
+    }
+    std::uint64_t at = whole;
+    for (std::int64_t left = gap; left > 0;) {
+        const auto n = static_cast<std::size_t>(std::min<std::int64_t>(left, kGapWrite));
+        if (!file->WriteAt(at, ByteView(missing).first(n))) {
+            (void)file->Truncate(whole);
+            ChannelFailure(PacketFileMessage::GapWriteFailed);
+            return std::nullopt;
+        }
+        at += n;
+        left -= static_cast<std::int64_t>(n);
+    }
+    if (!file->Flush()) {
+        ChannelFailure(PacketFileMessage::GapWriteFailed);
+        return std::nullopt;
+    }
+    return 0;
+}
+
+bool PacketEngine::AppendChannelData() {
+    // Only the data asked for, in the order asked: anything else would shift the later samples in time.
+    Bytes data;
+    for (std::size_t n = 1; n < readCount_; ++n) {
+        const auto frame = FrameOf(state_.replies, n);
+        const AskedRead asked = n - 1 < asked_.size() ? asked_[n - 1] : AskedRead{};
+        if (!frame || frame->code != packet::kWrite || frame->address != asked.address ||
+            frame->data.size() != asked.count) {
+            const ByteView bytes = state_.replies.Frame(n).value_or(ByteView{});
+            std::array<std::uint8_t, 7> first{};
+            std::copy_n(bytes.begin(), std::min(bytes.size(), first.size()), first.begin());
+            context_.link.Log().Write(
+                fmt::format("Error Downloading Data: {} {:02x} {:02x} {:02x} {:02x} {:02x} {:02x} {:02x}", n, first[0],
+                            first[1], first[2], first[3], first[4], first[5], first[6]));
+            return false;
+        }
+        data.insert(data.end(), frame->data.rbegin(), frame->data.rend());
+    }
+    auto file = context_.files.Open(writingFile_, OpenMode::Update, Sharing::Read);
+    if (!file) {
+        ChannelFailure(PacketFileMessage::CannotOpen);
+        return false;
+    }
+    const auto size = file->Size();
+    if (!size) {
+        ChannelFailure(PacketFileMessage::AppendEndNotFound);
+        return false;
+    }
+    if (!file->WriteAt(*size, data) || !file->Flush()) {
+        (void)file->Truncate(*size);
+        ChannelFailure(PacketFileMessage::GapWriteFailed);
+        return false;
+    }
+    if (!data.empty()) {
+        for (ChannelFileRecord& entry : context_.channelFiles) {
+            if (entry.channel == state_.currentChannel) entry.written = true;
+        }
+    }
+    state_.dataWritten = true;
+    return true;
+}
+
+void PacketEngine::Close() {
+    if ((state_.jobActionsReceived & job::kVersionUnwoken) != 0) state_.jobActions |= job::kExtraCounters;
+    if ((state_.jobActions & job::kEndWithText) != 0 && (state_.sessionFlags & flag::kFinalText) != 0) {
+        state_.requests.Reset(state_.loggerId);
+        if (state_.requests.AddText("")) (void)context_.link.SendCommandList();
+        state_.keepSession = false;
+    }
+    state_.step = 0;
+    if (!state_.keepSession) {
+        state_.sessionFlags &= static_cast<std::uint16_t>(~(session::kContacted | flag::kFinalText));
+    }
+    if (state_.outcome != CommsState::Outcome::Failed) {
+        state_.outcome = CommsState::Outcome::Done;
+        context_.link.Events().ToProgressWindow(progress::kDone, state_.loggerId);
+    }
+    state_.image.reset();
+    state_.result = ListResult::None;
+}
+
+}  // namespace qarv::comms

@@ -1,0 +1,377 @@
+#include <fmt/format.h>
+
+#include "common/formats/byte_reader.h"
+#include "common/formats/data_file.h"
+#include "comms/files/working_image.h"
+#include "comms/jobs/job_start.h"
+#include "comms/packet/packet_engine.h"
+#include "comms/tests/link_fixture.h"
+#include "comms/tests/recorded_replies.h"
+#include "simulators/packet/packet_logger.h"
+
+namespace qarv::comms {
+namespace {
+
+using test::LinkFixture;
+using test::RecordedReplies;
+
+constexpr char kFolder[] = R"(C:\Qarv)";
+constexpr char kDataFolder[] = R"(C:\Qarv\data)";
+constexpr char kFirstFile[] = R"(C:\Qarv\data\0042(01).dat)";
+constexpr char kSecondFile[] = R"(C:\Qarv\data\0042(02).dat)";
+constexpr char kWorkingFile[] = R"(C:\Qarv\0000.tmp)";
+
+constexpr std::uint16_t kDownload = 0x8000 | job::kReadTables | job::kDownloadData | job::kFinish;
+constexpr std::uint16_t kReadTables = 0xA081;
+constexpr std::uint16_t kWriteAndStart = 0xA01D;
+
+// 15-second samples of 1 byte (or 2 from type 8) whose values count up from `first`, the oldest at `oldest`.
+sim::PacketSeries Series(std::uint8_t number, std::size_t count, sim::DeviceTime oldest, std::uint8_t type = 2) {
+    sim::PacketSeries series;
+    series.number = number;
+    series.type = type;
+    series.oldest = oldest;
+    series.recordSize = type >= 8 ? 2 : 1;
+    for (std::size_t i = 0; i < count; ++i) {
+        const auto value = static_cast<std::uint8_t>(i % 250);
+        series.samples.push_back(series.recordSize == 2 ? Bytes{value, 1} : Bytes{value});
+    }
+    return series;
+}
+
+// The oldest sample at 10:00:22, so that the stamp before it reads 10:00:07.
+const sim::DeviceTime kOldest = sim::MakeTime(2026, 12, 13, 10, 0, 22);
+
+sim::PacketLoggerConfig Logger(std::vector<sim::PacketSeries> series) {
+    sim::PacketLoggerConfig config;
+    config.id = 42;
+    config.clockAtStart = sim::MakeTime(2026, 12, 14, 10, 30, 0);
+    config.tables.push_back(sim::MasterTable(42, "QRV", 1, 5));
+    for (const auto& one : series) config.tables.push_back(sim::SeriesTable(one));
+    return config;
+}
+
+// What a file made from Series holds after its header: the oldest `count` samples.
+Bytes Samples(std::size_t count, std::size_t recordSize = 1, std::size_t from = 0) {
+    Bytes bytes;
+    for (std::size_t i = from; i < count; ++i) {
+        bytes.push_back(static_cast<std::uint8_t>(i % 250));
+        if (recordSize == 2) bytes.push_back(1);
+    }
+    return bytes;
+}
+
+class PacketDownload : public LinkFixture {
+protected:
+    void SetUp() override {
+        files.PutFolder(kFolder);
+        files.PutFolder(kDataFolder);
+    }
+
+    // Runs the job on the logger on COM3, as the job start and the worker do.
+    void Run(sim::PacketLogger& logger, std::uint16_t code) {
+        replies.log.clear();
+        ports.Attach(3, logger);
+        Open(3);
+        state.protocol = Protocol::Packet;
+        CommsJob job;
+        job.jobCode = code;
+        job.protocolFound = Protocol::Packet;
+        PrepareWorkerState(state, job);
+        state.loggerId = 0;
+        channelFiles.clear();
+        FillChannelFileList(channelFiles, channels, "0042", kDataFolder);
+        Worker worker({link, files, kFolder, channelFiles, replies});
+        PacketEngine engine({link, worker, replies, files, kFolder, channelFiles, "Main Street"});
+        worker.SetStepMachine(engine);
+        worker.Run(job);
+    }
+
+    [[nodiscard]] DataFileHeader Header(const char* path) const {
+        const Bytes bytes = files.Contents(path);
+        ByteReader in(bytes);
+        return ReadDataFileHeader(in).value_or(DataFileHeader{});
+    }
+    [[nodiscard]] Bytes Records(const char* path) const {
+        const Bytes bytes = files.Contents(path);
+        return bytes.size() < kDataFileHeaderSize ? Bytes{} : Bytes(bytes.begin() + kDataFileHeaderSize, bytes.end());
+    }
+
+    // A file holding `records` of type `type` from `start`, with that range.
+    void PutFile(const char* path, Strategy strategy, DateTime start, const Bytes& records, float range = 1.5F) {
+        const DataFileHeader header{.site = "Main Street",
+                                    .strategy = strategy,
+                                    .start = start,
+                                    .interval = Tenths(150),
+                                    .measurand = "",
+                                    .units = "bars-G",
+                                    .range = range};
+        Bytes bytes = EncodeDataFileHeader(header);
+        bytes.insert(bytes.end(), records.begin(), records.end());
+        files.Put(path, bytes);
+    }
+
+    [[nodiscard]] static std::vector<std::pair<std::uint8_t, std::uint16_t>> Writes(const sim::PacketLogger& logger) {
+        std::vector<std::pair<std::uint8_t, std::uint16_t>> writes;
+        for (const auto& request : logger.Requests()) {
+            if (request.code == 'W') writes.emplace_back(request.address == 0 ? request.data[0] : 0, request.address);
+        }
+        return writes;
+    }
+
+    [[nodiscard]] static bool Controlled(const sim::PacketLogger& logger) {
+        const auto& requests = logger.Requests();
+        return std::ranges::any_of(requests, [](const auto& r) { return r.code == 'W' && r.address == 22; });
+    }
+
+    std::vector<int> channels{1, 2};
+    ChannelFileList channelFiles;
+    RecordedReplies replies;
+};
+
+TEST_F(PacketDownload, CreatesTheChannelFileOldestFirstAndASecondRunAddsOnlyNewSamples) {
+    sim::PacketLogger logger(Logger({Series(1, 800, kOldest)}));
+    Run(logger, kDownload);
+
+    const Bytes probe{0x00, 0x00, 0x57, 0x00, 0x00, 0x01, 0x00, 0x66, 0x5C};
+    ASSERT_FALSE(logger.Received().empty());
+    EXPECT_EQ(logger.Received().front(), probe);
+    const DataFileHeader header = Header(kFirstFile);
+    EXPECT_EQ(header.site, "Main Street");
+    EXPECT_EQ(header.strategy, Strategy::Analogue);
+    EXPECT_EQ(header.start, (DateTime{2026, 12, 13, 10, 0, 15}));
+    EXPECT_EQ(header.interval, Tenths(150));
+    EXPECT_FLOAT_EQ(header.range, 1.5F);
+    EXPECT_EQ(header.units, "bars-G");
+    EXPECT_EQ(Records(kFirstFile), Samples(800));
+    EXPECT_EQ(replies.log, (std::vector<std::string>{"402 0", "403 0", "100", "809 0x002a0001", "400 42"}));
+    EXPECT_TRUE(files.Exists(R"(C:\Qarv\data\0042.lgr)"));
+    EXPECT_FALSE(files.Exists(kWorkingFile));
+
+    // Thirty samples later only those are read and added.
+    sim::PacketLogger later(Logger({Series(1, 830, kOldest)}));
+    Run(later, kDownload);
+    EXPECT_EQ(Records(kFirstFile), Samples(830));
+    std::size_t dataAsked = 0;
+    for (const auto& request : later.Requests()) {
+        if (request.code == 'R' && request.address >= 32 && request.data[0] > 6) dataAsked += request.data[0];
+    }
+    EXPECT_EQ(dataAsked, 30u);
+    EXPECT_EQ(replies.log.back(), "400 42");
+}
+
+TEST_F(PacketDownload, AGapInAWordChannelIsFilledWithMissingWords) {
+    // Four records from 10:00:00 end at 10:01:00; the logger's oldest sample is 18 intervals later.
+    PutFile(kFirstFile, Strategy::Frequency, {2026, 12, 13, 10, 0, 0}, Bytes(8, 0x11));
+    sim::PacketSeries series = Series(1, 10, sim::MakeTime(2026, 12, 13, 10, 5, 30), 8);
+    series.filler = true;
+    sim::PacketLogger logger(Logger({series}));
+    Run(logger, kDownload);
+
+    Bytes expected(8, 0x11);
+    for (int i = 0; i < 18; ++i) expected.insert(expected.end(), {0xFF, 0x7F});
+    const Bytes fresh = Samples(10, 2);
+    expected.insert(expected.end(), fresh.begin(), fresh.end());
+    EXPECT_EQ(Records(kFirstFile), expected);
+    EXPECT_EQ(replies.log.back(), "400 42");
+}
+
+TEST_F(PacketDownload, AFileThatHoldsPartOfTheWindowGetsOnlyTheRest) {
+    // The file ends at 10:00:15 + 100 intervals: the logger's first 100 samples are already in it.
+    PutFile(kFirstFile, Strategy::Analogue, {2026, 12, 13, 10, 0, 15}, Samples(100));
+    sim::PacketLogger logger(Logger({Series(1, 120, kOldest)}));
+    Run(logger, kDownload);
+    EXPECT_EQ(Records(kFirstFile), Samples(120));
+}
+
+TEST_F(PacketDownload, ARangeWithinATenthOfAPercentIsJoined) {
+    PutFile(kFirstFile, Strategy::Analogue, {2026, 12, 13, 10, 0, 15}, {}, 1.5F * 1.001F);
+    sim::PacketLogger logger(Logger({Series(1, 20, kOldest)}));
+    Run(logger, kDownload);
+    EXPECT_EQ(Records(kFirstFile), Samples(20));
+    EXPECT_EQ(replies.log.back(), "400 42");
+}
+
+TEST_F(PacketDownload, AnotherRangeIsRefusedAndTheLoggerIsNeitherStoppedNorStarted) {
+    PutFile(kFirstFile, Strategy::Analogue, {2026, 12, 13, 10, 0, 15}, {}, 1.5F * 1.003F);
+    const Bytes before = files.Contents(kFirstFile);
+    sim::PacketLogger logger(Logger({Series(1, 20, kOldest), Series(2, 20, kOldest)}));
+    Run(logger, kDownload | job::kStopLogging | job::kStartLogging);
+
+    EXPECT_EQ(files.Contents(kFirstFile), before);
+    const auto progress = events.Progress();
+    EXPECT_NE(std::ranges::find(progress, std::pair<std::uint32_t, std::int64_t>{120, 378}), progress.end());
+    EXPECT_EQ(Records(kSecondFile), Samples(20));  // The other channel is still downloaded.
+    EXPECT_FALSE(Controlled(logger));
+    EXPECT_EQ(replies.log.back(), "401 42");
+}
+
+TEST_F(PacketDownload, AnyFrameButTheDataAskedForFailsTheChannel) {
+    // 300 samples lie at 32 to 331 and the stamp at 332: the first read asks for 80 to 331, and gets a status.
+    sim::PacketLogger logger(Logger({Series(1, 300, kOldest), Series(2, 20, kOldest)}));
+    logger.RefuseReads(1, 33, 332);
+    Run(logger, kDownload | job::kStopLogging);
+
+    EXPECT_EQ(Records(kFirstFile), Bytes{});
+    EXPECT_EQ(Records(kSecondFile), Samples(20));
+    EXPECT_FALSE(Controlled(logger));
+    EXPECT_EQ(replies.log.back(), "401 42");
+}
+
+TEST_F(PacketDownload, ATableWithoutAFileEntryFailsItsChannel) {
+    channels = {2};
+    sim::PacketLogger logger(Logger({Series(1, 20, kOldest), Series(2, 20, kOldest)}));
+    Run(logger, kDownload | job::kStartLogging);
+    EXPECT_FALSE(files.Exists(kFirstFile));
+    EXPECT_EQ(Records(kSecondFile), Samples(20));
+    EXPECT_FALSE(Controlled(logger));
+    EXPECT_EQ(replies.log.back(), "401 42");
+}
+
+TEST_F(PacketDownload, AnEmptyChannelIsNoFailure) {
+    sim::PacketLogger logger(Logger({Series(1, 0, kOldest), Series(2, 20, kOldest)}));
+    Run(logger, kDownload | job::kStopLogging);
+    EXPECT_FALSE(files.Exists(kFirstFile));
+    EXPECT_EQ(Records(kSecondFile), Samples(20));
+    EXPECT_TRUE(Controlled(logger));
+    EXPECT_EQ(replies.log.back(), "400 42");
+}
+
+// Whatever breaks, the job fails or has saved all the data before the logger is stopped and cleared, the files hold
+// only what they would have held, and the next clean download completes them.
+class PacketDisturbed : public PacketDownload {
+protected:
+    static constexpr std::uint16_t kJob = kDownload | job::kStopLogging;
+
+    static sim::PacketLoggerConfig Config() { return Logger({Series(1, 300, kOldest), Series(2, 20, kOldest)}); }
+
+    void SetUp() override {
+        PacketDownload::SetUp();
+        sim::PacketLogger logger(Config());
+        Run(logger, kJob);
+        undisturbed = {files.Contents(kFirstFile), files.Contents(kSecondFile)};
+        ASSERT_EQ(undisturbed[0].size(), kDataFileHeaderSize + 300);
+        Clean();
+    }
+
+    void Clean() {
+        for (const char* path : {kFirstFile, kSecondFile, R"(C:\Qarv\data\0042.lgr)", kWorkingFile}) files.Remove(path);
+    }
+
+    // After a disturbed run on that logger.
+    void Check(const sim::PacketLogger& logger) {
+        const std::array<Bytes, 2> now = {files.Contents(kFirstFile), files.Contents(kSecondFile)};
+        for (std::size_t i = 0; i < now.size(); ++i) {
+            EXPECT_TRUE(std::equal(now[i].begin(), now[i].end(), undisturbed[i].begin(),
+                                   undisturbed[i].begin() +
+                                       static_cast<std::ptrdiff_t>(std::min(now[i].size(), undisturbed[i].size()))) &&
+                        now[i].size() <= undisturbed[i].size())
+                << "file " << i + 1;
+        }
+        if (Controlled(logger)) {
+            EXPECT_EQ(now, undisturbed) << "The logger was stopped before all its data were saved.";
+        } else {
+            EXPECT_TRUE(replies.log.back().starts_with("401 "));  // The logger's number may not be known yet.
+        }
+        sim::PacketLogger clean(Config());
+        Run(clean, kJob);
+        EXPECT_EQ(files.Contents(kFirstFile), undisturbed[0]);
+        EXPECT_EQ(files.Contents(kSecondFile), undisturbed[1]);
+        Clean();
+    }
+
+    std::array<Bytes, 2> undisturbed;
+};
+
+TEST_F(PacketDisturbed, AnExchangeBrokenForGood) {
+    int n = 1;
+    for (;; ++n) {
+        SCOPED_TRACE(fmt::format("replies from {} on are lost", n));
+        sim::PacketLogger logger(Config());
+        logger.Spoil(n, {sim::Fault::Drop}, true);
+        Run(logger, kJob);
+        if (replies.log.back() == "400 42" && !Controlled(logger)) FAIL() << "Done without stopping the logger.";
+        const bool finished = replies.log.back() == "400 42";
+        Check(logger);
+        if (finished || HasFailure()) break;
+    }
+    EXPECT_GT(n, 30);  // Every exchange of the job was broken in turn.
+}
+
+TEST_F(PacketDisturbed, AFailedWrite) {
+    int n = 0;
+    for (;; ++n) {
+        SCOPED_TRACE(fmt::format("change {} fails", n));
+        sim::PacketLogger logger(Config());
+        files.FailWrite(n);
+        Run(logger, kJob);
+        const bool failed = files.HasFailed();
+        if (!failed || HasFailure()) break;
+        Check(logger);
+    }
+    EXPECT_GT(n, 4);  // The header, data and image writes each failed in turn.
+}
+
+TEST_F(PacketDownload, ReadsTheTablesThenWritesOnlyTheChangedOneSetsTheClockAndStarts) {
+    sim::PacketLogger logger(Logger({Series(1, 20, kOldest), Series(2, 20, kOldest)}));
+    Run(logger, kReadTables);
+    ASSERT_TRUE(files.Exists(kWorkingFile));
+    auto image = LoadLoggerImage(files, kFolder);
+    ASSERT_TRUE(image);
+    ASSERT_EQ(image->tables.size(), 3u);
+    EXPECT_EQ(state.idText, "QRVv 1.05");
+    const LoggerTable& read = image->tables[1];
+    EXPECT_EQ(read.number, 1);
+    EXPECT_EQ(read.kind, 2);
+    EXPECT_EQ(read.data[0], 0);  // The interval, 150, at address 4.
+    EXPECT_EQ(read.data[1], 150);
+    EXPECT_EQ(replies.log.back(), "400 42");
+
+    LoggerTable& changed = image->tables[2];
+    changed.data[12 - 4] = 0x12;
+    changed.MarkChanged();
+    ASSERT_TRUE(SaveLoggerImage(files, kFolder, *image, ProtocolFamily::Packet));
+    sim::PacketLogger again(Logger({Series(1, 20, kOldest), Series(2, 20, kOldest)}));
+    Run(again, kWriteAndStart);
+
+    using Write = std::pair<std::uint8_t, std::uint16_t>;
+    EXPECT_EQ(Writes(again),
+              (std::vector<Write>{{0, 0}, {2, 0}, {0, 12}, {0, 20}, {0, 0}, {0, 59}, {0, 0}, {0, 22}, {0, 22}}));
+    EXPECT_EQ(again.Table(2)->data[12 - 4], 0x12);
+    const Bytes clock = Bytes(again.Table(0)->data.begin() + 59 - 4, again.Table(0)->data.begin() + 66 - 4);
+    // Monday 14 December 2026, 10:30:00 and a little: the day of the week counts from Sunday as 1.
+    EXPECT_EQ(Bytes(clock.begin() + 1, clock.end()), (Bytes{30, 10, 14, 12, 26, 2}));
+    EXPECT_TRUE(again.Logging());
+    EXPECT_EQ(replies.log.back(), "400 42");
+}
+
+TEST_F(PacketDownload, AProfileTableIsReadWholeAndWrittenBack) {
+    // 4320 / 60: 72 profile bytes from address 38, beyond the 38 bytes that every read of the table takes.
+    sim::PacketTable profile{3, 65, Bytes(200)};
+    profile.data[0] = 60;
+    for (std::size_t i = 0; i < 72; ++i) profile.data[38 - 4 + i] = static_cast<std::uint8_t>(i + 1);
+    sim::PacketLoggerConfig config = Logger({});
+    config.tables.push_back(profile);
+    sim::PacketLogger logger(config);
+    Run(logger, kReadTables);
+    auto image = LoadLoggerImage(files, kFolder);
+    ASSERT_TRUE(image);
+    const LoggerTable* read = image->FindTableRecord(3);
+    ASSERT_NE(read, nullptr);
+    ASSERT_GE(read->data.size(), 38u - 4 + 73);
+    EXPECT_TRUE(std::equal(read->data.begin() + 34, read->data.begin() + 34 + 72, profile.data.begin() + 34));
+    EXPECT_EQ(read->data[34 + 72], 0);
+
+    sim::PacketLogger again(config);
+    Run(again, 0x8000 | job::kWriteProfiles | job::kFinish);
+    std::vector<std::pair<std::uint16_t, std::size_t>> writes;
+    for (const auto& request : again.Requests()) {
+        if (request.code == 'W') writes.emplace_back(request.address, request.data.size());
+    }
+    using Write = std::pair<std::uint16_t, std::size_t>;
+    EXPECT_EQ(writes, (std::vector<Write>{{0, 1}, {0, 1}, {38, 72}, {6, 2}}));
+    EXPECT_EQ(replies.log.back(), "400 42");
+}
+
+}  // namespace
+}  // namespace qarv::comms
