@@ -182,6 +182,9 @@ TEST_F(SumEditor, TheViewersShowTheSum) {
     WAIT_UNTIL(list.Rows().size() == 1);
     EXPECT_THAT(list.Rows()[0], testing::Contains("Hill")) << Join(list.Rows()[0], "|");
     graph.Close();
+
+    editor_.ChooseCommand(IDCANCEL);  // The Escape key leaves without asking.
+    EXPECT_EQ(rig::WaitForExit(*process_), 0U);
 }
 
 TEST_F(SumEditor, AnInsertionBindsToTheSelectedOperandAndTheLastOneStays) {
