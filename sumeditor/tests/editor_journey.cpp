@@ -114,7 +114,7 @@ TEST_F(SumEditor, ANewSumIsBuiltAndSaved) {
     editor_.Item(IDC_RANGE_GIVEN).SetChecked(true);
     editor_.Item(IDC_RANGE).Type("lots");
     editor_.ChooseMenu({"File", "Save"});
-    rig::AnswerMessageBox("Please enter a number.");
+    rig::AnswerMessageBox("Enter a number.");
     EXPECT_EQ(rig::FileText(kSum), fmt::format(R"(Hill,Flow,l/s,="{}"-"{}")", kA, kB));
     editor_.Item(IDC_RANGE).Type("100");
     editor_.Item(IDC_SITE).Type("Hill, north");

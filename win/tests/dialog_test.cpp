@@ -23,7 +23,7 @@ TEST_F(SampleProgram, ADialogTakesAllOfItsEntriesOrNone) {
     EXPECT_EQ(dialog.Text(), "Options (edited)");
     dialog.Item(IDC_DECIMALS).Type("10");
     dialog.Click(IDOK);
-    rig::AnswerMessageBox("Please enter an integer between 0 and 9.");
+    rig::AnswerMessageBox("Enter an integer between 0 and 9.");
     dialog.Click("Cancel");
     WAIT_UNTIL(main_.Text() == "none 2 false 0");
 
