@@ -152,6 +152,8 @@ TEST_F(Values, PrintsEveryRowOnceOnNumberedPages) {
     const rig::Window toFile = rig::WaitForWindow("Print to File");
     toFile.ItemOfClass("Edit").Type(R"(C:\values.ps)");
     toFile.Click(IDOK);
+    const rig::Window cancelBox = rig::WaitForWindow("Printing Values");
+    EXPECT_FALSE(cancelBox.IsSystemCommandEnabled(SC_CLOSE));
     const std::string question = rig::AnswerMessageBox("Print from", IDYES);
     EXPECT_THAT(question, HasSubstr(" 1 Jan 00 00:00:00\nto  2 Jan 00 01:00:00"));
     WAIT_UNTIL(values.IsEnabled() && rig::FileExists(R"(C:\values.ps)"));
