@@ -126,12 +126,25 @@ TEST_F(Values, ReloadsItsOwnChannelAndEndsOnShutdown) {
 }
 
 TEST_F(Values, WithoutANameItAsksTheChooserAndStartsGraph) {
+    rig::PutFile(kData, Flow(400).Build());  // Given no time, Graph would show another day.
     process_ = rig::Start("Values.exe");
     rig::ChooseDataFile("0017_03.DAT");
     const rig::Window values = rig::WaitForWindow(kTitle);
+    for (int row = 0; row < 100; ++row) values.Press(VK_DOWN);
+    EXPECT_THAT(ExportedRows(values, "15", 0), ElementsAre("0.041667,  11.000  "));
     values.ChooseMenu({"File", "Graph..."});
     WAIT_UNTIL(rig::IsRunning("Graph.exe"));
     const rig::Window graph = rig::WaitForWindow("*Graph*");
+
+    // Graph's own Set Range dialog shows where its view begins, rounded to its divisions: at 2 January 2000.
+    graph.ChooseMenu({"Options", "Set Range..."});
+    const rig::Window range = rig::WaitForWindow("Set Range");
+    constexpr int kYear = 101, kMonth = 103, kDay = 105, kHour = 1000, kMinute = 109;  // Graph's item ids
+    EXPECT_THAT((std::vector{range.Item(kDay).Text(), range.Item(kMonth).Text(), range.Item(kYear).Text(),
+                             range.Item(kHour).Text(), range.Item(kMinute).Text()}),
+                ElementsAre("2", "1", "2000", "0", "0"));
+    range.Click(IDCANCEL);
+    range.WaitUntilGone();
     graph.Close();
     values.Close();
     EXPECT_EQ(rig::WaitForExit(*process_), 0U);
