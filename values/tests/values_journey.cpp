@@ -108,6 +108,33 @@ TEST_F(Values, OptionsSummariseInOtherUnits) {
                 ElementsAre("0.416667,  39.600  , No Data   ", "0.458333,  39.600  ,  39.600  "));
 }
 
+TEST_F(Values, WithoutColumnsItNeitherExportsNorPrints) {
+    const rig::Window values = StartValues(kData);
+    values.ChooseMenu({"File", "Options..."});
+    const rig::Window options = rig::WaitForWindow("Options");
+    for (const int column : {IDC_SHOW_MAXIMUM, IDC_SHOW_MINIMUM, IDC_SHOW_MEAN, IDC_SHOW_DEVIATION, IDC_SHOW_TOTAL}) {
+        options.Item(column).SetChecked(false);
+    }
+    options.Click(IDC_OK);
+    options.WaitUntilGone();
+
+    values.ChooseMenu({"File", "Export..."});
+    const rig::Window exportWarning = rig::WaitForMessageBox("There must be columns set to export!");
+    EXPECT_EQ(GetWindow(exportWarning, GW_OWNER), values.Handle());
+    exportWarning.Click(IDOK);
+    const rig::Window dialog = rig::WaitForWindow("Values Export");
+    EXPECT_EQ(dialog.Item(IDC_EXPORT_PERIOD).Text(), "");
+    dialog.Click(IDC_CANCEL);
+    dialog.WaitUntilGone();
+
+    values.ChooseMenu({"File", "Print..."});
+    const rig::Window printWarning = rig::WaitForMessageBox("There must be columns set to print!");
+    EXPECT_EQ(GetWindow(printWarning, GW_OWNER), values.Handle());
+    printWarning.Click(IDOK);
+    printWarning.WaitUntilGone();
+    EXPECT_EQ(rig::WindowTitled("Print Options").Handle(), nullptr);
+}
+
 TEST_F(Values, ReloadsItsOwnChannelAndEndsOnShutdown) {
     const rig::Window values = StartValues("/S:11:45:00,01/01/2000 " + kData);
     const auto rowsOf = [&] { return ExportedRows(values, "30", 0); };
