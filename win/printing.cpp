@@ -80,6 +80,7 @@ PrintJob::PrintJob(HWND owner, HDC printer, const PrintJobOptions& options)
     cancelBox_.On(WM_COMMAND, [this] { cancelled_ = true; });
     if (cancelBox_.Create(owner)) {
         cancelBox_.Item(IDC_PRINTING_NAME).SetText(options.name);
+        if (options.closeGreyed) EnableMenuItem(GetSystemMenu(cancelBox_, FALSE), SC_CLOSE, MF_BYCOMMAND | MF_GRAYED);
         cancelBox_.Show();
     }
     owner_.Enable(false);

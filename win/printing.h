@@ -42,6 +42,7 @@ struct PrintJobOptions {
     std::string name;  // As the printer's queue shows it.
     bool toFile = false;
     int cancelBox = IDD_PRINTING;  // A dialog template, any of whose buttons cancels.
+    bool closeGreyed = false;      // The close command of the box's system menu, so that only its button cancels.
 };
 
 // The owner is disabled while the job lives. A job that is not finished is withdrawn.

@@ -73,6 +73,14 @@ bool Window::IsMenuChecked(const std::vector<std::string>& path) const {
     return (MenuHolding(*this, path).StateOf(path.back()) & MF_CHECKED) != 0;
 }
 
+bool Window::IsSystemCommandEnabled(UINT command) const {
+    const RemoteMemory process(*this);
+    const DWORD menu = process.Call("GetSystemMenu", {Handle(), FALSE, 0, 0, 0});
+    const DWORD state = process.Call("GetMenuState", {static_cast<LONG>(menu), command, MF_BYCOMMAND, 0, 0});
+    if (state == static_cast<DWORD>(-1)) Fail(fmt::format("The system menu holds no command {}.", command));
+    return (state & (MF_GRAYED | MF_DISABLED)) == 0;
+}
+
 std::vector<std::string> Window::MenuEntries(const std::vector<std::string>& path) const {
     return Menu(*this, path).Entries();
 }

@@ -61,6 +61,7 @@ public:
     void ChooseMenu(const std::vector<std::string>& path) const;
     [[nodiscard]] bool IsMenuEnabled(const std::vector<std::string>& path) const;
     [[nodiscard]] bool IsMenuChecked(const std::vector<std::string>& path) const;
+    [[nodiscard]] bool IsSystemCommandEnabled(UINT command) const;  // SC_CLOSE, ... of the window's system menu
     [[nodiscard]] std::vector<std::string> MenuEntries(const std::vector<std::string>& path = {}) const;
     void ChooseCommand(int id) const;
 

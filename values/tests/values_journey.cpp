@@ -108,6 +108,33 @@ TEST_F(Values, OptionsSummariseInOtherUnits) {
                 ElementsAre("0.416667,  39.600  , No Data   ", "0.458333,  39.600  ,  39.600  "));
 }
 
+TEST_F(Values, WithoutColumnsItNeitherExportsNorPrints) {
+    const rig::Window values = StartValues(kData);
+    values.ChooseMenu({"File", "Options..."});
+    const rig::Window options = rig::WaitForWindow("Options");
+    for (const int column : {IDC_SHOW_MAXIMUM, IDC_SHOW_MINIMUM, IDC_SHOW_MEAN, IDC_SHOW_DEVIATION, IDC_SHOW_TOTAL}) {
+        options.Item(column).SetChecked(false);
+    }
+    options.Click(IDC_OK);
+    options.WaitUntilGone();
+
+    values.ChooseMenu({"File", "Export..."});
+    const rig::Window exportWarning = rig::WaitForMessageBox("There must be columns set to export!");
+    EXPECT_EQ(GetWindow(exportWarning, GW_OWNER), values.Handle());
+    exportWarning.Click(IDOK);
+    const rig::Window dialog = rig::WaitForWindow("Values Export");
+    EXPECT_EQ(dialog.Item(IDC_EXPORT_PERIOD).Text(), "");
+    dialog.Click(IDC_CANCEL);
+    dialog.WaitUntilGone();
+
+    values.ChooseMenu({"File", "Print..."});
+    const rig::Window printWarning = rig::WaitForMessageBox("There must be columns set to print!");
+    EXPECT_EQ(GetWindow(printWarning, GW_OWNER), values.Handle());
+    printWarning.Click(IDOK);
+    printWarning.WaitUntilGone();
+    EXPECT_EQ(rig::WindowTitled("Print Options").Handle(), nullptr);
+}
+
 TEST_F(Values, ReloadsItsOwnChannelAndEndsOnShutdown) {
     const rig::Window values = StartValues("/S:11:45:00,01/01/2000 " + kData);
     const auto rowsOf = [&] { return ExportedRows(values, "30", 0); };
@@ -126,12 +153,25 @@ TEST_F(Values, ReloadsItsOwnChannelAndEndsOnShutdown) {
 }
 
 TEST_F(Values, WithoutANameItAsksTheChooserAndStartsGraph) {
+    rig::PutFile(kData, Flow(400).Build());  // Given no time, Graph would show another day.
     process_ = rig::Start("Values.exe");
     rig::ChooseDataFile("0017_03.DAT");
     const rig::Window values = rig::WaitForWindow(kTitle);
+    for (int row = 0; row < 100; ++row) values.Press(VK_DOWN);
+    EXPECT_THAT(ExportedRows(values, "15", 0), ElementsAre("0.041667,  11.000  "));
     values.ChooseMenu({"File", "Graph..."});
     WAIT_UNTIL(rig::IsRunning("Graph.exe"));
     const rig::Window graph = rig::WaitForWindow("*Graph*");
+
+    // Graph's own Set Range dialog shows where its view begins, rounded to its divisions: at 2 January 2000.
+    graph.ChooseMenu({"Options", "Set Range..."});
+    const rig::Window range = rig::WaitForWindow("Set Range");
+    constexpr int kYear = 101, kMonth = 103, kDay = 105, kHour = 1000, kMinute = 109;  // Graph's item ids
+    EXPECT_THAT((std::vector{range.Item(kDay).Text(), range.Item(kMonth).Text(), range.Item(kYear).Text(),
+                             range.Item(kHour).Text(), range.Item(kMinute).Text()}),
+                ElementsAre("2", "1", "2000", "0", "0"));
+    range.Click(IDCANCEL);
+    range.WaitUntilGone();
     graph.Close();
     values.Close();
     EXPECT_EQ(rig::WaitForExit(*process_), 0U);
@@ -152,6 +192,8 @@ TEST_F(Values, PrintsEveryRowOnceOnNumberedPages) {
     const rig::Window toFile = rig::WaitForWindow("Print to File");
     toFile.ItemOfClass("Edit").Type(R"(C:\values.ps)");
     toFile.Click(IDOK);
+    const rig::Window cancelBox = rig::WaitForWindow("Printing Values");
+    EXPECT_FALSE(cancelBox.IsSystemCommandEnabled(SC_CLOSE));
     const std::string question = rig::AnswerMessageBox("Print from", IDYES);
     EXPECT_THAT(question, HasSubstr(" 1 Jan 00 00:00:00\nto  2 Jan 00 01:00:00"));
     WAIT_UNTIL(values.IsEnabled() && rig::FileExists(R"(C:\values.ps)"));

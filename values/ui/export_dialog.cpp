@@ -34,7 +34,9 @@ protected:
         Item<win::Button>(IDC_TO_CLIPBOARD).SetChecked(true);
         hasColumns_ = !table_.ShownColumns().empty();
         if (!hasColumns_) {
-            Warn(IDS_NO_EXPORT_COLUMNS);
+            // Before the dialog shows, so the main window owns the warning.
+            win::ShowMessage(GetWindow(*this, GW_OWNER), app_.texts(IDS_NO_EXPORT_COLUMNS), app_.Caption(),
+                             MB_ICONWARNING);
             return;
         }
         const Period period = DefaultPeriod(table_.view.rate, kExportRows);

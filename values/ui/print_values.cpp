@@ -282,7 +282,7 @@ void PrintValues(HWND owner, ValuesApp& app, const ValueTable& table, const std:
     const PrintRange range = options.range;
     const PagePrinter pages(dc.get(), page, app, table, PrintRowTimes(table, range.start, range.end));
 
-    win::PrintJob job(owner, dc.get(), {.name = title, .cancelBox = IDD_PRINT_ABORT});
+    win::PrintJob job(owner, dc.get(), {.name = title, .cancelBox = IDD_PRINT_ABORT, .closeGreyed = true});
     const std::int64_t count = pages.Pages();
     if (count < 1) {
         win::ShowMessage(owner, app.texts(IDS_NO_PAGES), caption, MB_ICONWARNING);
