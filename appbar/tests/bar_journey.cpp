@@ -87,16 +87,19 @@ TEST_F(Bar, StartsTheSuiteOnceAndClosesIt) {
 TEST_F(Bar, ItsEndClosesTheViewersThatTheUserStarted) {
     const std::string data = R"(C:\DATA\A.DAT)";
     rig::PutFile(data, test::DataFileBuilder(Strategy::Count).Site("Hill").Repeat(10, 9).Build());
-    SetButtons("button1=Graph,Graph.exe,0,0,Graph.exe " + data +
+    SetButtons("button1=Graph,Graph.exe,0,0,Graph.exe " + data + "\nbutton2=Values,Values.exe,0,0,Values.exe " + data +
                "\nbutton3=Sum File Editor,QARVLiteSumFileEditor.exe,0,0,QARVLiteSumFileEditor.exe\n");
     Start();
     Buttons()[0].Click();
     const rig::Window graph = rig::WaitForWindow("Graph - Hill");
     Buttons()[1].Click();
+    const rig::Window values = rig::WaitForWindow("Values - Hill*");
+    Buttons()[2].Click();
     const rig::Window editor = rig::WaitForWindow("QARV Lite Sum File Editor [No file loaded]");
 
     Exit();
     graph.WaitUntilGone();
+    values.WaitUntilGone();
     editor.WaitUntilGone();
     WAIT_UNTIL(!rig::WindowTitled("QARV Lite Sum File Editor*"));
     EXPECT_EQ(listener_.Count(Command::Shutdown), 1U);

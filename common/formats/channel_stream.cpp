@@ -14,6 +14,13 @@ constexpr int kShaftTurn = 1 << 14;
 
 constexpr int kHighState = kByteFullScale;
 
+bool HasWordValue(Strategy strategy) {
+    using enum Strategy;
+    return strategy == Frequency || strategy == Count || strategy == FrequencyEvent || strategy == CountEvent;
+}
+
+}  // namespace
+
 std::size_t LoggerSampleSize(Strategy strategy) {
     using enum Strategy;
     switch (strategy) {
@@ -25,13 +32,6 @@ std::size_t LoggerSampleSize(Strategy strategy) {
         default: return 2;
     }
 }
-
-bool HasWordValue(Strategy strategy) {
-    using enum Strategy;
-    return strategy == Frequency || strategy == Count || strategy == FrequencyEvent || strategy == CountEvent;
-}
-
-}  // namespace
 
 void WriteChannelRecord(ByteWriter& out, Strategy strategy, const ChannelRecord& record) {
     if (IsTimeStamped(strategy)) {

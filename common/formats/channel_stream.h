@@ -19,6 +19,9 @@ struct ChannelRecord {
     bool operator==(const ChannelRecord&) const = default;
 };
 
+// The bytes of one sample in the logger's memory.
+[[nodiscard]] std::size_t LoggerSampleSize(Strategy strategy);
+
 void WriteChannelRecord(ByteWriter& out, Strategy strategy, const ChannelRecord& record);
 
 // What closes a series of events at that index: a record without a value or, for plain events, a last event and the

@@ -25,18 +25,6 @@ std::size_t LeadIn(const VskChannel& channel) {
     return channel.fromHandheld ? kHandheldLeadIn : kLoggerLeadIn;
 }
 
-std::size_t LoggerSampleSize(Strategy strategy) {
-    using enum Strategy;
-    switch (strategy) {
-        case Analogue: return 1;
-        case AnalogueEvent: return 3;
-        case Statistics:
-        case FrequencyEvent:
-        case CountEvent: return 4;
-        default: return 2;
-    }
-}
-
 // Interval files start on a multiple of their interval within the minute, or within the hour.
 DateTime AlignedStart(DateTime start, Tenths interval) {
     if (interval > Tenths{1} && interval < 10 * kMinute && (10 * kMinute) % interval == Tenths{}) {

@@ -4,6 +4,7 @@
 #include "comms/jobs/worker.h"
 #include "comms/link/detection.h"
 #include "comms/tests/link_fixture.h"
+#include "comms/tests/recorded_replies.h"
 #include "comms/vsk/vsk_engine.h"
 #include "simulators/vsk/vsk_logger.h"
 #include "simulators/wire/recordings.h"
@@ -13,24 +14,7 @@ namespace qarv::comms {
 namespace {
 
 using test::LinkFixture;
-
-class RecordedReplies final : public JobReplies {
-public:
-    void Answer(Command code, std::uint16_t loggerId) override {
-        log.push_back(fmt::format("{} {}", static_cast<int>(code), loggerId));
-    }
-    void Broadcast(Command code, std::uint32_t param) override {
-        if (code == Command::DataChanged) {
-            ++dataChanged;
-            if (log.empty() || log.back() != "100") log.push_back("100");
-        } else {
-            log.push_back(fmt::format("{} {:#010x}", static_cast<int>(code), param));
-        }
-    }
-
-    std::vector<std::string> log;
-    int dataChanged = 0;
-};
+using test::RecordedReplies;
 
 constexpr char kFolder[] = R"(C:\Qarv)";
 constexpr char kDataFolder[] = R"(C:\Qarv\data)";

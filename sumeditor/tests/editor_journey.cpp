@@ -3,24 +3,32 @@
 #include <richedit.h>
 
 #include "common/base/text.h"
+#include "common/formats/spreadsheet.h"
 #include "common/suite/res/about_ids.h"
 #include "common/suite/settings.h"
 #include "sumeditor/res/ids.h"
 #include "tests/builders/data_file_builder.h"
 #include "tests/rig/remote_memory.h"
 #include "tests/rig/rig.h"
+#include "win/clipboard.h"
+#include "win/handles.h"
 
 namespace qarv::sumeditor {
 namespace {
 
 const std::string kA = R"(C:\DATA\A.DAT)";
 const std::string kB = R"(C:\DATA\B.DAT)";
+const std::string kC = R"(C:\DATA\C.DAT)";
 const std::string kSum = R"(C:\DATA\net.sum)";
+
+// Values' export dialog.
+constexpr int kExportPeriod = 115;
+constexpr int kExportOk = 6;
 
 class SumEditor : public testing::Test {
 protected:
     SumEditor() {
-        for (const auto& [path, value] : {std::pair{kA, 10}, {kB, 4}}) {
+        for (const auto& [path, value] : {std::pair{kA, 10}, {kB, 4}, {kC, 2}}) {
             rig::PutFile(path, test::DataFileBuilder(Strategy::Count)
                                    .Site("Hill")
                                    .Measurand("Flow")
@@ -104,6 +112,10 @@ TEST_F(SumEditor, ANewSumIsBuiltAndSaved) {
     WaitForSum(fmt::format(R"(Hill,Flow,l/s,="{}"-"{}")", kA, kB));
 
     editor_.Item(IDC_RANGE_GIVEN).SetChecked(true);
+    editor_.Item(IDC_RANGE).Type("lots");
+    editor_.ChooseMenu({"File", "Save"});
+    rig::AnswerMessageBox("Please enter a number.");
+    EXPECT_EQ(rig::FileText(kSum), fmt::format(R"(Hill,Flow,l/s,="{}"-"{}")", kA, kB));
     editor_.Item(IDC_RANGE).Type("100");
     editor_.Item(IDC_SITE).Type("Hill, north");
     editor_.ChooseMenu({"File", "Save"});
@@ -142,6 +154,68 @@ TEST_F(SumEditor, OperatorsAndConstantsAreEdited) {
     rig::AnswerMessageBox("Save sum file before exiting?", IDYES);
     rig::WaitForExit(*process_);
     WaitForSum(fmt::format(R"(Net,Flow,l/s,=-"{}"-"{}"*<0.0000116>)", kA, kB));
+}
+
+// The viewers start from the suite's folder, which has blanks in it, and get the sum whole.
+TEST_F(SumEditor, TheViewersShowTheSum) {
+    rig::PutFile(kSum, fmt::format(R"(Hill,Flow,l/s,="{}"-"{}")", kA, kB));
+    StartByOpening(kSum, "(a-b)");
+
+    editor_.ChooseMenu({"View", "Values"});
+    WAIT_UNTIL(rig::IsRunning("Values.exe"));
+    const rig::Window values = rig::WaitForWindow("Values - Hill (Flow)");
+    values.ChooseMenu({"File", "Export..."});
+    const rig::Window exporting = rig::WaitForWindow("Values Export");
+    exporting.Item(kExportPeriod).Type("1");
+    exporting.Click(kExportOk);
+    exporting.WaitUntilGone();
+    const auto bytes = win::ReadClipboard(nullptr, win::ClipboardFormat(kCsvClipboardFormat));
+    ASSERT_TRUE(bytes);
+    const auto lines = Split(std::string(reinterpret_cast<const char*>(bytes->data()), bytes->size()), "\r\n");
+    ASSERT_GT(lines.size(), 13U);
+    EXPECT_THAT(lines[13], testing::EndsWith(" 6.000  ")) << lines[13];
+    values.Close();
+
+    editor_.ChooseMenu({"View", "Graph"});
+    const rig::Window graph = rig::WaitForWindow("Graph - Hill");
+    const rig::Window list = graph.ItemOfClass(WC_LISTVIEWA);
+    WAIT_UNTIL(list.Rows().size() == 1);
+    EXPECT_THAT(list.Rows()[0], testing::Contains("Hill")) << Join(list.Rows()[0], "|");
+    graph.Close();
+
+    editor_.ChooseCommand(IDCANCEL);  // The Escape key leaves without asking.
+    EXPECT_EQ(rig::WaitForExit(*process_), 0U);
+}
+
+TEST_F(SumEditor, AnInsertionBindsToTheSelectedOperandAndTheLastOneStays) {
+    rig::PutFile(kSum, fmt::format(R"(Net,Flow,l/s,="{}"*"{}")", kA, kB));
+    StartByOpening(kSum, "(a*b)");
+    ClickOn(3);
+    editor_.Click("Insert Item");
+    const rig::Window insert = rig::WaitForWindow("Insert Item");
+    insert.Item(IDC_PATH).Type(kC);
+    insert.Click(IDOK);
+    WaitToShow("(a*(b+c))");
+
+    const std::string before = rig::FileText(kSum);
+    {
+        const win::OwnedHandle locked = win::OwnFile(
+            CreateFileA(kSum.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+        editor_.ChooseMenu({"File", "Save"});
+        EXPECT_EQ(rig::AnswerMessageBox("Error Creating File :"), "Error Creating File :\n" + kSum);
+    }
+    EXPECT_EQ(rig::FileText(kSum), before);
+    editor_.ChooseMenu({"File", "Save"});
+    WaitForSum(fmt::format(R"(Net,Flow,l/s,="{}"*("{}"+"{}"))", kA, kB, kC));
+
+    editor_.ChooseMenu({"File", "New"});
+    rig::AnswerMessageBox("\"base element\".");
+    rig::ChooseDataFile("C.DAT");
+    WaitToShow("a");
+    ClickOn(0);
+    editor_.Click("Remove Item");
+    editor_.Settle();
+    WaitToShow("a");
 }
 
 TEST_F(SumEditor, ARecordingIsNeverSavedOverAndUnsavedWorkIsNotLost) {

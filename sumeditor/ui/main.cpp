@@ -4,6 +4,7 @@
 #include "sumeditor/ui/editor_dialog.h"
 #include "win/com.h"
 #include "win/guard.h"
+#include "win/message_filter.h"
 #include "win/message_loop.h"
 
 namespace qarv::sumeditor {
@@ -15,6 +16,8 @@ void Run() {
         Tell(nullptr, IDS_OLE_FAILED);
         return;
     }
+    // The chooser stays open as long as the user likes, and the calls to it wait without a busy box.
+    const win::MessageFilter filter;
 
     Workspace workspace;
     workspace.dataFolder = suite::Settings::Lite("Local").Text("DataDirectory").value_or("");

@@ -4,6 +4,7 @@
 
 #include "common/base/text.h"
 #include "tests/rig/session.h"
+#include "tests/rig/suite_folder.h"
 #include "tests/rig/wait.h"
 #include "win/screen.h"
 
@@ -113,6 +114,7 @@ std::string DescribeDesktop() {
         }
         description += '\n';
     }
+    description += DescribeEndedPrograms();
     const RECT screen = win::RectAt(0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
     return description + "Screenshot: " + SaveScreenshot(screen, "failed-" + CurrentTestName());
 }

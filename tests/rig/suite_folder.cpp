@@ -10,6 +10,40 @@
 #include "win/unicode.h"
 
 namespace qarv::rig {
+namespace {
+
+struct StartedProgram {
+    std::string path;
+    win::OwnedHandle process;
+};
+
+// What this test has started, so that a report can say which of them ended behind its back.
+std::vector<StartedProgram>& StartedPrograms() {
+    static std::vector<StartedProgram> started;
+    return started;
+}
+
+void Remember(const std::string& path, const win::Process& process) {
+    HANDLE copy = nullptr;
+    const HANDLE self = GetCurrentProcess();
+    if (DuplicateHandle(self, process.Handle(), self, &copy, SYNCHRONIZE | PROCESS_QUERY_LIMITED_INFORMATION, FALSE,
+                        0)) {
+        StartedPrograms().push_back({path, win::OwnedHandle(copy)});
+    }
+}
+
+}  // namespace
+
+std::string DescribeEndedPrograms() {
+    std::string description;
+    for (const auto& [path, process] : StartedPrograms()) {
+        DWORD code = STILL_ACTIVE;
+        if (GetExitCodeProcess(process.get(), &code) && code != STILL_ACTIVE) {
+            description += fmt::format("  {} (exit code {:#x})\n", path, code);
+        }
+    }
+    return description.empty() ? "" : "Programs that have ended:\n" + description;
+}
 
 std::string SuitePath(std::string_view name) {
     return JoinPath(R"(C:\Field Software\QARV Lite)", name);
@@ -23,6 +57,7 @@ win::Process Start(const std::string& program, const std::string& arguments) {
     const std::string path = FolderOf(program).empty() ? SuitePath(program) : program;
     auto process = win::StartProgram(path, arguments, {.folder = FolderOf(path)});
     if (!process) Fail("Cannot start " + path);
+    Remember(path, *process);
     return std::move(*process);
 }
 

@@ -15,6 +15,9 @@ namespace qarv::rig {
 // Starts a program of the suite by its file name, or any other by its path, in its own folder.
 win::Process Start(const std::string& program, const std::string& arguments = "");
 
+// The programs that this test started and that have ended since, with their exit codes; empty when none has.
+[[nodiscard]] std::string DescribeEndedPrograms();
+
 // Returns the exit code.
 DWORD WaitForExit(const win::Process& process);
 [[nodiscard]] bool IsRunning(const win::Process& process);

@@ -6,28 +6,14 @@
 #include "comms/jobs/job_start.h"
 #include "comms/packet/packet_engine.h"
 #include "comms/tests/link_fixture.h"
+#include "comms/tests/recorded_replies.h"
 #include "simulators/packet/packet_logger.h"
 
 namespace qarv::comms {
 namespace {
 
 using test::LinkFixture;
-
-class RecordedReplies final : public JobReplies {
-public:
-    void Answer(Command code, std::uint16_t loggerId) override {
-        log.push_back(fmt::format("{} {}", static_cast<int>(code), loggerId));
-    }
-    void Broadcast(Command code, std::uint32_t param) override {
-        if (code == Command::DataChanged) {
-            if (log.empty() || log.back() != "100") log.push_back("100");
-        } else {
-            log.push_back(fmt::format("{} {:#010x}", static_cast<int>(code), param));
-        }
-    }
-
-    std::vector<std::string> log;
-};
+using test::RecordedReplies;
 
 constexpr char kFolder[] = R"(C:\Qarv)";
 constexpr char kDataFolder[] = R"(C:\Qarv\data)";
