@@ -167,6 +167,17 @@ TEST_F(GraphFileTest, DamageIsRefusedOrHarmless) {
         if (file) doc.Load(*file), use();
     });
 
+    // A line's range or offset that is no number at all.
+    for (const char* odd : {"0000C07F", "0000807F", "000080FF"}) {
+        Bytes bytes = good;
+        const Bytes range = Hex("00FCFF46");  // 32766
+        const auto at = std::ranges::search(bytes, range).begin();
+        ASSERT_NE(at, bytes.end());
+        std::ranges::copy(Hex(odd), at);
+        const auto file = ReadGraphFile(bytes);
+        if (file) doc.Load(*file), use();
+    }
+
     const std::string flow = Put("flow.dat", Flow());
     const std::string types = environment.logFolder + kLineTypesFile;
     ASSERT_TRUE(SaveLineType(files, types, {"T", Strategy::Count, "l/s", 32766, 0, {}, "m3/h"}));

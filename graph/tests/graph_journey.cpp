@@ -116,6 +116,33 @@ TEST_F(GraphWindow, PreviewShowsOnePageAndGoesBackToTheGraph) {
     EXPECT_TRUE(frame.ItemOfClass(WC_LISTVIEWA).IsVisible());
 }
 
+TEST_F(GraphWindow, SetRangeStaysOpenOnADayThatTheMonthHasNot) {
+    const rig::Window frame = StartOn(kFile);
+    frame.Post(WM_COMMAND, ID_SET_RANGE);
+    const rig::Window dialog = rig::WaitForWindow("Set Range");
+    dialog.Item(IDC_RANGE_DAY).Type("31");
+    dialog.Item(IDC_RANGE_MONTH).Type("2");
+    dialog.Item(IDC_RANGE_YEAR).Type("2003");
+    dialog.Click(IDOK);
+    rig::AnswerMessageBox("between 1 and 28");
+    EXPECT_TRUE(dialog.IsVisible());
+    dialog.Post(WM_COMMAND, IDCANCEL);
+    dialog.WaitUntilGone();
+}
+
+TEST_F(GraphWindow, SaveNeverSilentlyReplacesTheGraphOfTheLastFile) {
+    const std::string other = R"(C:\DATA\0012_04.dat)";
+    const std::string graph = R"(C:\DATA\0012_04.QVG)";
+    rig::PutFile(other, rig::FileBytes(kFile));
+    rig::PutFile(graph, std::string_view("old"));
+    const rig::Window frame = StartOn(kFile + "|" + other);
+    frame.ChooseCommand(ID_SAVE);
+    const rig::Window saveAs = rig::WaitForWindow("Save As");
+    saveAs.Click(IDCANCEL);
+    saveAs.WaitUntilGone();
+    EXPECT_EQ(rig::FileText(graph), "old");
+}
+
 TEST_F(GraphWindow, ADaysPulsesAreTotalledInTheLinesAmountUnits) {
     const rig::Window frame = StartOn("/s:00:00:00,01/02/2003 /e:00:00:00,02/02/2003 " + kFile);
     frame.ItemOfClass(WC_LISTVIEWA).SelectRow(0);

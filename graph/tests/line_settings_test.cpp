@@ -123,6 +123,15 @@ TEST_F(LineSettingsTest, SaveKeepsALineTypeOrTheDefaultsForTheNextLine) {
     EXPECT_EQ(settings.Text("mean", "colour") + settings.Text("mean", "style"), "dk reddash-dot-dot");
 }
 
+TEST_F(LineSettingsTest, ALineTypeOfANegativeRangeMatchesByItsSize) {
+    Edit(Add(Flow().Scale(-100)), [](LineSettings& edited) {
+        edited.newTypeName = "Falling";
+        edited.save = true;
+    });
+    doc.New({});
+    EXPECT_EQ(Add(Flow().Scale(-100.5f)).line->Styles().typeName, "Falling");
+}
+
 TEST_F(LineSettingsTest, StatisticsLeaveTheOffsetOutOfDeviationsAndTheFirstSampleOutOfSums) {
     const ListRow row =
         Add(Data(Strategy::Statistics).Scale(254, 100).Samples({0, 0, 9, 9, 0, 0, 1, 1, 0, 0, 3, 3, 0, 0, 50, 50}));
