@@ -36,14 +36,18 @@ std::optional<PrinterChoice> PrinterSetup::RunPrintDialog(HWND owner, int pageCo
     TakeDefaults();
     const auto last = static_cast<WORD>(pageCount);
     PRINTDLGA request{.hwndOwner = owner,
-                      .Flags = PD_RETURNDC | PD_NOSELECTION | PD_USEDEVMODECOPIESANDCOLLATE,
+                      .Flags = PD_NOSELECTION | PD_USEDEVMODECOPIESANDCOLLATE,
                       .nFromPage = 1,
                       .nToPage = last,
                       .nMinPage = 1,
                       .nMaxPage = last,
                       .nCopies = 1};
-    if (!Ask(request) || request.hDC == nullptr) return std::nullopt;
-    return PrinterChoice{OwnedDc(request.hDC), (request.Flags & PD_PRINTTOFILE) != 0};
+    if (!Ask(request)) return std::nullopt;
+    // Made from the chosen printer and its settings, but without the dialog's port, so that a printer whose port is a
+    // file asks for the file's name when the job starts.
+    OwnedDc dc = CreateDc();
+    if (!dc) return std::nullopt;
+    return PrinterChoice{std::move(dc), (request.Flags & PD_PRINTTOFILE) != 0};
 }
 
 OwnedDc PrinterSetup::CreateDc() {

@@ -206,5 +206,22 @@ TEST_F(GraphWindow, AGraphSavedBesideItsFileOpensWithIt) {
     EXPECT_NE(rig::FileText(graph).find("CVerticalAnnotation"), std::string::npos);
 }
 
+TEST_F(GraphWindow, PrintsOneLandscapePageWithTitleAndKey) {
+    rig::InstallFilePrinter("Graph File");
+    const rig::Window frame = StartOn(kFile);
+    frame.Post(WM_COMMAND, ID_PRINT);
+    rig::WaitForWindow("Print").Click(IDOK);
+    const rig::Window toFile = rig::WaitForWindow("Print to File");
+    toFile.ItemOfClass("Edit").Type(R"(C:\graph.ps)");
+    toFile.Click(IDOK);
+    WAIT_UNTIL(frame.IsEnabled() && rig::FileExists(R"(C:\graph.ps)"));
+
+    const std::string printed = rig::PrintedText("graph.ps");
+    EXPECT_THAT(printed, testing::HasSubstr("Hill"));
+    EXPECT_THAT(printed, testing::HasSubstr("Site Name"));
+    EXPECT_EQ(std::ranges::count(printed, '\f'), 1) << printed;
+    EXPECT_THAT(rig::FileText(R"(C:\graph.ps)"), testing::HasSubstr("%%Orientation: Landscape"));
+}
+
 }  // namespace
 }  // namespace qarv::graph
