@@ -1,5 +1,7 @@
 #include "transfer/core/link.h"
 
+#include <algorithm>
+
 namespace qarv::transfer {
 
 Link::Link(LinkEnvironment environment, LinkEvents& events)
@@ -33,10 +35,17 @@ std::string Link::Port() const {
     return port_;
 }
 
-std::optional<Link::Ownership> Link::AcquireLink(Milliseconds wait) {
+std::optional<Link::Ownership> Link::AcquireLink(Milliseconds wait, const std::function<bool()>& giveUp) {
+    constexpr Milliseconds kLookAgain = 100ms;
     ++waiters_;
     Ownership ownership(owner_, std::defer_lock);
-    const bool had = ownership.try_lock_for(wait);
+    const auto deadline = std::chrono::steady_clock::now() + wait;
+    bool had = false;
+    while (!had && !stopping_ && !(giveUp && giveUp())) {
+        const auto left = deadline - std::chrono::steady_clock::now();
+        if (left <= Milliseconds(0)) break;
+        had = ownership.try_lock_for(std::min<std::chrono::steady_clock::duration>(left, kLookAgain));
+    }
     --waiters_;
     if (!had) return std::nullopt;
     return ownership;

@@ -73,9 +73,10 @@ public:
     void SetPort(const std::string& name, bool force);
     [[nodiscard]] std::string Port() const;
 
-    // Held by a client for a whole conversation. None when it was not had in time.
+    // Held by a client for a whole conversation. None when it was not had in time, or the caller gave up waiting.
     using Ownership = std::unique_lock<std::timed_mutex>;
-    [[nodiscard]] std::optional<Ownership> AcquireLink(Milliseconds wait = kOwnerWait);
+    [[nodiscard]] std::optional<Ownership> AcquireLink(Milliseconds wait = kOwnerWait,
+                                                       const std::function<bool()>& giveUp = {});
     [[nodiscard]] bool IsLinkBusy();
     [[nodiscard]] int WaiterCount() const { return waiters_; }
 

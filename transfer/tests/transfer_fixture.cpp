@@ -29,7 +29,7 @@ std::optional<Packet> DirectRequests::Ask(Bytes request) {
     return reply;
 }
 
-Cable::Cable() {
+Cable::Cable(bool inRealTime) : clock(inRealTime ? static_cast<Clock&>(wallClock) : fakeClock) {
     ports.Attach(1, server);
     EXPECT_TRUE(protocol.Open("COM1", 57600));
 }

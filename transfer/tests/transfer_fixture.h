@@ -2,6 +2,7 @@
 // what a transfer tells.
 #pragma once
 
+#include <thread>
 #include <vector>
 
 #include "simulators/wire/memory_port.h"
@@ -56,11 +57,24 @@ private:
     LinkProtocol& protocol_;
 };
 
+// The time on the wall, for tests in which threads wait for each other: on a clock that does not wait, a worker that
+// listens would let a peer's session time out between two requests.
+class WallClock final : public Clock {
+public:
+    LocalTime Now() override { return LocalTime(Ticks()); }
+    Milliseconds Ticks() override {
+        return std::chrono::duration_cast<Milliseconds>(std::chrono::steady_clock::now().time_since_epoch());
+    }
+    void Sleep(Milliseconds duration) override { std::this_thread::sleep_for(duration); }
+};
+
 // A client on COM1 joined by cable to a server whose disk is `serverFiles`.
 struct Cable {
-    Cable();
+    explicit Cable(bool inRealTime = false);
 
-    qarv::test::FakeClock clock;
+    qarv::test::FakeClock fakeClock;
+    WallClock wallClock;
+    Clock& clock;
     qarv::test::MemoryFileSystem serverFiles;
     FixedDrives drives;
     PeerServer server{serverFiles, drives};
