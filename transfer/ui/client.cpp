@@ -164,7 +164,7 @@ private:
     void ShowFolders();
     void FillTree(EntryId id, HTREEITEM item, bool isRoot);
     [[nodiscard]] HTREEITEM ItemOf(EntryId id) const;
-    void FillFileList(EntryId folder);
+    void FillFileList(EntryId folder, bool reread);
     void UpdateFileRow(EntryId file);
     void SetRowTexts(const win::ListView& list, int row, const EntryView& entry, int firstColumn) const;
     void OnTreeSelection();
@@ -598,9 +598,10 @@ void MainFrame::OnNotice(Notice notice, std::intptr_t argument) {
         }
     }
     if (entry.work.list) {
-        // The re-read flag is still wanted by the listing that filling the list starts.
-        FillFileList(id);
+        // The requests are cleared first, so that those of the header reading that filling the list starts stay; the
+        // re-read flag goes to that reading.
         ended ? tree_->ClearRequests(id) : tree_->ClearListRequest(id);
+        FillFileList(id, entry.work.reread);
     } else if (entry.work.headers) {
         if (ended) tree_->ClearRequests(id);
         UpdateFileRow(id);
@@ -714,7 +715,7 @@ void MainFrame::SetRowTexts(const win::ListView& list, int row, const EntryView&
     list.SetImage(row, texts->image);
 }
 
-void MainFrame::FillFileList(EntryId folder) {
+void MainFrame::FillFileList(EntryId folder, bool reread) {
     const std::optional<EntryView> entry = tree_->View(folder);
     if (!entry) return;
     shownFolder_ = folder;
@@ -727,7 +728,7 @@ void MainFrame::FillFileList(EntryId folder) {
         SetRowTexts(files_, row, *child, 1);
         ++inserted;
     }
-    if (inserted > 0) tree_->StartWork(folder, {.headers = true, .reread = entry->work.reread});
+    if (inserted > 0) tree_->StartWork(folder, {.headers = true, .reread = reread});
 }
 
 void MainFrame::UpdateFileRow(EntryId file) {

@@ -1,0 +1,112 @@
+// The client as a user works it: the connection wizard, the source's folders and files, the site id, the transfer
+// into the store, and the way back after a lost connection.
+#include "common/base/text.h"
+#include "common/suite/settings.h"
+#include "tests/builders/data_file_builder.h"
+#include "tests/builders/image_builder.h"
+#include "tests/rig/rig.h"
+#include "transfer/res/ids.h"
+
+namespace qarv::transfer {
+namespace {
+
+using testing::ElementsAre;
+
+const std::string kSource = R"(C:\SRC\Main Street(03).DAT)";
+const std::string kTarget = R"(C:\STORE\DATA\0017_03.dat)";
+
+std::string Sql(const std::string& database, const std::string& statement) {
+    return rig::RunOnHost(fmt::format(
+        R"(python3 -c 'import sqlite3,sys; c=sqlite3.connect("{}"); r=c.execute(sys.argv[1]).fetchall(); c.commit(); print("\n".join("|".join(map(str,x)) for x in r))' "{}")",
+        database, statement));
+}
+
+class Client : public testing::Test {
+protected:
+    Client() {
+        rig::RemoveAllPorts();
+        const suite::IniSettings winIni = suite::IniSettings::WinIni();
+        EXPECT_TRUE(winIni.SetText("qarv directories", "datfiles", R"(C:\STORE\DATA\)"));
+        EXPECT_TRUE(winIni.SetText("qarv directories", "lgrfiles", R"(C:\STORE\LGR\)"));
+        rig::PutFile(R"(C:\STORE\DATA\keep.txt)", "x");
+        rig::PutFile(R"(C:\STORE\LGR\keep.txt)", "x");
+        rig::PutFile(kSource, source_);
+        rig::PutFile(R"(C:\SRC\Main Street.LGR)", test::ImageBuilder().Table(0, 0, 62).Set(0, 0, {0, 17}).Build());
+
+        database_ = std::string(qarv::Trim(rig::RunOnHost("pwd"))) + "/sites.db";
+        (void)Sql(database_,
+                  "CREATE TABLE SITELIST (Id INTEGER, Name TEXT, DialGrp TEXT, VSKProtocolId INTEGER, PagerTel TEXT, "
+                  "Protocol TEXT, Tel TEXT, Type TEXT)");
+        EXPECT_TRUE(suite::Settings::Plus("").SetText("DataBase", "DRIVER=SQLite3;Database=" + database_));
+        EXPECT_TRUE(suite::Settings::Lite("ExportImport").SetNumber("ClientMode", 1));
+    }
+
+    // Local, through the wizard, to the frame.
+    rig::Window StartLocal() {
+        program_.emplace(rig::Start("QARVlite2QARVplus.exe"));
+        const rig::Window type = rig::WaitForWindow("Connection Type");
+        EXPECT_TRUE(type.Item(IDC_LOCAL).IsChecked());
+        type.Screenshot("transfer-connection-type");
+        type.Click(IDOK);
+        return rig::WaitForWindowOfClass("QARVLiteExportClient");
+    }
+
+    // Adds the source file under the id and transfers it; returns the progress page's rows.
+    std::vector<std::vector<std::string>> Transfer(const rig::Window& frame, const std::string& id) {
+        const rig::Window tree = frame.Item(59650);
+        tree.SelectInTree({"C:", "SRC"});
+        const rig::Window files = frame.Item(59651);
+        WAIT_UNTIL(files.Rows().size() == 1 && files.Rows()[0][1] == "O'Neil \"A\"");
+        files.SelectRow(0);
+        frame.ChooseCommand(ID_ADD);
+        const rig::Window dialog = rig::WaitForWindow("Select QARV Plus Id");
+        dialog.Item(IDC_CHOSEN_ID).Type(id);
+        WAIT_UNTIL(dialog.Item(IDC_CHOSEN_SITE).Text() == "[Site not in database]" ||
+                   dialog.Item(IDC_CHOSEN_SITE).Text() == "O'Neil \"A\"");
+        dialog.Screenshot("transfer-select-id");
+        dialog.Click(IDOK);
+        const rig::Window transfers = frame.Item(59652);
+        WAIT_UNTIL(transfers.Rows().size() == 1);
+        frame.Screenshot("transfer-frame");
+        frame.Item(IDC_NEXT).Click();
+        const rig::Window page = rig::WaitForWindow("Transferring Data");
+        WAIT_UNTIL(page.Item(IDCANCEL).Text() == "OK");
+        page.Screenshot("transfer-progress");
+        auto rows = page.Item(IDC_TRANSFER_LIST).Rows();
+        page.Click(IDCANCEL);
+        WAIT_UNTIL(transfers.Rows().empty());
+        return rows;
+    }
+
+    Bytes source_ = test::DataFileBuilder(Strategy::Count).Site("O'Neil \"A\"").Samples({1, 2, 3, 4}).Build();
+    std::string database_;
+    std::optional<win::Process> program_;
+};
+
+TEST_F(Client, TransfersAFileIntoTheStoreAddsTheSiteAndTellsTheOtherPrograms) {
+    rig::Listener listener(suite::Audience::Sibling);
+    const rig::Window frame = StartLocal();
+    std::vector<std::vector<std::string>> rows = Transfer(frame, "17");
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0][0], "0017");
+    EXPECT_EQ(rows[0][1], "Completed Ok");
+    EXPECT_EQ(rows[0][5], "Transferred from 00:00:00  1 Jan 2000 to 01:00:00  1 Jan 2000.");
+    EXPECT_EQ(rig::FileBytes(kTarget), source_);
+    EXPECT_TRUE(rig::FileExists(R"(C:\STORE\LGR\0017.LGR)"));
+    EXPECT_EQ(listener.WaitFor(Command::DataChanged), 0x0011FF03u);
+    EXPECT_EQ(listener.WaitFor(Command::DataSaved), 0x00110004u);
+    EXPECT_EQ(qarv::Trim(Sql(database_, "SELECT Id, Name, Type FROM SITELIST")), "17|O'Neil \"A\"|Permanent");
+
+    listener.Forget();
+    rows = Transfer(frame, "17");
+    EXPECT_EQ(rows[0][5], "No new data to transfer.");
+    EXPECT_EQ(rig::FileBytes(kTarget), source_);
+    EXPECT_EQ(listener.Count(Command::DataChanged), 0u);
+    EXPECT_EQ(qarv::Trim(Sql(database_, "SELECT COUNT(*) FROM SITELIST")), "1");
+
+    frame.Close();
+    EXPECT_EQ(rig::WaitForExit(*program_), 0U);
+}
+
+}  // namespace
+}  // namespace qarv::transfer
