@@ -21,6 +21,32 @@ std::string Sql(const std::string& database, const std::string& statement) {
         database, statement));
 }
 
+// The program's own message box, with its Help button.
+rig::Window WaitForStopMessage(std::string_view part) {
+    rig::Window found;
+    WAIT_UNTIL((found = [&] {
+                   for (const win::WindowRef window : win::TopLevelWindows()) {
+                       const HWND text = GetDlgItem(window.Handle(), IDC_MESSAGE);
+                       if (window.IsVisible() && text != nullptr && GetDlgItem(window.Handle(), IDC_HELP_BUTTON) &&
+                           rig::Window(text).Text().find(part) != std::string::npos) {
+                           return rig::Window(window.Handle());
+                       }
+                   }
+                   return rig::Window();
+               }()) != nullptr);
+    return found;
+}
+
+// The frames that went over the cable in what was read.
+int FramesIn(const Bytes& bytes) {
+    int frames = 0;
+    const std::string_view text = AsText(bytes);
+    for (std::size_t at = text.find("XCXCXC@@"); at != std::string_view::npos; at = text.find("XCXCXC@@", at + 1)) {
+        ++frames;
+    }
+    return frames;
+}
+
 class Client : public testing::Test {
 protected:
     Client() {
@@ -105,6 +131,48 @@ TEST_F(Client, TransfersAFileIntoTheStoreAddsTheSiteAndTellsTheOtherPrograms) {
     EXPECT_EQ(qarv::Trim(Sql(database_, "SELECT COUNT(*) FROM SITELIST")), "1");
 
     frame.Close();
+    EXPECT_EQ(rig::WaitForExit(*program_), 0U);
+}
+
+TEST_F(Client, ASilentPeerLeadsBackThroughTheWizardAndAPortThatDoesNotOpenIsSaid) {
+    rig::Cable silent(4);
+    rig::SetPortListed(5, true);
+    EXPECT_TRUE(suite::Settings::Lite("ExportImport").SetNumber("ClientMode", 0));
+    EXPECT_TRUE(suite::Settings::Lite("ExportImport").SetText("ClientPort", "COM4"));
+    program_.emplace(rig::Start("QARVlite2QARVplus.exe"));
+    rig::WaitForWindow("Connection Type").Click(IDOK);
+    const rig::Window port = rig::WaitForWindow("Port Settings");
+    EXPECT_EQ(port.Item(IDC_PORT_LIST).Text(), "COM4");
+    EXPECT_EQ(port.Item(IDOK).Text(), "Connect >");
+    port.Screenshot("transfer-port-settings");
+    port.Click(IDOK);
+
+    Bytes sent;
+    const rig::Window failed = WaitForStopMessage("Communication with remote computer failed.");
+    for (Bytes more = silent.Read(100ms); !more.empty(); more = silent.Read(100ms)) Append(sent, more);
+    EXPECT_EQ(FramesIn(sent), 6);
+    EXPECT_THAT(std::string(AsText(sent)), testing::HasSubstr("STRT "));
+    failed.Screenshot("transfer-link-failed");
+    failed.Click(IDOK);
+
+    const rig::Window type = rig::WaitForWindow("Connection Type");
+    EXPECT_FALSE(type.Item(IDC_SERVER).IsVisible());
+    type.Item(IDC_LOCAL).SetChecked(true);
+    type.Click(IDOK);
+    const rig::Window frame = rig::WaitForWindowOfClass("QARVLiteExportClient");
+    const rig::Window tree = frame.Item(59650);
+    tree.SelectInTree({"C:", "SRC"});
+    WAIT_UNTIL(frame.Item(59651).Rows().size() == 1);
+
+    frame.ChooseCommand(ID_RECONNECT);
+    const rig::Window again = rig::WaitForWindow("Connection Type");
+    again.Item(IDC_SERIAL).SetChecked(true);
+    again.Click(IDOK);
+    const rig::Window ports = rig::WaitForWindow("Port Settings");
+    ports.Item(IDC_PORT_LIST).Select("COM5");
+    ports.Click(IDOK);
+    WaitForStopMessage("Could not open Communications Port.").Click(IDOK);
+    rig::WaitForWindow("Connection Type").Click(IDCANCEL);
     EXPECT_EQ(rig::WaitForExit(*program_), 0U);
 }
 

@@ -204,6 +204,7 @@ private:
     EntryId shownFolder_ = 0;
     bool programmaticChange_ = false;
     ProgressPage* progress_ = nullptr;
+    bool recovering_ = false;
 
     class SelectFilesBar final : public win::Dialog {
     public:
@@ -641,7 +642,14 @@ void MainFrame::OnError(int kind) {
 }
 
 void MainFrame::Recover(int text) {
-    if (progress_ != nullptr) return;  // The page ends with its own result first.
+    // The page ends with its own result first; and errors that come while the user chooses anew are of the
+    // connection being replaced.
+    if (progress_ != nullptr || recovering_) return;
+    const struct Recovering {
+        bool& flag;
+        explicit Recovering(bool& f) : flag(f) { flag = true; }
+        ~Recovering() { flag = false; }
+    } recovering(recovering_);
     ShowWindow(bar_.Handle(), SW_HIDE);
     ShowStopMessage(Handle(), win::LoadText(text));
     if (!RunConnectionWizard(Handle(), false, connection_)) {
