@@ -130,6 +130,11 @@ TEST_F(Client, TransfersAFileIntoTheStoreAddsTheSiteAndTellsTheOtherPrograms) {
     EXPECT_EQ(listener.Count(Command::DataChanged), 0u);
     EXPECT_EQ(qarv::Trim(Sql(database_, "SELECT COUNT(*) FROM SITELIST")), "1");
 
+    // A file that went away since it was listed leaves the list on Refresh.
+    (void)rig::RunOnHost("rm -f 'SRC/Main Street(03).DAT'");
+    frame.Item(59651).Press(VK_F5);
+    WAIT_UNTIL(frame.Item(59651).Rows().empty());
+
     frame.Close();
     EXPECT_EQ(rig::WaitForExit(*program_), 0U);
 }

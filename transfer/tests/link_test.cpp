@@ -7,6 +7,7 @@
 
 #include "common/formats/crc.h"
 #include "tests/builders/data_file_builder.h"
+#include "transfer/core/command_line.h"
 #include "transfer/tests/transfer_fixture.h"
 
 namespace qarv::transfer {
@@ -292,6 +293,34 @@ TEST(LinkWorker, CarriesRequestsAndAnswersAtOnceWhenThePortIsClosedOrDoesNotOpen
     EXPECT_NE(std::find(notices.notices.begin(), notices.notices.end(),
                         std::pair<Notice, std::intptr_t>{Notice::Error, kPortDoesNotOpen}),
               notices.notices.end());
+}
+
+}  // namespace
+}  // namespace qarv::transfer
+
+namespace qarv::transfer {
+namespace {
+
+TEST(CommandLine, TakesThePortOnlyRightAfterTheServerSwitch) {
+    struct Case {
+        std::vector<std::string> arguments;
+        bool server;
+        std::string port;
+    };
+    const std::vector<Case> cases = {
+        {{"/server", "COM2"}, true, "COM2"},
+        {{"-SERVER", "com2"}, true, "com2"},
+        {{"/server", "xyz", "COM3"}, true, "COM3"},
+        {{"COM4", "/server"}, true, ""},
+        {{"/server"}, true, ""},
+        {{"COM4"}, false, ""},
+        {{"/serverX", "COM4"}, false, ""},
+    };
+    for (const Case& c : cases) {
+        const CommandLine line = ParseCommandLine(c.arguments);
+        EXPECT_EQ(line.server, c.server) << Join(c.arguments, " ");
+        EXPECT_EQ(line.serverPort, c.port) << Join(c.arguments, " ");
+    }
 }
 
 }  // namespace
