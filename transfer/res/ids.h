@@ -103,3 +103,4 @@
 #define IDB_DRIVES 101
 #define IDB_FILES 148
 #define IDB_PROGRESS 153
+#define IDA_TRANSFER 152

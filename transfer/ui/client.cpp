@@ -12,11 +12,14 @@
 #include "transfer/res/ids.h"
 #include "transfer/ui/row_texts.h"
 #include "transfer/ui/system.h"
+#include "win/clipboard.h"
 #include "win/com_port.h"
 #include "win/commands.h"
 #include "win/controls.h"
+#include "win/data_object.h"
 #include "win/disk.h"
 #include "win/docking_bar.h"
+#include "win/drag_drop.h"
 #include "win/list_view.h"
 #include "win/message_loop.h"
 #include "win/module.h"
@@ -46,6 +49,12 @@ namespace {
 enum ChildId { kToolbar = 59392, kStatusBar, kOuterSplitter = 59648, kInnerSplitter, kTree, kFiles, kTransfers };
 
 constexpr int kLargestSiteId = 9999;
+
+// The animation's frames: dots travel while files are transferred; at the end it shows how it went.
+constexpr int kFirstRunningFrame = 6;
+constexpr int kLastRunningFrame = 43;
+constexpr int kFailedFrame = 44;
+constexpr int kSucceededFrame = 54;
 
 // Reads "%ld" as the id field does: blanks, a sign and digits; none when there is no number.
 std::optional<long> ReadId(const std::string& text) {
@@ -177,6 +186,9 @@ private:
     void RemoveSelected();
     void RunTransfer();
     void UpdateNextButton() const;
+    void DragSelectedFiles();
+    void AcceptFileDrops();
+    [[nodiscard]] std::optional<std::vector<EntryId>> SelectedReadFiles() const;
     [[nodiscard]] bool TakeKey(const MSG& message);
     [[nodiscard]] win::CommandChain Chain() const { return {&commands_}; }
     [[nodiscard]] StoreFolders Folders() const;
@@ -198,6 +210,7 @@ private:
     win::TreeView treeView_;
     win::ListView files_;
     win::ListView transfers_;
+    win::Subclass transfersTarget_;
     win::OwnedImageList drivePictures_;
     win::OwnedImageList filePictures_;
     std::map<EntryId, HTREEITEM> treeItems_;
@@ -253,6 +266,9 @@ void ProgressPage::OnCreate() {
         frame_.Tree().SetStatus(id, TransferStatus::Pending);
     }
     UpdateViewGraph();
+    const win::Animation animation(Item(IDC_ANIMATION));
+    animation.Open(IDA_TRANSFER);
+    animation.Play(kFirstRunningFrame, kLastRunningFrame);
     if (!entries_.empty()) frame_.StartTransfer(entries_[0]);
 }
 
@@ -359,6 +375,13 @@ void ProgressPage::StartNext() {
     }
     finished_ = true;
     SetDlgItemTextA(Handle(), IDCANCEL, win::LoadText(IDS_OK).c_str());
+    const win::Animation animation(Item(IDC_ANIMATION));
+    animation.Stop();
+    if (errorSeen_) {
+        animation.ShowFrame(kFailedFrame);
+    } else {
+        animation.Play(kSucceededFrame, kSucceededFrame + 1);
+    }
 }
 
 void ProgressPage::UpdateViewGraph() const {
@@ -500,6 +523,8 @@ bool MainFrame::CreatePanes() {
     });
     inner_.OnNotify(kTree, TVN_SELCHANGEDA, [this] { OnTreeSelection(); });
     inner_.OnNotify<NMITEMACTIVATE>(kFiles, NM_DBLCLK, [this] { AddSelectedFiles(); });
+    inner_.OnNotify(kFiles, LVN_BEGINDRAG, [this] { DragSelectedFiles(); });
+    AcceptFileDrops();
     outer_.OnNotify<NMITEMACTIVATE>(kTransfers, NM_RCLICK, [this](NMITEMACTIVATE& click) {
         if (transfers_.SelectedRows().size() != 1) return;
         POINT point = click.ptAction;
@@ -772,15 +797,54 @@ void MainFrame::Reconnect() {
     StartClient(false);
 }
 
-void MainFrame::AddSelectedFiles() {
+// None when a selected file has not been read yet: then nothing is added or dragged.
+std::optional<std::vector<EntryId>> MainFrame::SelectedReadFiles() const {
     std::vector<EntryId> entries;
     for (const int row : files_.SelectedRows()) {
         const EntryId id = static_cast<EntryId>(files_.RowData(row));
         const std::optional<EntryView> entry = tree_->View(id);
-        if (!entry || entry->state != EntryState::Read) return;  // Not read yet: nothing is added.
+        if (!entry || entry->state != EntryState::Read) return std::nullopt;
         entries.push_back(id);
     }
-    AddEntries(entries);
+    return entries;
+}
+
+void MainFrame::AddSelectedFiles() {
+    if (const std::optional<std::vector<EntryId>> entries = SelectedReadFiles()) AddEntries(*entries);
+}
+
+// The drag carries the entries' ids, which only this program's transfer list takes.
+UINT EntriesFormat() {
+    static const UINT format = win::ClipboardFormat("QARVLite_IES");
+    return format;
+}
+
+void MainFrame::DragSelectedFiles() {
+    const std::optional<std::vector<EntryId>> entries = SelectedReadFiles();
+    if (!entries || entries->empty()) return;
+    ByteWriter payload;
+    payload.U32(static_cast<std::uint32_t>(entries->size()));
+    for (const EntryId id : *entries) payload.U32(static_cast<std::uint32_t>(id));
+    const auto data = win::MakeCom<win::DataObject>();
+    data->Formats().OfferBytes(EntriesFormat(), payload.Take());
+    win::DragData(*data, DROPEFFECT_COPY | DROPEFFECT_MOVE | DROPEFFECT_LINK);
+}
+
+void MainFrame::AcceptFileDrops() {
+    transfersTarget_.Attach(transfers_.Handle());
+    const auto accepts = [](IDataObject& data) { return win::ReadData(data, EntriesFormat()).has_value(); };
+    const auto take = [this](IDataObject& data) {
+        const std::optional<Bytes> payload = win::ReadData(data, EntriesFormat());
+        if (!payload) return;
+        ByteReader in(*payload);
+        const std::uint32_t count = in.U32();
+        if (!in.Ok() || count > in.Remaining() / 4) return;
+        std::vector<EntryId> entries(count);
+        for (EntryId& id : entries) id = in.U32();
+        // The id dialog waits for the user, who should not hold up the drag's source meanwhile.
+        PostAction([this, entries] { AddEntries(entries); });
+    };
+    win::AcceptDrops(transfersTarget_, accepts, take);
 }
 
 bool MainFrame::EditTargetId(EntryId id) {
