@@ -139,6 +139,44 @@ TEST_F(Client, TransfersAFileIntoTheStoreAddsTheSiteAndTellsTheOtherPrograms) {
     EXPECT_EQ(rig::WaitForExit(*program_), 0U);
 }
 
+TEST_F(Client, AFileThatDoesNotMatchItsTargetFailsAloneAndTheNextIsTransferred) {
+    rig::PutFile(R"(C:\SRC\Bridge(01).DAT)", test::DataFileBuilder(Strategy::Count).Samples({1}).Build());
+    const Bytes mismatched = test::DataFileBuilder(Strategy::Count).Interval(Tenths(600)).Samples({1}).Build();
+    rig::PutFile(R"(C:\SRC\Bridge(02).DAT)", mismatched);
+    rig::PutFile(R"(C:\SRC\Bridge.LGR)", test::ImageBuilder().Table(0, 0, 62).Set(0, 0, {0, 21}).Build());
+    const Bytes target = test::DataFileBuilder(Strategy::Count).Samples({5, 6}).Build();
+    rig::PutFile(R"(C:\STORE\DATA\0021_02.dat)", target);
+
+    const rig::Window frame = StartLocal();
+    frame.Item(59650).SelectInTree({"C:", "SRC"});
+    const rig::Window files = frame.Item(59651);
+    WAIT_UNTIL(files.Rows().size() == 3 && files.Rows()[2][1] == "O'Neil \"A\"" && files.Rows()[0][1] == "Site");
+    for (int row = 0; row < 3; ++row) files.SelectRow(row, row > 0);
+    frame.ChooseCommand(ID_ADD);
+    for (const char* id : {"21", "21", "17"}) {
+        const rig::Window dialog = rig::WaitForWindow("Select QARV Plus Id");
+        dialog.Item(IDC_CHOSEN_ID).Type(id);
+        dialog.Click(IDOK);
+        dialog.WaitUntilGone();
+    }
+    const rig::Window transfers = frame.Item(59652);
+    WAIT_UNTIL(transfers.Rows().size() == 3);
+    frame.Item(IDC_NEXT).Click();
+    const rig::Window page = rig::WaitForWindow("Transferring Data");
+    WAIT_UNTIL(page.Item(IDCANCEL).Text() == "OK");
+    page.Screenshot("transfer-progress-error");
+    std::map<std::string, std::string> statuses;
+    for (const auto& row : page.Item(IDC_TRANSFER_LIST).Rows()) statuses[row[2]] = row[1];
+    EXPECT_EQ(statuses["Bridge(01).DAT"], "Completed Ok");
+    EXPECT_EQ(statuses["Bridge(02).DAT"], "Error : DAT file Rates do not match. (113)");
+    EXPECT_EQ(statuses["Main Street(03).DAT"], "Completed Ok");
+    EXPECT_EQ(rig::FileBytes(R"(C:\STORE\DATA\0021_02.dat)"), target);
+    EXPECT_EQ(rig::FileBytes(kTarget), source_);
+    page.Click(IDCANCEL);
+    frame.Close();
+    EXPECT_EQ(rig::WaitForExit(*program_), 0U);
+}
+
 TEST_F(Client, ASilentPeerLeadsBackThroughTheWizardAndAPortThatDoesNotOpenIsSaid) {
     rig::Cable silent(4);
     rig::SetPortListed(5, true);
