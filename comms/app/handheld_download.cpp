@@ -76,9 +76,14 @@ private:
 HandheldDownload::HandheldDownload(HandheldDownloadContext context)
     : context_(std::move(context)), properties_(std::make_unique<PropertiesWindow>(received_, context_.folderChosen)) {}
 
+// At the end of the program every dialog of the download ends, and the wire dialogue within a second.
 HandheldDownload::~HandheldDownload() {
     cancel_ = true;
-    if (thread_.joinable()) thread_.join();
+    properties_->Quit();
+    if (thread_.joinable()) {
+        PostThreadMessageA(threadId_, WM_QUIT, 0, 0);
+        thread_.join();
+    }
 }
 
 void HandheldDownload::Request(std::uint32_t request, PsionIISettings port, std::string dataFolder) {

@@ -52,6 +52,7 @@ private:
     std::unique_ptr<class PropertiesWindow> properties_;
     std::atomic<bool> active_ = false;
     std::atomic<bool> cancel_ = false;
+    std::atomic<DWORD> threadId_ = 0;
     std::thread thread_;
 };
 

@@ -38,6 +38,7 @@ public:
         std::promise<void> shown;
         std::future<void> ready = shown.get_future();
         thread_ = std::thread([this, owner, make = std::move(make), shown = std::move(shown)]() mutable {
+            threadId_ = GetCurrentThreadId();
             bool told = false;
             const auto tell = [&] {
                 if (!std::exchange(told, true)) shown.set_value();
@@ -74,6 +75,11 @@ public:
         if (thread_.joinable() && thread_.get_id() != std::this_thread::get_id()) thread_.join();
     }
 
+    // Ends the dialog and whatever box it shows, as at the end of the program.
+    void Quit() {
+        if (thread_.joinable()) PostThreadMessageA(threadId_, WM_QUIT, 0, 0);
+    }
+
 private:
     void Register(Window* window) {
         const std::lock_guard lock(mutex_);
@@ -82,6 +88,7 @@ private:
 
     std::mutex mutex_;
     Window* window_ = nullptr;
+    std::atomic<DWORD> threadId_ = 0;
     std::thread thread_;
 };
 
@@ -116,6 +123,7 @@ public:
 
     // Opens it, or shows the files listed since.
     void OpenOrRefresh(const std::string& folder);
+    void Quit() { thread_.Quit(); }
 
 private:
     ReceivedFiles& received_;

@@ -1,5 +1,8 @@
 #include "comms/app/site_dialogs.h"
 
+#include <chrono>
+#include <thread>
+
 #include "common/base/path.h"
 #include "comms/res/site_ids.h"
 #include "win/controls.h"
@@ -14,6 +17,7 @@ namespace qarv::comms {
 namespace {
 
 constexpr int kSiteColumnWidth = 215;
+constexpr auto kDialogCloses = std::chrono::milliseconds(300);
 constexpr int kChannelNameDialogRows = 8;
 
 // A question about one file: each button is an answer, and closing the dialog is none.
@@ -124,6 +128,7 @@ FileChoice SiteQuestionDialogs::AskSave(const std::string& path) {
                          {IDC_ADVANCED, static_cast<int>(FileChoice::Advanced)},
                          {IDCANCEL, static_cast<int>(FileChoice::Cancel)}});
     const int answer = dialog.RunModal(owner_);
+    std::this_thread::sleep_for(kDialogCloses);
     return answer < 0 ? FileChoice::Cancel : static_cast<FileChoice>(answer);
 }
 
@@ -133,11 +138,12 @@ CreateChoice SiteQuestionDialogs::AskCreate(const std::string& path) {
                          {IDC_ADVANCED, static_cast<int>(CreateChoice::Advanced)},
                          {IDCANCEL, static_cast<int>(CreateChoice::Cancel)}});
     const int answer = dialog.RunModal(owner_);
+    std::this_thread::sleep_for(kDialogCloses);
     return answer < 0 ? CreateChoice::Cancel : static_cast<CreateChoice>(answer);
 }
 
 void SiteQuestionDialogs::ReportCannotDelete(const std::string& path) {
-    win::ShowError(owner_, win::FormatText(IDS_CANNOT_DELETE, path), win::LoadText(IDS_SELECT_DATA_FILE));
+    win::ShowError(owner_, win::FormatText(IDS_CANNOT_DELETE, path), win::LoadText(IDS_CANNOT_DELETE_CAPTION));
 }
 
 std::optional<std::string> BrowseSiteNames(HWND owner, FileSystem& files, const std::vector<std::string>& folders) {

@@ -91,6 +91,9 @@ TEST_F(HandheldDownload, AutomaticAppendsEachChannelToItsSitesFileAndTellsTheOth
     handheld_.Add(Handheld("DATA0102", "Main", "42", Channel(Hex("01 02 03"))));
     handheld_.Add(Handheld("DATA0103", "../x", "43", Channel(Bytes(300, 7))));
     const rig::Window window = Begin(false);
+    // One download at a time.
+    suite::BroadcastCommand(Command::HandheldDownload, listener_.AsRequester());
+    EXPECT_EQ(listener_.WaitFor(Command::JobFailed), 0U);
 
     const rig::Window rows = window.Item(IDC_HANDHELD_FILES);
     WAIT_UNTIL(rows.Rows().size() == 3);
