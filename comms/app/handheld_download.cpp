@@ -47,6 +47,7 @@ public:
 
     void OnStage(HandheldStage stage) override { window_->ShowStage(stage, current_); }
     void OnBlock(std::uint32_t received, std::uint32_t length) override { window_->ShowBlock(received, length); }
+    void OnFileNamed(const HandheldFile& file) override { current_ = file; }
     void OnThresholdRefused() override {
         win::ShowMessage(nullptr, win::LoadText(IDS_THRESHOLD_REFUSED), win::LoadText(IDS_THRESHOLD_CAPTION),
                          MB_OK | MB_ICONSTOP);

@@ -128,8 +128,9 @@ public:
     }
     [[nodiscard]] OverlapChoice AskOverlap(const std::string& oldPath, const std::string& newPath) override;
     void ShowGapMerged() override {
+        // Without an owner it must still come before the file properties, which stay on top.
         win::ShowMessage(nullptr, win::LoadText(IDS_GAP_MERGED), win::LoadText(IDS_GAP_MERGED_CAPTION),
-                         MB_OK | MB_ICONSTOP);
+                         MB_OK | MB_ICONSTOP | MB_TOPMOST);
     }
 
 private:
@@ -149,6 +150,7 @@ public:
 private:
     void OnCreate() override {
         CenterInWorkArea();
+        MakeTopmost();
         Item(IDC_OLD_FILE_NAME).SetText(oldPath_);
         Item(IDC_NEW_FILE_NAME_SHOWN).SetText(newPath_);
     }
