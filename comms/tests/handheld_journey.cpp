@@ -7,6 +7,7 @@
 #include "tests/builders/data_file_builder.h"
 #include "tests/builders/hex.h"
 #include "tests/rig/rig.h"
+#include "win/handles.h"
 #include "win/system_clock.h"
 
 namespace qarv::comms {
@@ -171,6 +172,31 @@ TEST_F(HandheldDownload, ClosingAManualDownloadAsksAboutFilesWithoutANewName) {
     ask.Click("Continue");
     window.WaitUntilGone();
     EXPECT_TRUE(rig::FileExists(DataPath("DATA0101.dat")));
+}
+
+TEST_F(HandheldDownload, AFileThatCannotBeWrittenSaysSoAndKeepsItsHandheldName) {
+    const Bytes existing = MainFile(1min).Samples({1, 2}).Build();
+    rig::PutFile(DataPath("Main(01).dat"), existing);
+    handheld_.Add(Handheld("DATA0101", "Main", "42", Channel(Hex("07 08"), 1)));
+    const rig::Window window = Begin(true);
+    const rig::Window properties = rig::WaitForWindow("Qarv Lite File Properties");
+    WAIT_UNTIL(properties.Item(IDC_RECEIVED_FILES).Rows().size() == 1);
+    properties.Item(IDC_NEW_FILE_NAME).Type("Main(01)");
+    properties.Click("Update File Info");
+
+    {
+        // Another program holds the file that the channel is to join.
+        const win::OwnedHandle held(CreateFileA(DataPath("Main(01).dat").c_str(), GENERIC_READ, 0, nullptr,
+                                                OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+        ASSERT_NE(held.get(), INVALID_HANDLE_VALUE);
+        properties.Click("Write Data Files");
+        EXPECT_THAT(rig::AnswerMessageBox("Failed to write to data file"), testing::HasSubstr("DATA0101.dat"));
+        properties.WaitUntilGone();
+    }
+    EXPECT_EQ(rig::FileBytes(DataPath("Main(01).dat")), existing);
+    EXPECT_TRUE(rig::FileExists(DataPath("DATA0101.dat")));
+    window.Click("Close");
+    window.WaitUntilGone();
 }
 
 }  // namespace
