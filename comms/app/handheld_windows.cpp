@@ -109,7 +109,7 @@ private:
                 return;
             case FolderOutcome::CannotCreate:
                 win::ShowError(*this, win::FormatText(IDS_FOLDER_CREATE_ERROR, folder),
-                               win::LoadText(IDS_FOLDER_CREATE_ERROR + 100));
+                               win::LoadText(IDS_FOLDER_CREATE_CAPTION));
                 return;
             case FolderOutcome::KeepAsking: return;
         }

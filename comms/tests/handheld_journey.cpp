@@ -199,5 +199,27 @@ TEST_F(HandheldDownload, AFileThatCannotBeWrittenSaysSoAndKeepsItsHandheldName) 
     window.WaitUntilGone();
 }
 
+TEST_F(HandheldDownload, AFolderThatDoesNotExistIsMadeWhenTheUserAgrees) {
+    const std::string folder = rig::SuitePath("new data");
+    rig::WaitForWindowOfClass("Zivavez1_AH");
+    suite::BroadcastCommand(Command::HandheldDownload, listener_.AsRequester());
+    const rig::Window choice = rig::WaitForWindow("Psion Data Download");
+    choice.Item(IDC_CHOICE_FOLDER).Type(folder);
+    choice.Click("Continue");
+    rig::WaitForWindow("Create Directory").Click("No");
+    EXPECT_TRUE(choice.IsVisible());
+    choice.Click("Continue");
+    const rig::Window create = rig::WaitForWindow("Create Directory");
+    EXPECT_EQ(create.Item(IDC_MISSING_FOLDER).Text(), folder);
+    create.Click("Yes");
+
+    const rig::Window window = rig::WaitForWindow(kDownloadWindow);
+    EXPECT_EQ(window.Item(IDC_DOWNLOAD_FOLDER).Text(), folder);
+    const DWORD made = GetFileAttributesA(folder.c_str());
+    EXPECT_TRUE(made != INVALID_FILE_ATTRIBUTES && (made & FILE_ATTRIBUTE_DIRECTORY) != 0);
+    window.Click("Close");
+    window.WaitUntilGone();
+}
+
 }  // namespace
 }  // namespace qarv::comms
