@@ -15,9 +15,11 @@ MainWindow::MainWindow(DebugLog& log, CommsSettings settings)
                  .programFolder = win::ModuleFolder(),
                  .idField = settings_.vskIdField,
                  .mainWindow = *this,
-                 .folderChosen = [this](const std::string& folder) {
-                     PostAction([this, folder] { settings_.local.dataDirectory = folder; });
-                 }}) {
+                 .folderChosen =
+                     [this](const std::string& folder) {
+                         PostAction([this, folder] { settings_.local.dataDirectory = folder; });
+                     },
+                 .portInUse = [this](int port) { port != 0 ? tray_.ShowPortInUse(port) : tray_.ShowPortFree(); }}) {
     suite::OnCommand(*this, Command::Ping, [this](std::uint32_t request) { AnswerPing(request); });
     suite::OnCommand(*this, Command::HandheldDownload, [this](std::uint32_t request) {
         handheld_.Request(request, ReadPsionIISettings(), settings_.local.dataDirectory);
