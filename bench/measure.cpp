@@ -44,11 +44,12 @@ std::vector<double> BestTimesInTurn(std::span<const std::function<void()>> works
                                     std::chrono::duration<double> atLeast) {
     const OnOneCore pinned;
     std::vector<double> best(works.size(), std::numeric_limits<double>::infinity());
-    for (const auto start = Stopwatch::now(); Stopwatch::now() - start < atLeast;) {
+    const auto start = Stopwatch::now();
+    do {
         for (std::size_t piece = 0; piece < works.size(); ++piece) {
             best[piece] = std::min(best[piece], TimeOf(works[piece]));
         }
-    }
+    } while (Stopwatch::now() - start < atLeast);
     return best;
 }
 
