@@ -3,12 +3,27 @@
 #include "common/suite/command_message.h"
 #include "comms/app/stored_settings.h"
 #include "comms/res/app_ids.h"
+#include "win/module.h"
 
 namespace qarv::comms {
 
 MainWindow::MainWindow(DebugLog& log, CommsSettings settings)
-    : log_(log), settings_(std::move(settings)), tray_(*this, [this] { aboutBox_.Open(*this); }) {
+    : log_(log),
+      settings_(std::move(settings)),
+      tray_(*this, [this] { aboutBox_.Open(*this); }),
+      handheld_({.log = log_,
+                 .programFolder = win::ModuleFolder(),
+                 .idField = settings_.vskIdField,
+                 .mainWindow = *this,
+                 .folderChosen =
+                     [this](const std::string& folder) {
+                         PostAction([this, folder] { settings_.local.dataDirectory = folder; });
+                     },
+                 .portInUse = [this](int port) { port != 0 ? tray_.ShowPortInUse(port) : tray_.ShowPortFree(); }}) {
     suite::OnCommand(*this, Command::Ping, [this](std::uint32_t request) { AnswerPing(request); });
+    suite::OnCommand(*this, Command::HandheldDownload, [this](std::uint32_t request) {
+        handheld_.Request(request, ReadPsionIISettings(), settings_.local.dataDirectory);
+    });
     suite::OnShutdown(*this, [this] { Destroy(); });
 
     // At logoff the process ends without its windows being destroyed.

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "comms/app/about_box.h"
+#include "comms/app/handheld_download.h"
 #include "comms/app/tray.h"
 #include "comms/core/comms_settings.h"
 #include "comms/core/debug_log.h"
@@ -23,6 +24,7 @@ private:
     CommsSettings settings_;
     AboutBox aboutBox_;
     Tray tray_;
+    HandheldDownload handheld_;
 };
 
 }  // namespace qarv::comms

@@ -1,5 +1,6 @@
 #include "comms/link/frames.h"
 
+#include <algorithm>
 #include <numeric>
 
 #include "common/formats/crc.h"
@@ -46,9 +47,10 @@ std::uint8_t Sum(ByteView bytes) {
 }
 
 Bytes Frame(std::uint8_t address, ByteView command) {
-    Bytes frame{static_cast<std::uint8_t>(command.size() + 2), address};
-    Append(frame, command);
-    frame.push_back(0);
+    Bytes frame(command.size() + 3);
+    frame[0] = static_cast<std::uint8_t>(command.size() + 2);
+    frame[1] = address;
+    std::ranges::copy(command, frame.begin() + 2);
     SealFrame(frame);
     return frame;
 }
