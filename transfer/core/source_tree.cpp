@@ -178,6 +178,14 @@ void SourceTree::StartWork(EntryId id, Work work) {
     }
 }
 
+void SourceTree::SetUpRootAgain() {
+    {
+        const std::lock_guard lock(mutex_);
+        selectDefault_ = true;
+    }
+    StartWork(kRootId, {.tree = true});
+}
+
 void SourceTree::ClearRequests(EntryId id) {
     const std::lock_guard lock(mutex_);
     if (Entry* entry = Find(id)) entry->work = {};

@@ -97,6 +97,10 @@ public:
     void ClearRequests(EntryId id);
     void ClearListRequest(EntryId id);
 
+    // After the connection was made anew in the same mode: the tree and what it holds stay, the drives are asked for
+    // again and the default folder is selected once more.
+    void SetUpRootAgain();
+
     // The remote PC's default data folder, and whether it is still to be selected.
     [[nodiscard]] std::string DefaultPath() const;
     [[nodiscard]] bool SelectDefault() const;

@@ -119,21 +119,28 @@ TEST_F(Client, TransfersAFileIntoTheStoreAddsTheSiteAndTellsTheOtherPrograms) {
     EXPECT_EQ(rows[0][5], "Transferred from 00:00:00  1 Jan 2000 to 01:00:00  1 Jan 2000.");
     EXPECT_EQ(rig::FileBytes(kTarget), source_);
     EXPECT_TRUE(rig::FileExists(R"(C:\STORE\LGR\0017.LGR)"));
-    EXPECT_EQ(listener.WaitFor(Command::DataChanged), 0x0011FF03u);
-    EXPECT_EQ(listener.WaitFor(Command::DataSaved), 0x00110004u);
+    EXPECT_EQ(listener.WaitFor(qarv::Command::DataChanged), 0x0011FF03u);
+    EXPECT_EQ(listener.WaitFor(qarv::Command::DataSaved), 0x00110004u);
     EXPECT_EQ(qarv::Trim(Sql(database_, "SELECT Id, Name, Type FROM SITELIST")), "17|O'Neil \"A\"|Permanent");
 
     listener.Forget();
     rows = Transfer(frame, "17");
     EXPECT_EQ(rows[0][5], "No new data to transfer.");
     EXPECT_EQ(rig::FileBytes(kTarget), source_);
-    EXPECT_EQ(listener.Count(Command::DataChanged), 0u);
+    EXPECT_EQ(listener.Count(qarv::Command::DataChanged), 0u);
     EXPECT_EQ(qarv::Trim(Sql(database_, "SELECT COUNT(*) FROM SITELIST")), "1");
 
-    // A file that went away since it was listed leaves the list on Refresh.
+    // A queued file that went away since it was listed leaves both lists on Refresh.
+    const rig::Window files = frame.Item(59651);
+    files.SelectRow(0);
+    frame.ChooseCommand(ID_ADD);
+    rig::WaitForWindow("Select QARV Plus Id").Click(IDOK);
+    const rig::Window transfers = frame.Item(59652);
+    WAIT_UNTIL(transfers.Rows().size() == 1);
     (void)rig::RunOnHost("rm -f 'SRC/Main Street(03).DAT'");
-    frame.Item(59651).Press(VK_F5);
-    WAIT_UNTIL(frame.Item(59651).Rows().empty());
+    files.Press(VK_F5);
+    WAIT_UNTIL(files.Rows().empty() && transfers.Rows().empty());
+    EXPECT_FALSE(frame.Item(IDC_NEXT).IsEnabled());
 
     frame.Close();
     EXPECT_EQ(rig::WaitForExit(*program_), 0U);
@@ -175,6 +182,77 @@ TEST_F(Client, AFileThatDoesNotMatchItsTargetFailsAloneAndTheNextIsTransferred) 
     page.Click(IDCANCEL);
     frame.Close();
     EXPECT_EQ(rig::WaitForExit(*program_), 0U);
+}
+
+// The client here, and on a second PC at the other end of the cable a hidden server with 300 data files in its
+// default folder. With one of the server's frames damaged the store ends the same.
+class OverTheCable : public Client {
+protected:
+    void ListAndTransfer(bool damageAFrame);
+};
+
+void OverTheCable::ListAndTransfer(bool damageAFrame) {
+    const Bytes image = test::ImageBuilder().Table(0, 0, 62).Set(0, 0, {0, 17}).Build();
+    rig::PutFile(R"(C:\PEER\QARV\DATA\Main Street(03).DAT)", source_);
+    rig::PutFile(R"(C:\PEER\QARV\DATA\Main Street.LGR)", image);
+    for (int i = 0; i < 299; ++i) rig::PutFile(fmt::format(R"(C:\PEER\QARV\DATA\{}.DAT)", i), Bytes(10));
+    rig::PutFile(R"(C:\PEER\default folder.reg)",
+                 "REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\Software\\BrindmoorLtd\\QARVPlus\\QVCommon32]\r\n"
+                 "\"DefaultDir\"=\"C:\\\\QARV\\\\DATA\\\\\"\r\n");
+    // The reply that carries the file's records.
+    const std::optional<Bytes> damaged =
+        damageAFrame ? std::optional(Bytes{'}', '<', '2', '0', '0', ' ', 1, 0, 2, 0, 3, 0, 4, 0, '>'}) : std::nullopt;
+    rig::PeerPc peer({.portHere = 6,
+                      .portThere = 2,
+                      .drive = "PEER",
+                      .command = "QARVlite2QARVplus.exe /server COM2",
+                      .spoilFrameHolding = damaged});
+    EXPECT_TRUE(suite::Settings::Lite("ExportImport").SetNumber("ClientMode", 0));
+    EXPECT_TRUE(suite::Settings::Lite("ExportImport").SetText("ClientPort", "COM6"));
+    rig::Listener listener(suite::Audience::Sibling);
+    program_.emplace(rig::Start("QARVlite2QARVplus.exe"));
+    rig::WaitForWindow("Connection Type").Click(IDOK);
+    rig::WaitForWindow("Port Settings").Click(IDOK);
+    const rig::Window frame = rig::WaitForWindowOfClass("QARVLiteExportClient");
+
+    // The default folder is selected once its listing, of three pages, has come.
+    const rig::Window files = frame.Item(59651);
+    WAIT_UNTIL(files.Rows().size() == 300);
+    EXPECT_EQ(rig::Window(frame.Item(59650)).TreeChildren({"C:", "QARV"}), std::vector<std::string>{"DATA"});
+    WAIT_UNTIL(std::ranges::any_of(files.Rows(), [](const auto& row) { return row[1] == "O'Neil \"A\""; }));
+    if (!damageAFrame) frame.Screenshot("transfer-over-cable");
+    const auto rows = files.Rows();
+    const auto found = std::ranges::find_if(rows, [](const auto& row) { return row[0] == "Main Street(03).DAT"; });
+    ASSERT_NE(found, rows.end());
+    files.SelectRow(static_cast<int>(found - rows.begin()));
+    frame.ChooseCommand(ID_ADD);
+    const rig::Window dialog = rig::WaitForWindow("Select QARV Plus Id");
+    EXPECT_EQ(dialog.Item(IDC_PROPOSED_ID).Text(), "0017");
+    dialog.Click(IDOK);
+    frame.Item(IDC_NEXT).Click();
+    const rig::Window page = rig::WaitForWindow("Transferring Data");
+    WAIT_UNTIL(page.Item(IDCANCEL).Text() == "OK");
+    const auto transferred = page.Item(IDC_TRANSFER_LIST).Rows();
+    EXPECT_EQ(transferred[0][1], "Completed Ok");
+    EXPECT_EQ(transferred[0][5], "Transferred from 00:00:00  1 Jan 2000 to 01:00:00  1 Jan 2000.");
+    page.Click(IDCANCEL);
+
+    EXPECT_EQ(rig::FileBytes(kTarget), source_);
+    EXPECT_EQ(rig::FileBytes(R"(C:\STORE\LGR\0017.LGR)"), image);
+    EXPECT_EQ(listener.WaitFor(qarv::Command::DataChanged), 0x0011FF03u);
+    EXPECT_EQ(listener.WaitFor(qarv::Command::DataSaved), 0x00110004u);
+    EXPECT_EQ(qarv::Trim(Sql(database_, "SELECT Id, Name, Type FROM SITELIST")), "17|O'Neil \"A\"|Permanent");
+    frame.Close();
+    EXPECT_EQ(rig::WaitForExit(*program_), 0U);
+    EXPECT_EQ(peer.Unplug(), damageAFrame);
+}
+
+TEST_F(OverTheCable, ListsAFolderInPagesSelectsTheDefaultOneAndStoresWhatALocalTransferWould) {
+    ListAndTransfer(false);
+}
+
+TEST_F(OverTheCable, AFrameDamagedOnTheWayIsAskedForAgainAndTheStoreEndsTheSame) {
+    ListAndTransfer(true);
 }
 
 TEST_F(Client, ASilentPeerLeadsBackThroughTheWizardAndAPortThatDoesNotOpenIsSaid) {

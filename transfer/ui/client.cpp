@@ -138,6 +138,7 @@ protected:
 private:
     [[nodiscard]] std::optional<int> RowOf(EntryId id) const;
     void StartNext();
+    void StartCurrent();
     void UpdateViewGraph() const;
     void ShowFailure(int row, int error);
 
@@ -159,7 +160,7 @@ public:
 
     SourceTree& Tree() { return *tree_; }
     [[nodiscard]] std::string Text(int id) const { return win::LoadText(id); }
-    void StartTransfer(EntryId id);
+    [[nodiscard]] bool StartTransfer(EntryId id);
     void OpenTarget(EntryId id);
 
 private:
@@ -169,6 +170,7 @@ private:
     void OnNotice(Notice notice, std::intptr_t argument);
     void OnError(int kind);
     void Recover(int text);
+    void Reconnected(ConnectionMode previousMode, bool forceReopen);
     void StartClient(bool force);
     void ShowFolders();
     void FillTree(EntryId id, HTREEITEM item, bool isRoot);
@@ -186,6 +188,7 @@ private:
     void RemoveSelected();
     void RunTransfer();
     void UpdateNextButton() const;
+    void DropVanishedTransfers();
     void DragSelectedFiles();
     void SortFiles(int column);
     void AcceptFileDrops();
@@ -270,7 +273,8 @@ void ProgressPage::OnCreate() {
     const win::Animation animation(Item(IDC_ANIMATION));
     animation.Open(IDA_TRANSFER);
     animation.Play(kFirstRunningFrame, kLastRunningFrame);
-    if (!entries_.empty()) frame_.StartTransfer(entries_[0]);
+    current_ = 0;
+    StartCurrent();
 }
 
 std::optional<int> ProgressPage::RowOf(EntryId id) const {
@@ -370,9 +374,13 @@ void ProgressPage::OnEnded(EntryId id) {
 
 void ProgressPage::StartNext() {
     ++current_;
-    if (current_ < entries_.size()) {
-        frame_.StartTransfer(entries_[current_]);
-        return;
+    StartCurrent();
+}
+
+// A file that a listing has removed since it was queued is passed over.
+void ProgressPage::StartCurrent() {
+    for (; current_ < entries_.size(); ++current_) {
+        if (frame_.StartTransfer(entries_[current_])) return;
     }
     finished_ = true;
     SetDlgItemTextA(Handle(), IDCANCEL, win::LoadText(IDS_OK).c_str());
@@ -636,6 +644,7 @@ void MainFrame::OnNotice(Notice notice, std::intptr_t argument) {
     } else if (ended) {
         tree_->ClearRequests(id);
     }
+    if (ended) DropVanishedTransfers();
     if (tree_->SelectDefault()) {
         if (const std::optional<EntryId> folder = tree_->FindByPath(tree_->DefaultPath())) {
             tree_->ClearSelectDefault();
@@ -679,16 +688,27 @@ void MainFrame::Recover(int text) {
     } recovering(recovering_);
     ShowWindow(bar_.Handle(), SW_HIDE);
     ShowStopMessage(Handle(), win::LoadText(text));
+    const ConnectionMode mode = connection_.mode;
     if (!RunConnectionWizard(Handle(), false, connection_)) {
         Destroy();
         return;
     }
     ShowWindow(bar_.Handle(), SW_SHOW);
+    Reconnected(mode, true);
+}
+
+// After the wizard of a recovery: in the same mode the tree and the lists stay as they are and the port is opened
+// anew; the entries keep the mode they were made with, so another mode makes everything anew.
+void MainFrame::Reconnected(ConnectionMode previousMode, bool forceReopen) {
     bar_.ShowConnection(connection_.mode);
-    // The entries keep the mode they were made with, so the tree is made anew.
-    transfers_.Clear();
-    UpdateNextButton();
-    StartClient(true);
+    if (connection_.mode != previousMode || !tree_) {
+        transfers_.Clear();
+        UpdateNextButton();
+        StartClient(forceReopen);
+        return;
+    }
+    link_->SetPort(connection_.mode == ConnectionMode::Serial ? connection_.port : "", forceReopen);
+    tree_->SetUpRootAgain();
 }
 
 HTREEITEM MainFrame::ItemOf(EntryId id) const {
@@ -930,13 +950,21 @@ void MainFrame::RemoveSelected() {
     UpdateNextButton();
 }
 
+// The rows of files that a listing no longer reports: the file is gone from the source.
+void MainFrame::DropVanishedTransfers() {
+    for (int row = transfers_.RowCount() - 1; row >= 0; --row) {
+        if (!tree_->Contains(static_cast<EntryId>(transfers_.RowData(row)))) transfers_.RemoveRow(row);
+    }
+    UpdateNextButton();
+}
+
 void MainFrame::UpdateNextButton() const {
     EnableWindow(bar_.Item(IDC_NEXT).Handle(), transfers_.RowCount() > 0);
 }
 
-void MainFrame::StartTransfer(EntryId id) {
+bool MainFrame::StartTransfer(EntryId id) {
     const std::optional<EntryView> entry = tree_->View(id);
-    if (!entry) return;
+    if (!entry) return false;
     // The site is added to the database when it is missing; a database error stops nothing.
     const SiteList::Lookup found = sites_.Find(entry->targetId);
     if (!found.failed && !found.name) {
@@ -956,6 +984,7 @@ void MainFrame::StartTransfer(EntryId id) {
                          ProtocolNameOf(tree_->Image(id), QarvIni(qarvIni)));
     }
     tree_->StartTransfer(id, Folders());
+    return true;
 }
 
 void MainFrame::OpenTarget(EntryId id) {
@@ -989,14 +1018,12 @@ void MainFrame::RunTransfer() {
         UpdateNextButton();
     } else if (result == ProgressPage::kLinkBroken) {
         ShowStopMessage(Handle(), Text(IDS_LINK_FAILED));
+        const ConnectionMode mode = connection_.mode;
         if (!RunConnectionWizard(Handle(), false, connection_)) {
             Destroy();
             return;
         }
-        bar_.ShowConnection(connection_.mode);
-        transfers_.Clear();
-        UpdateNextButton();
-        StartClient(true);
+        Reconnected(mode, false);
     }
 }
 
