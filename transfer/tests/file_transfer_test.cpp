@@ -200,6 +200,41 @@ TEST(FileTransfer, AnEventSourceThatStartsBeforeItsTargetAddsItsLaterEvents) {
     EXPECT_EQ(Records(store.files.Contents(kTarget)), (ByteWriter().U32(3).U32(4).Take()));
 }
 
+TEST(FileTransfer, AnEventSourceThatStartsAfterItsTargetsLastEventSkipsNoneOfItsOwn) {
+    Store store;
+    const Bytes target = DataFileBuilder(Strategy::Event).Event(1).Build();
+    store.files.Put(kTarget, target);
+    // Ten intervals after the target's start, so its events at 0 are the target's at 10, after its last at 1.
+    const Bytes source = DataFileBuilder(Strategy::Event).Start({2000, 1, 1, 2, 30, 0}).Event(0).Event(0).Build();
+    ASSERT_EQ(store.Transfer(source).error, kNoError);
+    EXPECT_EQ(Records(store.files.Contents(kTarget)), (ByteWriter().U32(1).U32(10).U32(10).Take()));
+}
+
+TEST(FileTransfer, RefusesWhatTheStoresFileCouldNotHold) {
+    struct Case {
+        const char* what;
+        DataFileBuilder target;
+        DataFileBuilder source;
+    };
+    // 70 years of one-second intervals are more than 2^31 of them.
+    const std::vector<Case> cases = {
+        {"a gap past 2 GB", DataFileBuilder(Strategy::Count).Start({1990, 1, 1}).Interval(Tenths(10)).Samples({1}),
+         DataFileBuilder(Strategy::Count).Start({2060, 1, 1}).Interval(Tenths(10)).Samples({2})},
+        {"an event time past 31 bits",
+         DataFileBuilder(Strategy::Event).Start({1990, 1, 1}).Interval(Tenths(10)).Event(1),
+         DataFileBuilder(Strategy::Event).Start({2060, 1, 1}).Interval(Tenths(10)).Event(1)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Store store;
+        const Bytes target = c.target.Build();
+        store.files.Put(kTarget, target);
+        EXPECT_EQ(store.Transfer(c.source.Build()).error, kTargetNotWritten);
+        EXPECT_EQ(store.files.Contents(kTarget), target);
+        EXPECT_TRUE(store.events.broadcasts.empty());
+    }
+}
+
 TEST(FileTransfer, RefusesATargetThatDoesNotMatchAndLeavesItUntouched) {
     struct Case {
         const char* what;
@@ -306,6 +341,45 @@ TEST(FileTransfer, AFailedWriteLeavesTheStoreAsItWasOrValidlyExtended) {
                 EXPECT_EQ(files.Snapshot(), undisturbed);
             }
         });
+    }
+}
+
+// The server's services over a disk in memory, with the replies to one path replaced.
+class ScriptedServer final : public Requests {
+public:
+    ScriptedServer(const std::string& path, std::string reply) : path_(path), reply_(std::move(reply)) {}
+
+    bool IsStopping() const override { return false; }
+    std::optional<Packet> Ask(Bytes request) override {
+        const bool aboutPath = AsText(request).find(path_) != std::string_view::npos;
+        return Packet{.data = aboutPath ? ToBytes(reply_) : *services_.Answer(request)};
+    }
+
+    MemoryFileSystem files;
+
+private:
+    test::FixedDrives drives_;
+    ServerServices services_{files, drives_, ""};
+    std::string path_;
+    std::string reply_;
+};
+
+TEST(FileTransfer, OverTheCableALengthOfUnderFourBytesIsAProtocolFault) {
+    struct Case {
+        const char* what;
+        std::string path;
+        int error;
+    };
+    const std::vector<Case> cases = {{"of the data file", kSourcePath, kLengthRefused},
+                                     {"of the image", kSourceImage, kImageLengthRefused}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScriptedServer server(c.path, std::string("200 N\0\0", 7));
+        server.files.Put(kSourcePath, DataFileBuilder(Strategy::Count).Samples({1}).Build());
+        server.files.Put(kSourceImage, qarv::test::ImageBuilder().Build());
+        Store store;
+        RemoteSource remote(server);
+        EXPECT_EQ(TransferFile({kSourcePath, 17}, remote, store.files, kFolders, store.events).error, c.error);
     }
 }
 

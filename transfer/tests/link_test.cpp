@@ -84,6 +84,68 @@ TEST(Receiver, FindsEachValidFrameAndPassesOverDamage) {
     EXPECT_EQ(Frame(13, "").size(), kFrameOverhead);
 }
 
+// As Receive, and at the end the receiver's time-out: a frame still incomplete loses its first byte.
+std::vector<Packet> ReceiveToTheEnd(ByteView bytes) {
+    std::vector<Packet> packets;
+    ReceiveRing ring;
+    for (std::size_t at = 0; at < bytes.size(); at += 20) {
+        ring.Append(bytes.subspan(at, std::min<std::size_t>(20, bytes.size() - at)));
+        const bool last = at + 20 >= bytes.size();
+        for (;;) {
+            Packet packet;
+            const ParseResult result = ring.Parse(packet);
+            if (result == ParseResult::Frame) {
+                packets.push_back(packet);
+            } else if (result == ParseResult::NoFrame || (last && result == ParseResult::Incomplete)) {
+                ring.Drop(1);
+            } else {
+                break;
+            }
+        }
+    }
+    return packets;
+}
+
+TEST(Damage, AByteChangedAnywhereCostsAtMostItsOwnFrameAndTheServerTakesWhateverComes) {
+    qarv::test::MemoryFileSystem files;
+    files.Put("C:\\D\\a(01).DAT", qarv::test::DataFileBuilder(Strategy::Count).Samples({1, 2}).Build());
+    const FixedDrives drives;
+    const std::vector<Bytes> requests = {SimpleCommand(Command::Start), ListCommand(0, 128, "C:\\D\\*.DAT"),
+                                         FileLengthCommand("C:\\D\\a(01).DAT"),
+                                         ReadCommand(0, 1024, "C:\\D\\a(01).DAT"), SimpleCommand(Command::Quit)};
+    Bytes stream;
+    for (std::size_t i = 0; i < requests.size(); ++i)
+        Append(stream, EncodeFrame(static_cast<std::uint32_t>(2 * i), requests[i]));
+
+    for (std::size_t at = 0; at < stream.size(); ++at) {
+        for (const std::uint8_t flip : {0x01, 0x80, 0xFF}) {
+            Bytes damaged = stream;
+            damaged[at] ^= flip;
+            const std::vector<Packet> packets = ReceiveToTheEnd(damaged);
+            EXPECT_GE(packets.size(), requests.size() - 1) << at;
+            ServerConversation server(files, drives, "");
+            for (const Packet& packet : packets) {
+                ASSERT_TRUE(packet.sequence % 2 == 0 && packet.sequence / 2 < requests.size()) << at;
+                EXPECT_EQ(packet.data, requests[packet.sequence / 2]) << at;
+                std::ignore = server.Handle(packet, 0ms);
+            }
+        }
+    }
+
+    // Every request cut short, and with each of its bytes changed, straight to the services.
+    ServerServices services(files, drives, "");
+    for (const Bytes& request : requests) {
+        for (std::size_t size = 0; size <= request.size(); ++size) {
+            std::ignore = services.Answer(ByteView(request).first(size));
+            for (std::size_t at = 0; at < size; ++at) {
+                Bytes changed(request.begin(), request.begin() + static_cast<std::ptrdiff_t>(size));
+                changed[at] ^= 0xFF;
+                std::ignore = services.Answer(changed);
+            }
+        }
+    }
+}
+
 TEST(Receiver, KeepsTheOrderOfBytesAndHoldsNoMoreThanItsCapacity) {
     ReceiveRing ring;
     ring.Append(Bytes(ReceiveRing::kCapacity - 10, 'x'));

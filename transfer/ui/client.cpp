@@ -835,32 +835,36 @@ void MainFrame::AddSelectedFiles() {
     if (const std::optional<std::vector<EntryId>> entries = SelectedReadFiles()) AddEntries(*entries);
 }
 
-// By the column's field, ignoring case, or by the start; the order is not kept for rows that come later.
-void MainFrame::SortFiles(int column) {
-    struct Order {
-        SourceTree& tree;
-        int column;
-    } order{*tree_, column};
-    const auto compare = [](LPARAM first, LPARAM second, LPARAM context) -> int {
-        const Order& by = *reinterpret_cast<const Order*>(context);
-        const std::optional<EntryView> a = by.tree.View(static_cast<EntryId>(first));
-        const std::optional<EntryView> b = by.tree.View(static_cast<EntryId>(second));
-        if (!a || !b) return 0;
-        if (by.column == 0) return CompareNoCase(a->name, b->name);
-        const std::optional<DataFileHeader> x = a->Header();
-        const std::optional<DataFileHeader> y = b->Header();
-        if (!x || !y) return 0;
-        switch (by.column) {
-            case 1: return CompareNoCase(x->site, y->site);
-            case 2: return CompareNoCase(x->measurand, y->measurand);
-            case 3: return CompareNoCase(x->units, y->units);
-            default: {
-                const auto difference = (x->start - y->start).count();
-                return difference < 0 ? -1 : difference > 0 ? 1 : 0;
-            }
+struct FileOrder {
+    SourceTree& tree;
+    int column;
+};
+
+// By the column's field, ignoring case, or by the start.
+int CALLBACK CompareFiles(LPARAM first, LPARAM second, LPARAM context) {
+    const FileOrder& by = *reinterpret_cast<const FileOrder*>(context);
+    const std::optional<EntryView> a = by.tree.View(static_cast<EntryId>(first));
+    const std::optional<EntryView> b = by.tree.View(static_cast<EntryId>(second));
+    if (!a || !b) return 0;
+    if (by.column == 0) return CompareNoCase(a->name, b->name);
+    const std::optional<DataFileHeader> x = a->Header();
+    const std::optional<DataFileHeader> y = b->Header();
+    if (!x || !y) return 0;
+    switch (by.column) {
+        case 1: return CompareNoCase(x->site, y->site);
+        case 2: return CompareNoCase(x->measurand, y->measurand);
+        case 3: return CompareNoCase(x->units, y->units);
+        default: {
+            const auto difference = (x->start - y->start).count();
+            return difference < 0 ? -1 : difference > 0 ? 1 : 0;
         }
-    };
-    ListView_SortItems(files_.Handle(), compare, reinterpret_cast<LPARAM>(&order));
+    }
+}
+
+// The order is not kept for rows that come later.
+void MainFrame::SortFiles(int column) {
+    FileOrder order{*tree_, column};
+    ListView_SortItems(files_.Handle(), CompareFiles, reinterpret_cast<LPARAM>(&order));
 }
 
 // The drag carries the entries' ids, which only this program's transfer list takes.
