@@ -130,8 +130,13 @@ TEST_F(Client, TransfersAFileIntoTheStoreAddsTheSiteAndTellsTheOtherPrograms) {
     EXPECT_EQ(listener.Count(qarv::Command::DataChanged), 0u);
     EXPECT_EQ(qarv::Trim(Sql(database_, "SELECT COUNT(*) FROM SITELIST")), "1");
 
-    // A queued file that went away since it was listed leaves both lists on Refresh.
+    // Refresh reads the headers again, and a file rewritten since shows what it holds now.
     const rig::Window files = frame.Item(59651);
+    rig::PutFile(kSource, test::DataFileBuilder(Strategy::Count).Site("Bridge").Build());
+    files.Press(VK_F5);
+    WAIT_UNTIL(files.Rows().size() == 1 && files.Rows()[0][1] == "Bridge");
+
+    // A queued file that went away since it was listed leaves both lists on Refresh.
     files.SelectRow(0);
     frame.ChooseCommand(ID_ADD);
     rig::WaitForWindow("Select QARV Plus Id").Click(IDOK);

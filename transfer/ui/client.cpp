@@ -82,6 +82,7 @@ protected:
         SetDlgItemTextA(Handle(), IDC_PROPOSED_ID, id.c_str());
         SetDlgItemTextA(Handle(), IDC_CHOSEN_ID, id.c_str());
         LookUp();
+        FocusItem(IDC_CHOSEN_ID);  // What the user is here for; the id is selected, so typing replaces it.
     }
 
     void OnOk() override {
