@@ -132,6 +132,22 @@ def stop_wine(prefix, environment):
     remove_server_folder(prefix)
 
 
+def start_display(stack):
+    """A screen of its own with a window manager, which go when the stack closes."""
+    scale = DPI / 96
+    screen = f"{round(1280 * scale)}x{round(1024 * scale)}x24"
+    server = subprocess.Popen(["Xvfb", "-displayfd", "1", "-noreset", "-nolisten", "tcp", "-screen", "0", screen],
+                              **QUIET | {"stdout": subprocess.PIPE})
+    stack.callback(stop, server)
+    display = f":{int(server.stdout.readline())}"
+
+    manager = subprocess.Popen(["openbox", "--sm-disable", "--startup", "echo ready"],
+                               env=os.environ | {"DISPLAY": display}, **QUIET | {"stdout": subprocess.PIPE})
+    stack.callback(stop, manager)
+    manager.stdout.readline()
+    return display
+
+
 def pty_port(prefix, number):
     """A pty that is the COM port of that number in the prefix; returns its far end."""
     far, near = os.openpty()
@@ -183,18 +199,7 @@ class Session(contextlib.ExitStack):
         self.callback(shutil.rmtree, self.prefix, ignore_errors=True)
 
     def start_display(self):
-        scale = DPI / 96
-        screen = f"{round(1280 * scale)}x{round(1024 * scale)}x24"
-        server = subprocess.Popen(["Xvfb", "-displayfd", "1", "-noreset", "-nolisten", "tcp", "-screen", "0", screen],
-                                  **QUIET | {"stdout": subprocess.PIPE})
-        self.callback(stop, server)
-        display = f":{int(server.stdout.readline())}"
-
-        manager = subprocess.Popen(["openbox", "--sm-disable", "--startup", "echo ready"],
-                                   env=os.environ | {"DISPLAY": display}, **QUIET | {"stdout": subprocess.PIPE})
-        self.callback(stop, manager)
-        manager.stdout.readline()
-        return display
+        return start_display(self)
 
     def start_services(self):
         server = socketserver.ThreadingTCPServer(("127.0.0.1", 0), Request)
@@ -257,16 +262,16 @@ class Request(socketserver.StreamRequestHandler):
                                         stdout=subprocess.PIPE, stderr=subprocess.STDOUT).stdout)
 
     def serve_peer(self, arguments):
-        """A second PC: a prefix of its own, whose C:\\ starts as a copy of a folder of this one's, with the .reg
-        files at its top imported, running a command line of the suite. A null-modem cable joins a COM port here to one
-        there. "HERE THERE FOLDER SPOIL COMMAND": SPOIL is "-", or the hex of bytes in the first frame from the peer
-        that arrives damaged. When the test hangs up, it hears whether a frame was, and the peer and its prefix go."""
+        """A second PC: a prefix and a screen of its own, and a C:\\ that starts as a copy of a folder of this one's,
+        with the .reg files at its top imported; it runs a command line of the suite. A null-modem cable joins a COM
+        port here to one there. "HERE THERE FOLDER SPOIL COMMAND": SPOIL is "-", or the hex of bytes in the first frame
+        from the peer, which arrives damaged. When the test hangs up, it hears whether one was, and the peer goes."""
         here, there, folder, spoil, command = arguments.split(" ", 4)
         prefix = new_prefix(self.session.build)
-        environment = wine_environment(prefix) | {"DISPLAY": self.session.environment["DISPLAY"]}
         drive = prefix / "drive_c"
         with contextlib.ExitStack() as stack:
             stack.callback(shutil.rmtree, prefix, ignore_errors=True)
+            environment = wine_environment(prefix) | {"DISPLAY": start_display(stack)}
             stack.callback(stop_wine, prefix, environment)
             copy_tree(self.session.prefix / "drive_c" / folder, drive)
             for registry in sorted(drive.glob("*.reg")):
