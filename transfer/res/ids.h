@@ -102,7 +102,8 @@
 #define ABOUT_ICON IDI_TRANSFER
 #define ABOUT_VERSION_LABEL "Transfer Program Version:"
 
-#define IDB_TOOLBAR 143
+#define IDB_CONNECT_TOOLS 143
+#define IDB_TRANSFER_TOOLS 145
 #define IDB_DRIVES 101
 #define IDB_FILES 148
 #define IDB_PROGRESS 153

@@ -18,15 +18,16 @@
 #include "win/controls.h"
 #include "win/data_object.h"
 #include "win/disk.h"
-#include "win/docking_bar.h"
 #include "win/drag_drop.h"
 #include "win/list_view.h"
 #include "win/message_loop.h"
 #include "win/module.h"
+#include "win/rebar.h"
 #include "win/screen.h"
 #include "win/splitter.h"
 #include "win/status_bar.h"
 #include "win/system_clock.h"
+#include "win/toolbar.h"
 #include "win/tree_view.h"
 
 namespace qarv::transfer {
@@ -46,7 +47,17 @@ std::optional<RowTexts> RowTextsOf(const EntryView& entry, const std::string& in
 
 namespace {
 
-enum ChildId { kToolbar = 59392, kStatusBar, kOuterSplitter = 59648, kInnerSplitter, kTree, kFiles, kTransfers };
+enum ChildId {
+    kConnectTools = 59392,
+    kStatusBar,
+    kRebar = 59419,
+    kTransferTools,
+    kOuterSplitter = 59648,
+    kInnerSplitter,
+    kTree,
+    kFiles,
+    kTransfers
+};
 
 constexpr int kLargestSiteId = 9999;
 
@@ -166,6 +177,8 @@ public:
 
 private:
     void AddCommands();
+    [[nodiscard]] bool MakeTools(win::Toolbar& tools, int id, int bitmap,
+                                 const std::vector<std::pair<int, int>>& buttons);
     [[nodiscard]] bool CreatePanes();
     void Arrange();
     void OnNotice(Notice notice, std::intptr_t argument);
@@ -208,7 +221,9 @@ private:
     std::unique_ptr<Link> link_;
     std::unique_ptr<SourceTree> tree_;
     win::CommandTable commands_;
-    win::DockingBar toolbar_;
+    win::Rebar rebar_;
+    win::Toolbar connectTools_;
+    win::Toolbar transferTools_;
     win::StatusBar statusBar_;
     win::Splitter outer_{win::Splitter::Split::Rows};
     win::Splitter inner_{win::Splitter::Split::Columns};
@@ -413,6 +428,8 @@ MainFrame::MainFrame(SiteList& sites, Connection connection)
     AddCommands();
     win::RouteCommands(*this, [this] { return Chain(); });
     On(WM_SIZE, [this] { Arrange(); });
+    OnNotify(kRebar, RBN_HEIGHTCHANGE, [this] { Arrange(); });  // The user moved a band to another row.
+
     On(WM_DESTROY, [] { PostQuitMessage(0); });
     On(WM_SETCURSOR, [this](const win::Message& message) -> win::Reply {
         if (link_ == nullptr || !link_->IsBusy() || LOWORD(message.lParam) != HTCLIENT) return win::kUnhandled;
@@ -457,27 +474,34 @@ bool MainFrame::Open() {
                  .menu = IDR_MAINFRAME})) {
         return false;
     }
-    win::ToolbarOptions buttons{.id = kToolbar, .bitmap = IDB_TOOLBAR};
-    for (const auto& [command, label] : std::vector<std::pair<int, int>>{{ID_RECONNECT, IDS_RECONNECT_LABEL},
-                                                                         {ID_REFRESH, IDS_REFRESH_LABEL},
-                                                                         {0, 0},
-                                                                         {ID_ADD, IDS_ADD_LABEL},
-                                                                         {ID_REMOVE, IDS_REMOVE_LABEL},
-                                                                         {ID_EDIT_ID, IDS_EDIT_ID_LABEL}}) {
-        buttons.buttons.push_back({command, label == 0 ? "" : win::LoadText(label)});
-    }
-    if (!toolbar_.Create(*this, win::LoadText(IDS_CONNECT), buttons, [this] { Arrange(); }) ||
+    if (!rebar_.Create(Handle(), kRebar, 0) ||
+        !MakeTools(connectTools_, kConnectTools, IDB_CONNECT_TOOLS,
+                   {{ID_RECONNECT, IDS_RECONNECT_LABEL}, {ID_REFRESH, IDS_REFRESH_LABEL}}) ||
+        !MakeTools(transferTools_, kTransferTools, IDB_TRANSFER_TOOLS,
+                   {{ID_ADD, IDS_ADD_LABEL}, {ID_REMOVE, IDS_REMOVE_LABEL}, {ID_EDIT_ID, IDS_EDIT_ID_LABEL}}) ||
         !statusBar_.Create(*this, kStatusBar, "")) {
         return false;
     }
     statusBar_.SetExtraParts({win::Scaled(60)});
     if (!CreatePanes() || !bar_.Create(Handle())) return false;
+    rebar_.AddBand(bar_.Handle());
     bar_.ShowConnection(connection_.mode);
     UpdateNextButton();
     link_ = std::make_unique<Link>(LinkEnvironment{ports_, clock_, disk_, drives_, DefaultDataFolder}, events_);
     ShowWindow(Handle(), SW_SHOWNORMAL);
     Arrange();
     StartClient(false);
+    return true;
+}
+
+// Flat buttons with their labels under the pictures, in a band of the rebar.
+bool MainFrame::MakeTools(win::Toolbar& tools, int id, int bitmap, const std::vector<std::pair<int, int>>& buttons) {
+    win::ToolbarOptions options{.id = id, .bitmap = bitmap, .pictureWidth = 25, .buttonSize = SIZE{60, 45}};
+    for (const auto& [command, label] : buttons) options.buttons.push_back({command, win::LoadText(label)});
+    if (!tools.Create(*this, options)) return false;
+    const SIZE size = tools.IdealSize();
+    SetWindowPos(tools.Handle(), nullptr, 0, 0, size.cx, size.cy, SWP_NOZORDER | SWP_NOMOVE | SWP_NOACTIVATE);
+    rebar_.AddBand(tools.Handle());
     return true;
 }
 
@@ -547,14 +571,7 @@ bool MainFrame::CreatePanes() {
 
 void MainFrame::Arrange() {
     if (!outer_.Exists() || IsIconic(Handle())) return;
-    RECT area = toolbar_.Arrange(statusBar_.Arrange(ClientBounds()));
-    if (bar_.Exists()) {
-        RECT bar = bar_.Bounds();
-        const int width = bar.right - bar.left;
-        const int height = bar.bottom - bar.top;
-        bar_.SetBounds({area.right - width - 20, area.top, area.right - 20, area.top + height});
-        area.top += height;
-    }
+    const RECT area = rebar_.Arrange(statusBar_.Arrange(ClientBounds()));
     const int height = area.bottom - area.top;
     outer_.SetFirstSize(std::max({height / 5 * 3, height - 300, 20}));
     outer_.SetBounds(area);
@@ -562,7 +579,11 @@ void MainFrame::Arrange() {
 
 int MainFrame::RunMessageLoop() {
     return win::RunMessageLoop({.filter = [this](MSG& message) { return TakeKey(message); },
-                                .idle = [this] { toolbar_.Buttons().Update(Chain()); }});
+                                .idle =
+                                    [this] {
+                                        connectTools_.Update(Chain());
+                                        transferTools_.Update(Chain());
+                                    }});
 }
 
 bool MainFrame::TakeKey(const MSG& message) {
@@ -687,14 +708,14 @@ void MainFrame::Recover(int text) {
         explicit Recovering(bool& f) : flag(f) { flag = true; }
         ~Recovering() { flag = false; }
     } recovering(recovering_);
-    ShowWindow(bar_.Handle(), SW_HIDE);
+    rebar_.ShowBand(bar_.Handle(), false);
     ShowStopMessage(Handle(), win::LoadText(text));
     const ConnectionMode mode = connection_.mode;
     if (!RunConnectionWizard(Handle(), false, connection_)) {
         Destroy();
         return;
     }
-    ShowWindow(bar_.Handle(), SW_SHOW);
+    rebar_.ShowBand(bar_.Handle(), true);
     Reconnected(mode, true);
 }
 
