@@ -94,6 +94,37 @@ TEST(StoreImage, NamesTheProtocolAndTheChannel) {
     EXPECT_EQ(ChannelLabelOf(image, 3), "");
 }
 
+TEST(StoreImage, WalksPastSixtyFourKilobytesAndStopsAtARecordThatRunsOut) {
+    // Table 0 lies more than 65535 bytes in, where a 16-bit offset would have wrapped.
+    const Bytes big = ImageBuilder()
+                          .Table(1, 1, 30000)
+                          .Table(2, 1, 30000)
+                          .Table(3, 1, 30000)
+                          .Table(0, 0, 62)
+                          .Set(0, 0, {0x12, 0x34})
+                          .Build();
+    ASSERT_GT(big.size(), 90000u);
+    EXPECT_EQ(SiteIdOf(big, MemoryProfile()), 0x1234);
+    const std::optional<Bytes> merged = MergeImages(big, big);
+    ASSERT_TRUE(merged);
+    EXPECT_EQ(*merged, big);
+
+    // A record whose length runs past the end, and one of length 0xFFFF: the walk ends, and reads nothing outside.
+    // Such an image coming in gives its whole tables; the store's own is left as it is.
+    const Bytes store = ImageBuilder().Table(0, 0, 62).Build();
+    for (const std::uint8_t high : {0x01, 0xFF}) {
+        Bytes damaged = ImageBuilder().Table(0, 0, 62).Set(0, 0, {0, 17}).Table(5, 1, 10).Build();
+        const std::size_t lastRecord = 60 + 2 + (damaged[60] | damaged[61] << 8);  // After table 0's record.
+        damaged[lastRecord] = 0xFF;
+        damaged[lastRecord + 1] = high;
+        EXPECT_EQ(SiteIdOf(damaged, MemoryProfile()), 17);
+        const std::optional<Bytes> into = MergeImages(store, damaged);
+        ASSERT_TRUE(into);
+        EXPECT_EQ(SiteIdOf(*into, MemoryProfile()), 17);
+        EXPECT_FALSE(MergeImages(damaged, store));
+    }
+}
+
 TEST(StoreImage, SavesByReplacingTheFileWholeAndLeavesAHeldOneAlone) {
     qarv::test::MemoryFileSystem files;
     files.PutFolder("C:\\LGR");
