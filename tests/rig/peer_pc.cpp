@@ -8,7 +8,7 @@ namespace {
 std::string Arguments(const PeerSetup& setup) {
     std::string spoil = "-";
     if (setup.spoilFrameHolding) {
-        spoil.clear();
+        spoil = setup.cutThere ? "cut:" : "";
         for (const std::uint8_t byte : *setup.spoilFrameHolding) spoil += fmt::format("{:02x}", byte);
     }
     return fmt::format("{} {} {} {} {}", setup.portHere, setup.portThere, setup.drive, spoil, setup.command);

@@ -15,8 +15,10 @@ struct PeerSetup {
     // the peer's registry before the program starts.
     std::string drive;
     std::string command;  // A program of the suite and its arguments.
-    // The first frame from the peer that holds these bytes arrives with one of them changed.
+    // The first frame from the peer that holds these bytes arrives with one of them changed, or, when the cable is
+    // to be cut there, neither it nor anything after it arrives.
     std::optional<Bytes> spoilFrameHolding;
+    bool cutThere = false;
 };
 
 class PeerPc {
@@ -26,7 +28,7 @@ public:
     // Stops the peer and takes its prefix away.
     ~PeerPc();
 
-    // Unplugs the cable and stops the peer; returns whether a frame was damaged on the way.
+    // Unplugs the cable and stops the peer; returns whether a frame was spoilt on the way.
     [[nodiscard]] bool Unplug();
 
 private:

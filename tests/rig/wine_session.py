@@ -159,15 +159,19 @@ def pty_port(prefix, number):
 
 
 class FrameSpoiler:
-    """Passes one side's bytes on, and flips a byte in the first frame that holds a given run of bytes."""
+    """Passes one side's bytes on, and spoils the first frame that holds a given run of bytes: a byte of it is
+    flipped, or, when the cable is to be cut there, it and all that follows are lost."""
     TRAILER = b"ZCZCZC"
 
-    def __init__(self, marker):
+    def __init__(self, marker, cut):
         self.marker = marker
+        self.cut = cut
         self.held = b""
         self.spoilt = False
 
     def pass_on(self, data):
+        if self.spoilt and self.cut:
+            return b""
         if not self.marker:
             return data
         self.held += data
@@ -176,9 +180,9 @@ class FrameSpoiler:
             return b""
         frame, self.held = self.held[:end + len(self.TRAILER)], self.held[end + len(self.TRAILER):]
         if (at := frame.find(self.marker)) >= 0:
-            frame = frame[:at] + bytes([frame[at] ^ 0x5A]) + frame[at + 1:]
+            frame = b"" if self.cut else frame[:at] + bytes([frame[at] ^ 0x5A]) + frame[at + 1:]
             self.marker, rest, self.held, self.spoilt = b"", self.held, b"", True
-            return frame + rest
+            return b"" if self.cut else frame + rest
         return frame + self.pass_on(b"")
 
 
@@ -265,7 +269,8 @@ class Request(socketserver.StreamRequestHandler):
         """A second PC: a prefix and a screen of its own, and a C:\\ that starts as a copy of a folder of this one's,
         with the .reg files at its top imported; it runs a command line of the suite. A null-modem cable joins a COM
         port here to one there. "HERE THERE FOLDER SPOIL COMMAND": SPOIL is "-", or the hex of bytes in the first frame
-        from the peer, which arrives damaged. When the test hangs up, it hears whether one was, and the peer goes."""
+        from the peer, which arrives damaged; after "cut:" the cable is cut before that frame. When the test hangs up,
+        it hears whether a frame was spoilt, and the peer goes."""
         here, there, folder, spoil, command = arguments.split(" ", 4)
         prefix = new_prefix(self.session.build)
         drive = prefix / "drive_c"
@@ -291,7 +296,8 @@ class Request(socketserver.StreamRequestHandler):
             stack.callback(stop, peer)
             self.wfile.write(b"ready\n")
             self.wfile.flush()
-            spoiler = FrameSpoiler(bytes.fromhex(spoil) if spoil != "-" else b"")
+            cut = spoil.startswith("cut:")
+            spoiler = FrameSpoiler(bytes.fromhex(spoil.removeprefix("cut:")) if spoil != "-" else b"", cut)
             self.bridge(*ends, spoiler)
             self.wfile.write(b"spoilt\n" if spoiler.spoilt else b"whole\n")
 

@@ -190,13 +190,16 @@ TEST_F(Client, AFileThatDoesNotMatchItsTargetFailsAloneAndTheNextIsTransferred) 
 }
 
 // The client here, and on a second PC at the other end of the cable a hidden server with 300 data files in its
-// default folder. With one of the server's frames damaged the store ends the same.
+// default folder.
 class OverTheCable : public Client {
 protected:
-    void ListAndTransfer(bool damageAFrame);
+    enum class Frames { AllWhole, OneDamaged, CutAtTheRecords };
+
+    // Lists the server's default folder and transfers Main Street(03).DAT to site 17.
+    void ListAndTransfer(Frames frames);
 };
 
-void OverTheCable::ListAndTransfer(bool damageAFrame) {
+void OverTheCable::ListAndTransfer(Frames frames) {
     const Bytes image = test::ImageBuilder().Table(0, 0, 62).Set(0, 0, {0, 17}).Build();
     rig::PutFile(R"(C:\PEER\QARV\DATA\Main Street(03).DAT)", source_);
     rig::PutFile(R"(C:\PEER\QARV\DATA\Main Street.LGR)", image);
@@ -205,13 +208,13 @@ void OverTheCable::ListAndTransfer(bool damageAFrame) {
                  "REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\Software\\BrindmoorLtd\\QARVPlus\\QVCommon32]\r\n"
                  "\"DefaultDir\"=\"C:\\\\QARV\\\\DATA\\\\\"\r\n");
     // The reply that carries the file's records.
-    const std::optional<Bytes> damaged =
-        damageAFrame ? std::optional(Bytes{'}', '<', '2', '0', '0', ' ', 1, 0, 2, 0, 3, 0, 4, 0, '>'}) : std::nullopt;
+    const Bytes records{'}', '<', '2', '0', '0', ' ', 1, 0, 2, 0, 3, 0, 4, 0, '>'};
     rig::PeerPc peer({.portHere = 6,
                       .portThere = 2,
                       .drive = "PEER",
                       .command = "QARVlite2QARVplus.exe /server COM2",
-                      .spoilFrameHolding = damaged});
+                      .spoilFrameHolding = frames == Frames::AllWhole ? std::nullopt : std::optional(records),
+                      .cutThere = frames == Frames::CutAtTheRecords});
     EXPECT_TRUE(suite::Settings::Lite("ExportImport").SetNumber("ClientMode", 0));
     EXPECT_TRUE(suite::Settings::Lite("ExportImport").SetText("ClientPort", "COM6"));
     rig::Listener listener(suite::Audience::Sibling);
@@ -225,7 +228,7 @@ void OverTheCable::ListAndTransfer(bool damageAFrame) {
     WAIT_UNTIL(files.Rows().size() == 300);
     EXPECT_EQ(rig::Window(frame.Item(59650)).TreeChildren({"C:", "QARV"}), std::vector<std::string>{"DATA"});
     WAIT_UNTIL(std::ranges::any_of(files.Rows(), [](const auto& row) { return row[1] == "O'Neil \"A\""; }));
-    if (!damageAFrame) frame.Screenshot("transfer-over-cable");
+    if (frames == Frames::AllWhole) frame.Screenshot("transfer-over-cable");
     const auto rows = files.Rows();
     const auto found = std::ranges::find_if(rows, [](const auto& row) { return row[0] == "Main Street(03).DAT"; });
     ASSERT_NE(found, rows.end());
@@ -235,29 +238,48 @@ void OverTheCable::ListAndTransfer(bool damageAFrame) {
     EXPECT_EQ(dialog.Item(IDC_PROPOSED_ID).Text(), "0017");
     dialog.Click(IDOK);
     frame.Item(IDC_NEXT).Click();
-    const rig::Window page = rig::WaitForWindow("Transferring Data");
-    WAIT_UNTIL(page.Item(IDCANCEL).Text() == "OK");
-    const auto transferred = page.Item(IDC_TRANSFER_LIST).Rows();
-    EXPECT_EQ(transferred[0][1], "Completed Ok");
-    EXPECT_EQ(transferred[0][5], "Transferred from 00:00:00  1 Jan 2000 to 01:00:00  1 Jan 2000.");
-    page.Click(IDCANCEL);
+    const rig::Window transfers = frame.Item(59652);
 
-    EXPECT_EQ(rig::FileBytes(kTarget), source_);
-    EXPECT_EQ(rig::FileBytes(R"(C:\STORE\LGR\0017.LGR)"), image);
-    EXPECT_EQ(listener.WaitFor(qarv::Command::DataChanged), 0x0011FF03u);
-    EXPECT_EQ(listener.WaitFor(qarv::Command::DataSaved), 0x00110004u);
-    EXPECT_EQ(qarv::Trim(Sql(database_, "SELECT Id, Name, Type FROM SITELIST")), "17|O'Neil \"A\"|Permanent");
+    if (frames == Frames::CutAtTheRecords) {
+        // The page gives way to the message and the wizard; the same connection again keeps the lists.
+        WaitForStopMessage("Communication with remote computer failed.").Click(IDOK);
+        const rig::Window type = rig::WaitForWindow("Connection Type");
+        EXPECT_TRUE(type.Item(IDC_SERIAL).IsChecked());
+        type.Click(IDOK);
+        rig::WaitForWindow("Port Settings").Click(IDOK);
+        WAIT_UNTIL(!rig::WindowTitled("Port Settings"));
+        EXPECT_EQ(transfers.Rows().size(), 1u);
+        EXPECT_EQ(files.Rows().size(), 300u);
+        EXPECT_FALSE(rig::FileExists(kTarget));
+        EXPECT_EQ(listener.Count(qarv::Command::DataChanged), 0u);
+    } else {
+        const rig::Window page = rig::WaitForWindow("Transferring Data");
+        WAIT_UNTIL(page.Item(IDCANCEL).Text() == "OK");
+        const auto transferred = page.Item(IDC_TRANSFER_LIST).Rows();
+        EXPECT_EQ(transferred[0][1], "Completed Ok");
+        EXPECT_EQ(transferred[0][5], "Transferred from 00:00:00  1 Jan 2000 to 01:00:00  1 Jan 2000.");
+        page.Click(IDCANCEL);
+        EXPECT_EQ(rig::FileBytes(kTarget), source_);
+        EXPECT_EQ(rig::FileBytes(R"(C:\STORE\LGR\0017.LGR)"), image);
+        EXPECT_EQ(listener.WaitFor(qarv::Command::DataChanged), 0x0011FF03u);
+        EXPECT_EQ(listener.WaitFor(qarv::Command::DataSaved), 0x00110004u);
+        EXPECT_EQ(qarv::Trim(Sql(database_, "SELECT Id, Name, Type FROM SITELIST")), "17|O'Neil \"A\"|Permanent");
+    }
     frame.Close();
     EXPECT_EQ(rig::WaitForExit(*program_), 0U);
-    EXPECT_EQ(peer.Unplug(), damageAFrame);
+    EXPECT_EQ(peer.Unplug(), frames != Frames::AllWhole);
 }
 
 TEST_F(OverTheCable, ListsAFolderInPagesSelectsTheDefaultOneAndStoresWhatALocalTransferWould) {
-    ListAndTransfer(false);
+    ListAndTransfer(Frames::AllWhole);
 }
 
 TEST_F(OverTheCable, AFrameDamagedOnTheWayIsAskedForAgainAndTheStoreEndsTheSame) {
-    ListAndTransfer(true);
+    ListAndTransfer(Frames::OneDamaged);
+}
+
+TEST_F(OverTheCable, ACableCutDuringATransferLeadsThroughTheWizardAndTheListsStay) {
+    ListAndTransfer(Frames::CutAtTheRecords);
 }
 
 TEST_F(Client, ASilentPeerLeadsBackThroughTheWizardAndAPortThatDoesNotOpenIsSaid) {

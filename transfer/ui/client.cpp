@@ -440,6 +440,8 @@ MainFrame::MainFrame(SiteList& sites, Connection connection)
 }
 
 MainFrame::~MainFrame() {
+    // The threads that wait for a reply give up at once when the link stops, so they are joined without delay.
+    if (link_) link_->Stop();
     tree_.reset();
     link_.reset();
 }
