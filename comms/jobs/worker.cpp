@@ -70,6 +70,7 @@ void Worker::Run(const CommsJob& job) {
     state.requests.Reset(0);
     state.dataWritten = false;
     state.channelFailed = false;
+    state.shown = {};
     state.outcome = CommsState::Outcome::None;
     link.Log().Write(fmt::format("Local Comms Thread Start - T={}, P={}", job.requestId, state.loggerId));
     if (IsVsk(state.protocol)) {

@@ -46,9 +46,11 @@ std::uint8_t Sum(ByteView bytes) {
 }
 
 Bytes Frame(std::uint8_t address, ByteView command) {
-    Bytes frame{static_cast<std::uint8_t>(command.size() + 2), address};
-    Append(frame, command);
-    frame.push_back(0);
+    // Sized at once: GCC 12 takes a growing two-byte vector for an overflow.
+    Bytes frame(command.size() + 3);
+    frame[0] = static_cast<std::uint8_t>(command.size() + 2);
+    frame[1] = address;
+    std::copy(command.begin(), command.end(), frame.begin() + 2);
     SealFrame(frame);
     return frame;
 }

@@ -628,6 +628,10 @@ void VskEngine::ChannelAppended() {
     const std::uint32_t total = std::max<std::uint32_t>(state_.downloadTotal, 1);
     state_.downloadPercent = static_cast<std::uint8_t>((total - state_.downloadRemaining) * 100 / total);
     state_.dataWritten = state_.dataWritten || channel_->DataWritten();
+    const ChannelSpan& span = channel_->Span();
+    const ChannelFileRecord* entry = FindChannelFile(context_.channelFiles, state_.currentChannel);
+    state_.shown = {entry != nullptr ? entry->Path() : std::string(), span.loggerDataStart, span.loggerDataEnd,
+                    span.fileDataStart, span.fileDataEnd};
     const DataChangeParam change{state_.loggerId, state_.downloadPercent,
                                  static_cast<std::uint8_t>(state_.currentChannel)};
     context_.replies.Broadcast(Command::DataChanged, change.Pack());
