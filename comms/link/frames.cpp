@@ -1,5 +1,6 @@
 #include "comms/link/frames.h"
 
+#include <algorithm>
 #include <numeric>
 
 #include "common/formats/crc.h"
@@ -46,11 +47,10 @@ std::uint8_t Sum(ByteView bytes) {
 }
 
 Bytes Frame(std::uint8_t address, ByteView command) {
-    // Sized at once: GCC 12 takes a growing two-byte vector for an overflow.
     Bytes frame(command.size() + 3);
     frame[0] = static_cast<std::uint8_t>(command.size() + 2);
     frame[1] = address;
-    std::copy(command.begin(), command.end(), frame.begin() + 2);
+    std::ranges::copy(command, frame.begin() + 2);
     SealFrame(frame);
     return frame;
 }

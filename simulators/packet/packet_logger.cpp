@@ -82,13 +82,12 @@ const PacketTable* PacketLogger::Table(std::uint8_t number) const {
 
 Bytes PacketLogger::TableImage(const PacketTable& table) const {
     const std::size_t length = table.data.size() + 4;
-    // Sized at once: GCC 12 takes a growing four-byte vector for an overflow.
     Bytes image(length);
     image[0] = table.number;
     image[1] = static_cast<std::uint8_t>(length >> 8);
     image[2] = static_cast<std::uint8_t>(length);
     image[3] = table.type;
-    std::copy(table.data.begin(), table.data.end(), image.begin() + 4);
+    std::ranges::copy(table.data, image.begin() + 4);
     return image;
 }
 
