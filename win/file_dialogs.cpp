@@ -51,6 +51,10 @@ std::optional<std::string> AskFileToOpen(HWND owner, const FileDialogOptions& op
     return AskFile(GetOpenFileNameA, owner, options, OFN_FILEMUSTEXIST);
 }
 
+std::optional<std::string> AskFileName(HWND owner, const FileDialogOptions& options) {
+    return AskFile(GetOpenFileNameA, owner, options, 0);
+}
+
 std::optional<std::string> AskFileToSave(HWND owner, const FileDialogOptions& options) {
     return AskFile(GetSaveFileNameA, owner, options, OFN_OVERWRITEPROMPT);
 }

@@ -18,6 +18,9 @@ struct FileDialogOptions {
 
 [[nodiscard]] std::optional<std::string> AskFileToOpen(HWND owner, const FileDialogOptions& options);
 
+// The Open dialog that also takes the name of a file that does not exist, in a folder that does.
+[[nodiscard]] std::optional<std::string> AskFileName(HWND owner, const FileDialogOptions& options);
+
 // Asks before it lets the user choose a file that exists.
 [[nodiscard]] std::optional<std::string> AskFileToSave(HWND owner, const FileDialogOptions& options);
 

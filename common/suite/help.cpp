@@ -16,6 +16,7 @@ struct Topic {
 constexpr Topic kTopics[] = {
     {Program::Bar, kHelpContents, "bar"},
     {Program::CommsHandler, kHelpContents, "download"},
+    {Program::CommsHandler, kDialogHelp + 221, "site-details"},
     {Program::Local, kHelpContents, "download"},
     {Program::Graph, kHelpContents, "graph"},
     {Program::Values, kHelpContents, "values"},

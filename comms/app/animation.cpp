@@ -25,19 +25,17 @@ win::Animation CreateAnimationControl(HWND dialog, int placeholder, int animatio
 
 void SetAnimationState(const win::Animation& control, AnimationAction action, int clip, int frame) {
     const ClipFrames frames = FramesOfClip(clip);
+    // A clip that plays goes on over a frame asked for, unless it is stopped first.
+    if (action != AnimationAction::Close) control.Stop();
     switch (action) {
         case AnimationAction::Close: control.Send(ACM_OPENA, 0, 0); break;
         case AnimationAction::Stop: control.Stop(); break;
         case AnimationAction::LoopStart:
-            control.Stop();
             control.Play(0, frames.a == 0 ? win::Animation::kLastFrame : frames.a - 1);
             break;
         case AnimationAction::ShowA:
         case AnimationAction::ShowAToo: control.ShowFrame(frames.a); break;
-        case AnimationAction::LoopAToB:
-            control.Stop();
-            control.Play(frames.a, frames.b - 1);
-            break;
+        case AnimationAction::LoopAToB: control.Play(frames.a, frames.b - 1); break;
         case AnimationAction::ShowB: control.ShowFrame(frames.b); break;
         case AnimationAction::ShowFrame: control.ShowFrame(frame); break;
     }

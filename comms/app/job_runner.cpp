@@ -4,6 +4,7 @@
 
 #include "common/suite/command_message.h"
 #include "comms/app/search_dialog.h"
+#include "comms/app/site_details_window.h"
 #include "comms/app/stored_settings.h"
 #include "comms/packet/packet_engine.h"
 #include "comms/res/jobs_ids.h"
@@ -52,7 +53,8 @@ JobRunner::JobRunner(DebugLog& log, const CommsSettings& settings, std::string p
       lastProtocol_(settings.local.lastProtocol),
       lastPort_(settings.local.lastPort),
       link_(state_, clock_, log_, *this, LinkSettings{settings.interPacketTimeout}),
-      search_(ports_, ListedPorts, clock_, log_, lastProtocol_) {}
+      search_(ports_, ListedPorts, clock_, log_, lastProtocol_),
+      dataDirectory_(settings.local.dataDirectory) {}
 
 JobRunner::~JobRunner() {
     Stop();
@@ -92,12 +94,37 @@ void JobRunner::PostToSearchDialog(LPARAM detail) const {
     if (const HWND dialog = searchDialog_) PostMessageA(dialog, kNotifyMessage, 0, detail);
 }
 
-bool JobRunner::SiteDetails(const CommsJob& /*job*/) {
-    // The folder that the site's files go to by default is made when it is missing.
-    if (!disk_.EnsureFolder(DataFolder(settings_.local.dataDirectory, programFolder_))) {
-        log_.Write("Cannot create the data folder");
+void JobRunner::SetDataDirectory(std::string folder) {
+    const std::lock_guard lock(dataDirectoryMutex_);
+    dataDirectory_ = std::move(folder);
+}
+
+bool JobRunner::SiteDetails(const CommsJob& job) {
+    std::string dataDirectory;
+    {
+        const std::lock_guard lock(dataDirectoryMutex_);
+        dataDirectory = dataDirectory_;
     }
-    return false;
+    // The folder that the site's files go to by default is made when it is missing.
+    if (!disk_.EnsureFolder(DataFolder(dataDirectory, programFolder_))) log_.Write("Cannot create the data folder");
+    const std::string before = dataDirectory;
+    SiteDetailsContext context{.state = state_,
+                               .link = link_,
+                               .ports = ports_,
+                               .files = disk_,
+                               .programFolder = programFolder_,
+                               .dataDirectory = dataDirectory,
+                               .maxTable = settings_.maxTable,
+                               .channelFiles = channelFiles_,
+                               .siteName = siteName_,
+                               .owner = nullptr,
+                               .closeSearchDialog = [this] { CloseSearchDialog(); }};
+    const bool given = !stopping_ && RunSiteDetails(context, job);
+    if (dataDirectory != before) {
+        SetDataDirectory(dataDirectory);
+        host_.DataFolderChosen(dataDirectory);
+    }
+    return given;
 }
 
 void JobRunner::CloseSearchDialog() {

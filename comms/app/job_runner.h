@@ -30,6 +30,8 @@ public:
     // WM_USER+111: the port is free for the waiting job.
     virtual void JobEnded() = 0;
     virtual void SaveSettings() = 0;
+    // The user chose a data file in another folder: later downloads go there.
+    virtual void DataFolderChosen(const std::string& folder) = 0;
 };
 
 class JobRunner final : private JobStartHooks, private JobReplies, private SessionEvents {
@@ -46,6 +48,9 @@ public:
     // Command 1000, and 1002.
     void SetBaud(unsigned baud) { baud_ = baud; }
     void SetFastDownload(bool fast) { fastDownload_ = fast; }
+
+    // Main thread: the folder of downloads, as the handheld route chose it.
+    void SetDataDirectory(std::string folder);
 
     [[nodiscard]] int LastPort() const { return lastPort_; }
     [[nodiscard]] std::uint8_t LastProtocolFound() const { return lastProtocol_; }
@@ -101,6 +106,8 @@ private:
     PortSearch search_;
     ChannelFileList channelFiles_;
     std::string siteName_;
+    std::mutex dataDirectoryMutex_;
+    std::string dataDirectory_;
 
     WindowThreads windows_;
     std::atomic<DWORD> searchThread_ = 0;

@@ -36,7 +36,19 @@ MainWindow::MainWindow(DebugLog& log, CommsSettings settings)
     : log_(log),
       settings_(std::move(settings)),
       tray_(*this, [this] { aboutBox_.Open(*this); }),
-      runner_(log_, settings_, win::ModuleFolder(), *this) {
+      runner_(log_, settings_, win::ModuleFolder(), *this),
+      handheld_({.log = log_,
+                 .programFolder = win::ModuleFolder(),
+                 .idField = settings_.vskIdField,
+                 .mainWindow = *this,
+                 .folderChosen =
+                     [this](const std::string& folder) {
+                         PostAction([this, folder] {
+                             settings_.local.dataDirectory = folder;
+                             runner_.SetDataDirectory(folder);
+                         });
+                     },
+                 .takePort = [this] { return queue_.BeginActivity(PortActivityKind::Handheld); }}) {
     On(suite::CommandMessage(), [this](const win::Message& message) {
         Serve(static_cast<std::uint32_t>(message.wParam), static_cast<std::uint32_t>(message.lParam));
     });
@@ -70,6 +82,9 @@ void MainWindow::Serve(std::uint32_t code, std::uint32_t parameter) {
     switch (static_cast<Command>(code)) {
         case Command::Shutdown: Destroy(); break;
         case Command::Ping: AnswerPing(parameter); break;
+        case Command::HandheldDownload:
+            handheld_.Request(parameter, ReadPsionIISettings(), settings_.local.dataDirectory);
+            break;
         case Command::ReadData:
             // A refusal of this one is not answered.
             static_cast<void>(QueueJob(kReadDataJob, suite::UnpackWindow(parameter), 0));
@@ -148,6 +163,10 @@ void MainWindow::Traffic(PortActivity activity) {
 
 void MainWindow::JobEnded() {
     Post(kJobEnded);
+}
+
+void MainWindow::DataFolderChosen(const std::string& folder) {
+    PostAction([this, folder] { settings_.local.dataDirectory = folder; });
 }
 
 void MainWindow::SaveSettings() {

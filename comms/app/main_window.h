@@ -4,6 +4,7 @@
 #include <deque>
 
 #include "comms/app/about_box.h"
+#include "comms/app/handheld_download.h"
 #include "comms/app/job_runner.h"
 #include "comms/app/tray.h"
 #include "comms/core/comms_settings.h"
@@ -41,6 +42,7 @@ private:
     void PortFree() override { tray_.ShowPortFree(); }
     void Traffic(PortActivity activity) override;
     void JobEnded() override;
+    void DataFolderChosen(const std::string& folder) override;
 
     DebugLog& log_;
     CommsSettings settings_;
@@ -49,6 +51,7 @@ private:
     JobQueue queue_;
     std::deque<Refusal> refusals_;
     JobRunner runner_;
+    HandheldDownload handheld_;
 };
 
 }  // namespace qarv::comms

@@ -259,6 +259,23 @@ bool ReadNotepadThroughPointer(Link& link) {
     return ok;
 }
 
+void StoreNotepadReplies(Bytes& notepad, const ReplyList& replies, std::size_t first) {
+    std::fill(notepad.begin(), notepad.end(), 0);
+    std::size_t at = 0;
+    for (std::size_t n = first; n <= replies.Count(); ++n) {
+        const ByteView frame = *replies.Frame(n);
+        const std::size_t length = frame[0] >= 2 ? frame[0] - 2u : 0;
+        if (at + 1 + length + 2 > notepad.size() || frame.size() < 2 + length) break;
+        notepad[at] = static_cast<std::uint8_t>(length);
+        for (std::size_t i = 0; i < length; ++i) {
+            const std::uint8_t byte = frame[2 + i];
+            const bool endMark = byte == '!' && i + 1 < length && frame[3 + i] == '\r';
+            notepad[at + 1 + i] = byte == '\\' || byte == '\r' || endMark ? 0 : byte;
+        }
+        at += 1 + length;
+    }
+}
+
 bool EndLoggerSession(Link& link) {
     CommsState& state = link.State();
     if (!state.PortOpen()) return false;

@@ -35,6 +35,10 @@ inline constexpr std::uint8_t kMainBank = 0x80;
 [[nodiscard]] bool ReadNotepad(Link& link);
 [[nodiscard]] bool ReadNotepadThroughPointer(Link& link);
 
+// The notepad from the replies of a list of 'P' requests, from reply n on: each a record, with its field marks, its
+// CR and a "!" before that CR as the NULs that end fields. Only whole records are kept, with the end marks after them.
+void StoreNotepadReplies(Bytes& notepad, const ReplyList& replies, std::size_t first);
+
 // The VSK 'Q' that lets the logger sleep, answered or not within half a second.
 bool EndLoggerSession(Link& link);
 

@@ -3,7 +3,6 @@
 
 #define IDI_JOB 111
 
-#define IDA_TOOL 173
 #define IDA_CONTACT 176
 #define IDA_COVERAGE 177
 #define IDA_SEARCH 211

@@ -496,22 +496,8 @@ void VskEngine::TakeIdentityAndNotepad() {
         state_.loggerStatus = status[0];
         state_.loggerStandby = (status[0] & 1) == 0;
     }
-    // Each line a record, with its field marks, its CR and a "!" before that CR as the NULs that end fields.
-    Bytes& notepad = state_.notepad;
-    std::fill(notepad.begin(), notepad.end(), 0);
-    std::size_t at = 0;
-    for (; n <= replies.Count(); ++n) {
-        const ByteView frame = *replies.Frame(n);
-        const std::size_t length = frame[0] >= 2 ? frame[0] - 2u : 0;
-        if (at + 1 + length + 2 > notepad.size() || frame.size() < 2 + length) break;
-        notepad[at] = static_cast<std::uint8_t>(length);
-        for (std::size_t i = 0; i < length; ++i) {
-            const std::uint8_t byte = frame[2 + i];
-            const bool endMark = byte == '!' && i + 1 < length && frame[3 + i] == '\r';
-            notepad[at + 1 + i] = byte == '\\' || byte == '\r' || endMark ? 0 : byte;
-        }
-        at += 1 + length;
-    }
+    StoreNotepadReplies(state_.notepad, replies, n);
+    const Bytes& notepad = state_.notepad;
     const std::uint16_t named = SiteNumberIn(notepad, state_.loggerAddress, context_.settings.vskIdField);
     JobControl& control = context_.control;
     if (state_.loggerId == 0) {

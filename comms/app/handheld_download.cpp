@@ -1,0 +1,124 @@
+#include "comms/app/handheld_download.h"
+
+#include "common/suite/command_message.h"
+#include "comms/app/handheld_windows.h"
+#include "comms/files/channel_file_list.h"
+#include "comms/handheld/handheld_session.h"
+#include "comms/res/handheld_ids.h"
+#include "win/com_port.h"
+#include "win/disk.h"
+#include "win/message_box.h"
+#include "win/module.h"
+#include "win/system_clock.h"
+
+namespace qarv::comms {
+
+namespace {
+
+constexpr UINT kPortReleased = WM_USER + 111;
+
+}  // namespace
+
+// What the wire dialogue tells the windows, from its own thread.
+class HandheldDownload::Session final : public HandheldSessionHooks {
+public:
+    Session(FileSystem& files, HWND requester, std::atomic<bool>& cancel, ReceivedFiles& received,
+            PropertiesWindow& properties, const HandheldDownloadContext& context)
+        : files_(files),
+          requester_(requester),
+          cancel_(cancel),
+          received_(received),
+          properties_(properties),
+          context_(context) {}
+
+    ~Session() override {
+        if (window_) window_->Finish();
+    }
+
+    std::optional<HandheldFlow> ChooseFlow(std::string& dataFolder) override {
+        const auto flow = ChooseHandheldFlow(requester_, files_, dataFolder);
+        if (!flow) return std::nullopt;
+        folder_ = dataFolder;
+        if (context_.folderChosen) context_.folderChosen(folder_);
+        window_.emplace(*flow, folder_, cancel_, received_, [this] { properties_.OpenOrRefresh(folder_); });
+        window_->Open(requester_);
+        return flow;
+    }
+
+    void OnStage(HandheldStage stage) override { window_->ShowStage(stage, current_); }
+    void OnBlock(std::uint32_t received, std::uint32_t length) override { window_->ShowBlock(received, length); }
+    void OnThresholdRefused() override {
+        win::ShowMessage(nullptr, win::LoadText(IDS_THRESHOLD_REFUSED), win::LoadText(IDS_THRESHOLD_CAPTION),
+                         MB_OK | MB_ICONSTOP);
+    }
+    void OnFileEnded(const HandheldFile& file) override {
+        current_ = {};
+        window_->AddRow(file);
+    }
+    void OnDataSaved(unsigned siteId) override {
+        suite::BroadcastCommand(Command::DataSaved,
+                                DataSavedParam{static_cast<std::uint16_t>(siteId), DataSource::HandheldCable}.Pack());
+    }
+    void OnFileListed() override { properties_.OpenOrRefresh(folder_); }
+
+private:
+    FileSystem& files_;
+    HWND requester_;
+    std::atomic<bool>& cancel_;
+    ReceivedFiles& received_;
+    PropertiesWindow& properties_;
+    const HandheldDownloadContext& context_;
+    std::string folder_;
+    HandheldFile current_;
+    std::optional<DownloadWindow> window_;
+};
+
+HandheldDownload::HandheldDownload(HandheldDownloadContext context)
+    : context_(std::move(context)), properties_(std::make_unique<PropertiesWindow>(received_, context_.folderChosen)) {}
+
+// At the end of the program every dialog of the download ends, and the wire dialogue within a second.
+HandheldDownload::~HandheldDownload() {
+    cancel_ = true;
+    properties_->Quit();
+    if (thread_.joinable()) {
+        PostThreadMessageA(threadId_, WM_QUIT, 0, 0);
+        thread_.join();
+    }
+}
+
+void HandheldDownload::Request(std::uint32_t request, PsionIISettings port, std::string dataFolder) {
+    const win::WindowRef requester = suite::FindRequester(CommsRequestParam::Unpack(request).requester);
+    const bool portFree = !active_ && (!context_.takePort || context_.takePort());
+    if (!portFree || !Start(requester, port, std::move(dataFolder))) {
+        suite::PostCommand(requester, Command::JobFailed, CommsRequestParam::Unpack(request).logger);
+    }
+}
+
+bool HandheldDownload::Start(HWND requester, PsionIISettings port, std::string dataFolder) {
+    if (active_.exchange(true)) return false;
+    if (thread_.joinable()) thread_.join();
+    cancel_ = false;
+    thread_ = std::thread(
+        [this, requester, port, folder = std::move(dataFolder)]() mutable { Run(requester, port, std::move(folder)); });
+    return true;
+}
+
+void HandheldDownload::Run(HWND requester, PsionIISettings port, std::string dataFolder) {
+    win::Disk disk;
+    win::SystemClock clock;
+    win::ComPorts ports;
+    {
+        Session session(disk, requester, cancel_, received_, *properties_, context_);
+        const HandheldOptions options{.dataFolder = DataFolder(dataFolder, context_.programFolder),
+                                      .idField = context_.idField};
+        const HandheldSessionEnd end = RunHandheldSession(ports, {port.port, port.baud}, clock, disk, context_.log,
+                                                          cancel_, session, received_, options);
+        if (end == HandheldSessionEnd::PortNotOpened) {
+            context_.log.Write(fmt::format("Psion download: COM{} did not open.", port.port), Importance::Always);
+        }
+    }
+    active_ = false;
+    if (context_.mainWindow != nullptr) PostMessageA(context_.mainWindow, kPortReleased, 0, 0);
+}
+
+}  // namespace qarv::comms

@@ -1,0 +1,447 @@
+#include "comms/app/handheld_windows.h"
+
+#include <chrono>
+#include <future>
+
+#include "common/base/path.h"
+#include "common/base/text.h"
+#include "comms/app/site_dialogs.h"
+#include "comms/handheld/handheld_dialogs.h"
+#include "comms/res/handheld_ids.h"
+#include "win/controls.h"
+#include "win/dialog.h"
+#include "win/disk.h"
+#include "win/file_dialogs.h"
+#include "win/list_view.h"
+#include "win/message_box.h"
+#include "win/module.h"
+
+namespace qarv::comms {
+
+namespace {
+
+constexpr int kStatusCount = 20;
+constexpr int kFinishedImage = 0;
+constexpr int kFailedImage = 1;
+constexpr int kStateImageWidth = 16;
+constexpr int kFocusTimer = 1;
+
+std::vector<std::string> StatusTexts() {
+    std::vector<std::string> texts;
+    for (int code = 0; code < kStatusCount; ++code) texts.push_back(win::LoadText(IDS_HANDHELD_STATUS_0 + code));
+    return texts;
+}
+
+// "2mins,5secs,": each part that is not zero, and always the seconds.
+std::string TimeLeftText(std::uint32_t seconds) {
+    const auto part = [](std::uint32_t value, int plural) {
+        return fmt::format("{}{},", value, win::LoadText(value == 1 ? plural + 1 : plural));
+    };
+    std::string text;
+    if (seconds / 3600 != 0) text += part(seconds / 3600, IDS_HOURS);
+    if (seconds % 3600 / 60 != 0) text += part(seconds % 3600 / 60, IDS_HOURS + 2);
+    return text + part(seconds % 60, IDS_HOURS + 4);
+}
+
+class CreateFolderDialog : public win::Dialog {
+public:
+    explicit CreateFolderDialog(std::string folder) : Dialog(IDD_CREATE_FOLDER), folder_(std::move(folder)) {
+        OnClick(IDYES, [this] { Close(IDYES); });
+        OnClick(IDNO, [this] { Close(IDNO); });
+    }
+
+private:
+    void OnCreate() override {
+        CenterInWorkArea();
+        Item(IDC_MISSING_FOLDER).SetText(folder_);
+    }
+    void OnCancel() override { Close(IDNO); }
+
+    std::string folder_;
+};
+
+class FlowDialog : public win::Dialog {
+public:
+    FlowDialog(FileSystem& files, std::string& folder, HandheldFlow& flow)
+        : Dialog(IDD_PSION_DOWNLOAD), files_(files), folder_(folder), flow_(flow) {
+        OnClick(IDC_AUTOMATIC, [this] { Choose(HandheldFlow::Automatic); });
+        OnClick(IDC_MANUAL, [this] { Choose(HandheldFlow::Manual); });
+        OnClick(IDC_BROWSE_FOLDER_CHOICE, [this] { Browse(); });
+    }
+
+private:
+    void OnCreate() override {
+        CenterInWorkArea();
+        Item<win::Edit>(IDC_CHOICE_FOLDER).SetLimit(MAX_PATH - 1);
+        Item(IDC_CHOICE_FOLDER).SetText(folder_);
+        Choose(HandheldFlow::Automatic);
+    }
+
+    void Choose(HandheldFlow flow) {
+        flow_ = flow;
+        const bool automatic = flow == HandheldFlow::Automatic;
+        Item<win::Button>(IDC_AUTOMATIC).SetChecked(automatic);
+        Item<win::Button>(IDC_MANUAL).SetChecked(!automatic);
+        EnableItems({IDC_CHOICE_FOLDER, IDC_MATCHING_NOTE, IDC_FOLDER_PROMPT, IDC_BROWSE_FOLDER_CHOICE}, automatic);
+    }
+
+    void Browse() const {
+        const auto path = win::AskFileName(*this, {.title = win::LoadText(392),
+                                                   .filter = win::LoadText(2001),
+                                                   .folder = Item(IDC_CHOICE_FOLDER).Text(),
+                                                   .fileName = "*.dat",
+                                                   .defaultExtension = "dat"});
+        const auto folder = path ? FolderOfChosenFile(*path) : std::nullopt;
+        if (folder) Item(IDC_CHOICE_FOLDER).SetText(*folder);
+    }
+
+    void OnOk() override {
+        const std::string folder = Item(IDC_CHOICE_FOLDER).Text();
+        const auto agree = [this](const std::string& missing) {
+            return CreateFolderDialog(missing).RunModal(*this) == IDYES;
+        };
+        switch (AcceptDownloadFolder(files_, folder, agree)) {
+            case FolderOutcome::Accepted:
+                folder_ = folder;
+                Close(IDOK);
+                return;
+            case FolderOutcome::CannotCreate:
+                win::ShowError(*this, win::FormatText(IDS_FOLDER_CREATE_ERROR, folder),
+                               win::LoadText(IDS_FOLDER_CREATE_ERROR + 100));
+                return;
+            case FolderOutcome::KeepAsking: return;
+        }
+    }
+
+    FileSystem& files_;
+    std::string& folder_;
+    HandheldFlow& flow_;
+};
+
+// Message boxes and "Choose File Overlap Priority" for the merge of a received file.
+class MergeDialogs final : public MergeQuestions {
+public:
+    explicit MergeDialogs(HWND owner) : owner_(owner) {}
+
+    void ShowError(std::string_view text, std::string_view caption) override {
+        win::ShowMessage(owner_, std::string(text), std::string(caption), MB_OK | MB_ICONSTOP);
+    }
+    [[nodiscard]] OverlapChoice AskOverlap(const std::string& oldPath, const std::string& newPath) override;
+    void ShowGapMerged() override {
+        win::ShowMessage(nullptr, win::LoadText(IDS_GAP_MERGED), win::LoadText(IDS_GAP_MERGED_CAPTION),
+                         MB_OK | MB_ICONSTOP);
+    }
+
+private:
+    HWND owner_;
+};
+
+class OverlapDialog : public win::Dialog {
+public:
+    OverlapDialog(std::string oldPath, std::string newPath)
+        : Dialog(IDD_OVERLAP_PRIORITY), oldPath_(std::move(oldPath)), newPath_(std::move(newPath)) {
+        OnClick(IDC_NEW_FILE_WINS, [this] { Close(static_cast<int>(OverlapChoice::NewFile)); });
+        OnClick(IDC_OLD_FOR_ALL, [this] { Close(static_cast<int>(OverlapChoice::OldForAll)); });
+        OnClick(IDC_NEW_FOR_ALL, [this] { Close(static_cast<int>(OverlapChoice::NewForAll)); });
+        On(WM_CLOSE, [this] { Close(static_cast<int>(OverlapChoice::None)); });
+    }
+
+private:
+    void OnCreate() override {
+        CenterInWorkArea();
+        Item(IDC_OLD_FILE_NAME).SetText(oldPath_);
+        Item(IDC_NEW_FILE_NAME_SHOWN).SetText(newPath_);
+    }
+    void OnOk() override { Close(static_cast<int>(OverlapChoice::OldFile)); }
+    void OnCancel() override { Close(static_cast<int>(OverlapChoice::None)); }
+
+    std::string oldPath_, newPath_;
+};
+
+OverlapChoice MergeDialogs::AskOverlap(const std::string& oldPath, const std::string& newPath) {
+    const int answer = OverlapDialog(oldPath, newPath).RunModal(nullptr);
+    return answer < 0 ? OverlapChoice::None : static_cast<OverlapChoice>(answer);
+}
+
+class SaveFileDialog : public win::Dialog {
+public:
+    SaveFileDialog() : Dialog(IDD_SAVE_FILE) {
+        OnClick(IDC_RENAME_FILES, [this] { Close(IDC_RENAME_FILES); });
+        OnClick(IDC_CONTINUE_EXIT, [this] { Close(IDC_CONTINUE_EXIT); });
+    }
+
+private:
+    void OnCreate() override { CenterInWorkArea(); }
+};
+
+}  // namespace
+
+class DownloadDialog : public win::Dialog {
+public:
+    DownloadDialog(HandheldFlow flow, const std::string& folder, std::atomic<bool>& cancel, ReceivedFiles& received,
+                   const std::function<void()>& openProperties)
+        : Dialog(IDD_HANDHELD_DOWNLOAD),
+          flow_(flow),
+          folder_(folder),
+          cancel_(cancel),
+          received_(received),
+          openProperties_(openProperties),
+          statusTexts_(StatusTexts()) {
+        OnClick(IDC_HANDHELD_CLOSE, [this] { AskToClose(); });
+        On(WM_CLOSE, [this] { AskToClose(); });
+    }
+
+    void ShowStage(HandheldStage stage, const HandheldFile& file) {
+        const std::string name = file.newFileName.empty() ? win::LoadText(IDS_GETTING_NAME) : file.newFileName;
+        switch (stage) {
+            case HandheldStage::Idle:
+            case HandheldStage::Waiting: ShowIdle(IDS_WAITING_FOR_HANDHELD); return;
+            case HandheldStage::GettingName: ShowBusy(IDS_GETTING_FILE_NAME, ""); return;
+            case HandheldStage::ReadingNotepad: ShowBusy(IDS_DOWNLOADING_NOTEPAD, name); return;
+            case HandheldStage::GettingLength: ShowBusy(IDS_GETTING_FILE_LENGTH, name); return;
+            case HandheldStage::FirstBlock:
+                started_ = std::chrono::steady_clock::now();
+                ShowBusy(IDS_GETTING_FIRST_BLOCK, name);
+                return;
+            case HandheldStage::Data: ShowBusy(IDS_DOWNLOADING_TO_FILE, name); return;
+            case HandheldStage::Done: ShowIdle(IDS_PLEASE_WAIT); return;
+        }
+    }
+
+    void ShowBlock(std::uint32_t received, std::uint32_t length) const {
+        Item(IDC_HANDHELD_STAGE).SetText(win::LoadText(IDS_DOWNLOADING_TO_FILE));
+        Item<win::ProgressBar>(IDC_DOWNLOAD_PROGRESS).SetPosition(HandheldProgress(received, length));
+        const auto elapsed =
+            std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - started_);
+        const std::uint32_t left = length > received ? length - received : 0;
+        const std::string time = received == 0 || left == 0
+                                     ? std::string()
+                                     : TimeLeftText(static_cast<std::uint32_t>(elapsed.count() * left / received));
+        Item(IDC_HANDHELD_TIME_LEFT).SetText(win::FormatText(IDS_TIME_LEFT, time.c_str(), received / 1024.0));
+    }
+
+    void AddRow(const HandheldFile& file) const {
+        const bool finished = file.status == HandheldStatus::Finished;
+        Item<win::ListView>(IDC_HANDHELD_FILES)
+            .AddRow(HandheldRow(file, flow_, statusTexts_), finished ? kFinishedImage : kFailedImage);
+    }
+
+    void Finish() {
+        Item<win::Animation>(IDC_HANDHELD_ANIMATION).Stop();
+        Close(IDOK);
+    }
+
+private:
+    void OnCreate() override {
+        CenterInWorkArea();
+        SetIcon(IDI_HANDHELD);
+        const win::ListView list = Item<win::ListView>(IDC_HANDHELD_FILES);
+        list.AddExtendedStyle(LVS_EX_FULLROWSELECT);
+        images_ = win::LoadImageList(IDB_FILE_STATES, kStateImageWidth);
+        list.SetImages(images_.get());
+        const bool automatic = flow_ == HandheldFlow::Automatic;
+        const std::vector<std::pair<const char*, int>> columns =
+            automatic
+                ? std::vector<std::pair<const char*, int>>{{"New File Name", 150}, {"Status", 100},
+                                                           {"Site Name", 72},      {"Ch.", 36},
+                                                           {"Channel Name", 95},   {"Psion File Name", 110}}
+                : std::vector<std::pair<const char*, int>>{{"File Name", 80},    {"Status", 100}, {"Ch.", 36},
+                                                           {"Channel Name", 95}, {"Site ID", 56}, {"Site Name", 150}};
+        for (const auto& [heading, width] : columns) list.AddColumn(heading, width);
+        Item<win::ProgressBar>(IDC_DOWNLOAD_PROGRESS).SetRange(0, 100);
+        (void)Item<win::Animation>(IDC_HANDHELD_ANIMATION).Open(IDA_HANDHELD);
+        Item(IDC_DOWNLOAD_FOLDER).SetText(folder_);
+        ShowIdle(IDS_WAITING_FOR_HANDHELD);
+    }
+    void OnOk() override {}
+    void OnCancel() override { AskToClose(); }
+
+    void ShowIdle(int text) const {
+        Item(IDC_HANDHELD_STAGE).SetText(win::LoadText(text));
+        Item<win::ProgressBar>(IDC_DOWNLOAD_PROGRESS).SetPosition(100);
+        Item(IDC_HANDHELD_FILE).SetText("");
+        Item(IDC_HANDHELD_TIME_LEFT).SetText(win::LoadText(IDS_NOTHING_COPIED));
+        Item<win::Animation>(IDC_HANDHELD_ANIMATION).ShowFrame(0);
+    }
+
+    void ShowBusy(int text, const std::string& file) const {
+        Item(IDC_HANDHELD_STAGE).SetText(win::LoadText(text));
+        Item(IDC_HANDHELD_FILE).SetText(file);
+        Item<win::Animation>(IDC_HANDHELD_ANIMATION).Play();
+    }
+
+    // The window stays until the download has ended.
+    void AskToClose() {
+        if (flow_ == HandheldFlow::Manual && MustAskBeforeClosing(received_)) {
+            switch (SaveFileDialog().RunModal(*this)) {
+                case IDC_RENAME_FILES: openProperties_(); return;
+                case IDC_CONTINUE_EXIT: break;
+                default: return;
+            }
+        }
+        cancel_ = true;
+    }
+
+    HandheldFlow flow_;
+    const std::string& folder_;
+    std::atomic<bool>& cancel_;
+    ReceivedFiles& received_;
+    const std::function<void()>& openProperties_;
+    std::vector<std::string> statusTexts_;
+    win::OwnedImageList images_;
+    std::chrono::steady_clock::time_point started_ = std::chrono::steady_clock::now();
+};
+
+class PropertiesDialog : public win::Dialog {
+public:
+    PropertiesDialog(ReceivedFiles& received, std::string& folder,
+                     const std::function<void(const std::string&)>& folderChosen)
+        : Dialog(IDD_FILE_PROPERTIES), received_(received), folder_(folder), folderChosen_(folderChosen) {
+        OnNotify(IDC_RECEIVED_FILES, NM_CLICK, [this] { SelectClicked(); });
+        OnClick(IDC_UPDATE_FILE_INFO, [this] {
+            StoreEdits();
+            FillList();
+        });
+        OnClick(IDC_BROWSE_NEW_FILE, [this] { BrowseFile(); });
+        OnClick(IDC_BROWSE_PROPERTIES_FOLDER, [this] { BrowseFolder(); });
+        OnClick(IDC_BROWSE_NEW_SITE, [] {});
+        OnTimer(kFocusTimer, [this] {
+            StopTimer(kFocusTimer);
+            FocusItem(IDC_RECEIVED_FILES);
+        });
+        On(WM_CLOSE, [this] { Close(IDCANCEL); });
+    }
+
+    void Refresh() {
+        FillList();
+        StartTimer(kFocusTimer, std::chrono::milliseconds(100));
+    }
+
+private:
+    [[nodiscard]] win::ListView List() const { return Item<win::ListView>(IDC_RECEIVED_FILES); }
+
+    void OnCreate() override {
+        CenterInWorkArea();
+        List().AddExtendedStyle(LVS_EX_FULLROWSELECT);
+        List().AddColumn("Psion File Name", 124);
+        List().AddColumn("QARV File Name", 124);
+        Item(IDC_PROPERTIES_FOLDER).SetText(folder_);
+        ShowEntry();
+        FillList();
+        StartTimer(kFocusTimer, std::chrono::milliseconds(100));
+        BringToFront();
+        MakeTopmost();
+    }
+
+    void FillList() const {
+        List().Clear();
+        for (std::size_t n = 0;; ++n) {
+            const auto entry = received_.GetPsionFileEntry(n);
+            if (!entry) break;
+            List().AddRow({entry->receivedName, entry->newName});
+        }
+        if (List().RowCount() > 0)
+            List().Select(static_cast<int>(std::min<std::size_t>(selected_, List().RowCount() - 1)));
+    }
+
+    void ShowEntry() const {
+        const auto entry = received_.GetPsionFileEntry(selected_).value_or(PsionFileEntry{});
+        Item(IDC_NEW_FILE_NAME).SetText(entry.newName);
+        Item(IDC_NEW_SITE_NAME).SetText(entry.newSite);
+        Item(IDC_NEW_CHANNEL_NAME).SetText(entry.newChannel);
+        Item(IDC_NOTES).SetText(entry.notes);
+    }
+
+    void StoreEdits() const {
+        const auto entry = received_.GetPsionFileEntry(selected_);
+        if (!entry) return;
+        (void)received_.SetPsionFileEntry(
+            selected_, StorePsionFileEdits(*entry, Item(IDC_NEW_FILE_NAME).Text(), Item(IDC_NEW_SITE_NAME).Text(),
+                                           Item(IDC_NEW_CHANNEL_NAME).Text()));
+    }
+
+    void SelectClicked() {
+        StoreEdits();
+        selected_ = static_cast<std::size_t>(List().Selection().value_or(0));
+        ShowEntry();
+    }
+
+    void BrowseFile() const {
+        win::Disk disk;
+        const auto chosen = ChooseDataFile(*this, disk, Item(IDC_PROPERTIES_FOLDER).Text());
+        if (!chosen) return;
+        if (chosen->base) Item(IDC_NEW_FILE_NAME).SetText(*chosen->base);
+        Item(IDC_PROPERTIES_FOLDER).SetText(chosen->folder);
+    }
+
+    void BrowseFolder() const {
+        const auto folder =
+            win::AskFolder(*this, win::LoadText(IDS_CHOOSE_DOWNLOAD_FOLDER), Item(IDC_PROPERTIES_FOLDER).Text());
+        if (folder) Item(IDC_PROPERTIES_FOLDER).SetText(*folder);
+    }
+
+    // Edits not stored by a click on the list or "Update File Info" are not taken.
+    void OnOk() override {
+        folder_ = Item(IDC_PROPERTIES_FOLDER).Text();
+        if (folderChosen_) folderChosen_(folder_);
+        (void)received_.MarkPsionFileEntries(std::nullopt);
+        win::Disk disk;
+        MergeDialogs questions(*this);
+        for (const PsionFileEntry& failed : WriteMarkedPsionFiles(received_, disk, questions, folder_)) {
+            win::ShowMessage(*this, win::FormatText(IDS_WRITE_FAILED, failed.receivedName + ".dat"),
+                             win::LoadText(IDS_WRITE_FAILED_CAPTION), MB_OK | MB_ICONSTOP);
+        }
+        Close(IDOK);
+    }
+
+    ReceivedFiles& received_;
+    std::string& folder_;
+    const std::function<void(const std::string&)>& folderChosen_;
+    std::size_t selected_ = 0;
+};
+
+std::optional<HandheldFlow> ChooseHandheldFlow(HWND owner, FileSystem& files, std::string& folder) {
+    HandheldFlow flow = HandheldFlow::Automatic;
+    if (FlowDialog(files, folder, flow).RunModal(owner) != IDOK) return std::nullopt;
+    return flow;
+}
+
+DownloadWindow::DownloadWindow(HandheldFlow flow, std::string folder, std::atomic<bool>& cancel,
+                               ReceivedFiles& received, std::function<void()> openProperties)
+    : flow_(flow),
+      folder_(std::move(folder)),
+      cancel_(cancel),
+      received_(received),
+      openProperties_(std::move(openProperties)) {}
+
+void DownloadWindow::Open(HWND owner) {
+    thread_.Launch(owner, [this] {
+        return std::make_unique<DownloadDialog>(flow_, folder_, cancel_, received_, openProperties_);
+    });
+}
+
+void DownloadWindow::ShowStage(HandheldStage stage, const HandheldFile& file) {
+    (void)thread_.Post([stage, file](DownloadDialog& dialog) { dialog.ShowStage(stage, file); });
+}
+
+void DownloadWindow::ShowBlock(std::uint32_t received, std::uint32_t length) {
+    (void)thread_.Post([received, length](DownloadDialog& dialog) { dialog.ShowBlock(received, length); });
+}
+
+void DownloadWindow::AddRow(const HandheldFile& file) {
+    (void)thread_.Post([file](DownloadDialog& dialog) { dialog.AddRow(file); });
+}
+
+void DownloadWindow::Finish() {
+    (void)thread_.Post([](DownloadDialog& dialog) { dialog.Finish(); });
+    thread_.Join();
+}
+
+void PropertiesWindow::OpenOrRefresh(const std::string& folder) {
+    const std::lock_guard lock(opening_);
+    if (thread_.Post([](PropertiesDialog& dialog) { dialog.Refresh(); })) return;
+    folder_ = folder;
+    thread_.Launch(nullptr, [this] { return std::make_unique<PropertiesDialog>(received_, folder_, folderChosen_); });
+}
+
+}  // namespace qarv::comms

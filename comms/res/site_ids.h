@@ -1,0 +1,39 @@
+// The ids of the site details of a download: its dialogs, their controls and texts.
+#pragma once
+
+#define IDD_SITE_DETAILS 221
+#define IDD_SITE_LIST 223
+#define IDD_SAVE_DATA_FILE 224
+#define IDD_CREATE_DATA_FILE 230
+#define IDD_CHANNEL_NAMES 232
+
+#define IDI_EXISTING_FILE 157
+#define IDI_NEW_FILE 231
+
+#define IDC_OVERWRITE_FILE 4
+#define IDC_OVERWRITE_ALL 5
+#define IDC_SITE_NAME 1142
+#define IDC_FILE_BASE 1143
+#define IDC_BROWSE_SITE 1146
+#define IDC_SITE_NAMES 1148
+#define IDC_BROWSE_FILE 1149
+#define IDC_EXAMPLE_FILE 1151
+#define IDC_FILE_PATH 1152
+#define IDC_APPEND_FILE 1153
+#define IDC_ADVANCED 1158
+#define IDC_DEFAULT_NAMES 1159
+#define IDC_OWN_NAMES 1160
+#define IDC_SET_NAMES 1161
+#define IDC_NAMES_NOTE 1162
+#define IDC_CHANNEL_NAME_1 1163   // To 1170, one for each of the eight channels.
+#define IDC_CHANNEL_LABEL_1 1171  // To 1178.
+
+#define IDS_SITE_NAME_COLUMN 370
+#define IDS_SELECT_DATA_FILE 392
+#define IDS_NEW_SITE 393
+#define IDS_NO_SITE_NAMES 394
+#define IDS_SITE_NAME_BROWSE 395
+#define IDS_DATA_FILE_FILTER 2001
+#define IDS_CANNOT_DELETE 2002
+#define IDS_NO_FILE_NAME 2003
+#define IDS_CANNOT_DELETE_CAPTION 2004

@@ -1,0 +1,148 @@
+// The handheld cable download through Wirehand: command 802, the choice of flow, the download window and, in the
+// MANUAL flow, the file properties that give a received file its name, over a simulated handheld on a pty.
+#include "common/suite/command_message.h"
+#include "common/suite/settings.h"
+#include "comms/res/handheld_ids.h"
+#include "simulators/handheld/served_handheld.h"
+#include "tests/builders/data_file_builder.h"
+#include "tests/builders/hex.h"
+#include "tests/rig/rig.h"
+#include "win/system_clock.h"
+
+namespace qarv::comms {
+namespace {
+
+using test::DataFileBuilder;
+using test::Hex;
+
+constexpr int kPort = 3;
+constexpr char kDownloadWindow[] = "AUTOMATIC Psion II+Workabout ZKJ File Download";
+
+std::string DataPath(std::string_view name) {
+    return rig::SuitePath("data\\") + std::string(name);
+}
+
+// Three bytes, the settings of an analogue channel 1 from 2020-06-01 10:07:23 at so many minutes, then samples.
+Bytes Channel(const Bytes& samples, std::uint8_t minutes = 15) {
+    Bytes data = Hex("000000 FF 14 06 01 17 07 0A 00 01 01 00");
+    data[3 + 7] = minutes;
+    const Bytes rest = Hex("00 00 08 00 00");
+    data.insert(data.end(), rest.begin(), rest.end());
+    data.insert(data.end(), samples.begin(), samples.end());
+    return data;
+}
+
+sim::HandheldChannel Handheld(std::string name, std::string site, std::string id, const Bytes& data) {
+    return {
+        std::move(name),
+        {"HEADER", "SITE NAME\\" + site + "\\QARV ID\\" + id, "", "CH 1 NAME\\Level\\SCALE\\10 m\\OFFSET\\0\\SPAN\\1"},
+        data};
+}
+
+DataFileBuilder MainFile(Tenths interval) {
+    return DataFileBuilder(Strategy::Analogue)
+        .Site("Main")
+        .Start({2020, 6, 1, 10, 0, 0})
+        .Interval(interval)
+        .Measurand("LEVEL")
+        .Units("M")
+        .Scale(2540);
+}
+
+class HandheldDownload : public testing::Test {
+protected:
+    HandheldDownload() {
+        rig::RemoveAllPorts();
+        cable_.emplace(kPort);
+        const suite::Settings port = suite::Settings::Lite("PsionII");
+        port.SetText("PortName", "COM3");
+        port.SetNumber("BaudRate", 9600);
+        rig::PutFile(DataPath("readme.txt"), "");
+    }
+
+    // Asks for the download and chooses the flow; the handheld then starts to send.
+    rig::Window Begin(bool manual) {
+        rig::WaitForWindowOfClass("Zivavez1_AH");
+        suite::BroadcastCommand(Command::HandheldDownload, listener_.AsRequester());
+        const rig::Window choice = rig::WaitForWindow("Psion Data Download");
+        EXPECT_EQ(choice.Item(IDC_CHOICE_FOLDER).Text(), rig::SuitePath("data"));
+        if (manual) {
+            choice.Click(IDC_MANUAL);
+            EXPECT_FALSE(choice.Item(IDC_CHOICE_FOLDER).IsEnabled());
+        }
+        choice.Screenshot(manual ? "wirehand-handheld-manual-choice" : "wirehand-handheld-choice");
+        choice.Click("Continue");
+        const rig::Window window = rig::WaitForWindow(kDownloadWindow);
+        served_.emplace(*cable_, handheld_);
+        return window;
+    }
+
+    win::SystemClock clock_;
+    sim::HandheldSimulator handheld_{clock_};
+    std::optional<rig::Cable> cable_;
+    win::Process wirehand_ = rig::Start("Wirehand.exe");
+    rig::Listener listener_;
+    std::optional<sim::ServedHandheld<rig::Cable>> served_;
+};
+
+TEST_F(HandheldDownload, AutomaticAppendsEachChannelToItsSitesFileAndTellsTheOtherPrograms) {
+    rig::PutFile(DataPath("Main(01).dat"), MainFile(10min).Build());
+    handheld_.Add(Handheld("DATA0101", "Nowhere", "", Channel(Hex("01 02 03"))));
+    handheld_.Add(Handheld("DATA0102", "Main", "42", Channel(Hex("01 02 03"))));
+    handheld_.Add(Handheld("DATA0103", "../x", "43", Channel(Bytes(300, 7))));
+    const rig::Window window = Begin(false);
+    // One download at a time.
+    suite::BroadcastCommand(Command::HandheldDownload, listener_.AsRequester());
+    EXPECT_EQ(listener_.WaitFor(Command::JobFailed), 0U);
+
+    const rig::Window rows = window.Item(IDC_HANDHELD_FILES);
+    WAIT_UNTIL(rows.Rows().size() == 3);
+    const auto shown = rows.Rows();
+    EXPECT_EQ(shown[0][1], "Invalid Site ID");
+    EXPECT_EQ(shown[1], (std::vector<std::string>{"Main_1(01).dat", "Finished", "Main", "1", "Level", "DATA0102"}));
+    EXPECT_EQ(shown[2][0], "..x(01).dat");
+    EXPECT_EQ(shown[2][1], "Finished");
+    window.Screenshot("wirehand-handheld-download");
+    EXPECT_EQ(listener_.WaitFor(Command::DataSaved), (42U << 16) | 3);
+
+    window.Click("Close");
+    window.WaitUntilGone();
+    EXPECT_EQ(rig::FileBytes(DataPath("Main_1(01).dat")), MainFile(15min).Samples({1, 2, 3}).Build());
+    EXPECT_EQ(rig::FileBytes(DataPath("Main(01).dat")), MainFile(10min).Build());
+    EXPECT_EQ(rig::FileBytes(DataPath("..x(01).dat")).size(), 78U + 300);
+    EXPECT_TRUE(rig::IsRunning(wirehand_));
+
+    // The port is free again.
+    suite::BroadcastCommand(Command::HandheldDownload, listener_.AsRequester());
+    rig::WaitForWindow("Psion Data Download").Click("Cancel");
+}
+
+TEST_F(HandheldDownload, ManualJoinsAReceivedFileOntoTheFileThatTheUserNames) {
+    // The existing file ends at 09:57, ten minutes before the received one starts.
+    const auto main = [] { return MainFile(1min).Start({2020, 6, 1, 9, 55, 0}); };
+    rig::PutFile(DataPath("Main(01).dat"), main().Samples({1, 2}).Build());
+    handheld_.Add(Handheld("DATA0101", "Main", "42", Channel(Hex("07 08"), 1)));
+    const rig::Window window = Begin(true);
+
+    const rig::Window properties = rig::WaitForWindow("Qarv Lite File Properties");
+    WAIT_UNTIL(properties.Item(IDC_RECEIVED_FILES).Rows().size() == 1);
+    EXPECT_EQ(properties.Item(IDC_NEW_FILE_NAME).Text(), "DATA0101");
+    EXPECT_EQ(properties.Item(IDC_NEW_SITE_NAME).Text(), "Main");
+    properties.Screenshot("wirehand-file-properties");
+    properties.Item(IDC_NEW_FILE_NAME).Type("Main(01)");
+    properties.Click("Update File Info");
+    WAIT_UNTIL(properties.Item(IDC_RECEIVED_FILES).Rows() ==
+               (std::vector<std::vector<std::string>>{{"DATA0101", "Main(01)"}}));
+    properties.Click("Write Data Files");
+    rig::AnswerMessageBox("DEBUG");
+    properties.WaitUntilGone();
+
+    const std::vector<int> joined = {1, 2, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 7, 8};
+    EXPECT_EQ(rig::FileBytes(DataPath("Main(01).dat")), main().Samples(joined).Build());
+    EXPECT_FALSE(rig::FileExists(DataPath("DATA0101.dat")));
+    window.Click("Close");
+    window.WaitUntilGone();
+}
+
+}  // namespace
+}  // namespace qarv::comms
