@@ -246,7 +246,14 @@ void JobRunner::TrafficChanged() {
 }
 
 void JobRunner::ToProgressWindow(std::uint32_t code, std::int64_t detail) {
-    if (feed_) feed_->Tell(state_, code, detail);
+    if (!feed_) return;
+    if (code == kWriteErrorCode) {
+        const ChannelFileRecord* entry = FindChannelFile(channelFiles_, state_.currentChannel);
+        feed_->TellWriteError(state_, entry != nullptr ? entry->Path() : state_.shown.writingFile,
+                              static_cast<int>(detail));
+    } else {
+        feed_->Tell(state_, code, detail);
+    }
 }
 
 LoggerFeatures JobRunner::FeaturesOf(std::string_view idText) {

@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <utility>
+
 #include "common/suite/help.h"
 #include "comms/app/animation.h"
 #include "comms/app/search_dialog.h"
@@ -40,6 +42,19 @@ void ProgressFeed::Tell(const CommsState& state, std::uint32_t code, std::int64_
         view_ = ViewOf(state, siteName_);
     }
     if (const HWND window = window_) PostMessageA(window, kNotifyMessage, code, static_cast<LPARAM>(detail));
+}
+
+void ProgressFeed::TellWriteError(const CommsState& state, std::string file, int reason) {
+    {
+        const std::lock_guard lock(mutex_);
+        writeErrors_.push_back({{state.currentChannel, std::move(file), {}}, reason});
+    }
+    Tell(state, kWriteErrorCode, reason);
+}
+
+std::vector<std::pair<WriteError, int>> ProgressFeed::TakeWriteErrors() {
+    const std::lock_guard lock(mutex_);
+    return std::exchange(writeErrors_, {});
 }
 
 ProgressView ProgressFeed::View() const {
@@ -105,7 +120,7 @@ void ProgressWindow::Notified(std::uint32_t code, LPARAM detail) {
         case progress::kJobTitle: ShowTitle(); break;
         case progress::kNoData: ShowNoData(IDS_NO_DATA); break;
         case progress::kDataWritten: ShowNoData(IDS_COMPLETED_OK); break;
-        case kWriteErrorCode: OpenWriteError(static_cast<int>(detail)); break;
+        case kWriteErrorCode: OpenWriteErrors(); break;
         case progress::kDone:
             ShowOutcome(IDS_SUCCEEDED);
             SetAnimationState(animation_, AnimationAction::ShowB, kWorkingClip);
@@ -198,12 +213,13 @@ void ProgressWindow::ShowNoData(int text) {
     SetAnimationState(picture_, AnimationAction::ShowA, kPictureClip);
 }
 
-void ProgressWindow::OpenWriteError(int reason) {
-    if (options_.boxes == nullptr) return;
-    const ProgressView view = feed_->View();
-    WriteError error{view.currentChannel, view.shown.writingFile, win::LoadText(reason)};
-    const HWND owner = *this;
-    options_.boxes->Start([owner, error] { ShowWriteError(owner, error); });
+void ProgressWindow::OpenWriteErrors() {
+    for (auto [error, reason] : feed_->TakeWriteErrors()) {
+        if (options_.boxes == nullptr) continue;
+        error.reason = win::LoadText(reason);
+        const HWND owner = *this;
+        options_.boxes->Start([owner, error = std::move(error)] { ShowWriteError(owner, error); });
+    }
 }
 
 void ProgressWindow::ToggleDetails() {

@@ -14,13 +14,23 @@
 
 namespace qarv::comms {
 
+// A channel whose file could not take its data, as the worker saw it then.
+struct WriteError {
+    int channel = 0;
+    std::string file;
+    std::string reason;
+};
+
 // What the worker leaves for the progress window: the latest copy of the session, and message 1020 to say so.
 class ProgressFeed {
 public:
     // On the worker's thread.
     void Tell(const CommsState& state, std::uint32_t code, std::int64_t detail);
+    // Code 120: the channel's file could not take its data; the reason is the id of its text.
+    void TellWriteError(const CommsState& state, std::string file, int reason);
 
     [[nodiscard]] ProgressView View() const;
+    [[nodiscard]] std::vector<std::pair<WriteError, int>> TakeWriteErrors();
 
     // The window that hears, or none.
     void SetWindow(HWND window) { window_ = window; }
@@ -31,6 +41,7 @@ public:
 private:
     mutable std::mutex mutex_;
     ProgressView view_;
+    std::vector<std::pair<WriteError, int>> writeErrors_;
     std::string siteName_;
     std::atomic<HWND> window_ = nullptr;
 };
@@ -57,7 +68,7 @@ private:
     void ShowTitle();
     void ShowOutcome(int text);
     void ShowNoData(int text);
-    void OpenWriteError(int reason);
+    void OpenWriteErrors();
     void ToggleDetails();
     void Leave();
 
@@ -75,11 +86,6 @@ private:
 };
 
 // Dialog 225, for one channel whose file could not take its data.
-struct WriteError {
-    int channel = 0;
-    std::string file;
-    std::string reason;
-};
 void ShowWriteError(HWND owner, const WriteError& error);
 
 // Dialog 241, "QARV Warning".

@@ -24,11 +24,11 @@ DataFileHeader HeaderOf(const Bytes& file) {
 }
 
 // Reservoir, logger 42, its first channel analogue: 281 samples of 15 minutes from 10:07:23.
-sim::VskLoggerConfig Reservoir() {
+sim::VskLoggerConfig Reservoir(std::string_view scale = "10") {
     const sim::DeviceTime start = sim::MakeTime(2026, 12, 11, 10, 7, 23);
     sim::VskLoggerConfig config;
     config.notepad = {"QARV", "SITE NAME\\Reservoir\\?QARV ID\\42", "",
-                      "CH 1 NAME\\Level\\SCALE\\10\\OFFSET\\0\\SPAN\\1"};
+                      fmt::format("CH 1 NAME\\Level\\SCALE\\{}\\OFFSET\\0\\SPAN\\1", scale)};
     config.clockAtStart = sim::MakeTime(2026, 12, 14, 10, 30);
     config.channels[0] =
         sim::SteadyChannel(sim::VskInput::Analogue, start, 15, sim::VskUnit::Minutes,
@@ -121,6 +121,31 @@ TEST_F(Download, AVskLoggerIsDownloadedIntoANewFileAndItsImageKeptBesideIt) {
     EXPECT_EQ(progress.Item(IDC_PROGRESS_CANCEL).Text(), "Close");
     progress.Item(IDC_PROGRESS_CANCEL).Click();
     progress.WaitUntilGone();
+}
+
+TEST_F(Download, AFileOfAnotherRangeIsLeftAloneAndTheLoggerIsNotStopped) {
+    {
+        sim::VskLogger logger(Reservoir());
+        const Line line(*cable_, logger);
+        ReadData(1);
+        EXPECT_EQ(listener_.WaitFor(Command::JobDone), 42U);
+    }
+    const Bytes before = rig::FileBytes(DataPath("Reservoir(01).dat"));
+
+    // A range 0.3 % off is another series. The job would stop the logger after its download.
+    sim::VskLogger rescaled(Reservoir("10.03"));
+    const Line line(*cable_, rescaled);
+    suite::BroadcastCommand(static_cast<Command>(0xA061), listener_.AsRequester(42));
+    rig::WaitForWindow("Save Data File").Click("Append File");
+    const rig::Window error = rig::WaitForWindow("Data File Write Error on Channel 1");
+    EXPECT_EQ(error.Item(IDC_WRITE_ERROR_FILE).Text(), DataPath("Reservoir(01).dat"));
+    EXPECT_THAT(error.Item(IDC_WRITE_ERROR_REASON).Text(), testing::HasSubstr("data ranges are different"));
+    error.Screenshot("wirehand-write-error");
+    EXPECT_EQ(listener_.WaitFor(Command::JobFailed), 42U);
+    EXPECT_TRUE(rescaled.Logging());
+    EXPECT_EQ(rig::FileBytes(DataPath("Reservoir(01).dat")), before);
+    error.Click("Close");
+    error.WaitUntilGone();
 }
 
 TEST_F(Download, APacketLoggerIsDownloadedOldestFirstAndASecondRunAddsOnlyNewSamples) {
