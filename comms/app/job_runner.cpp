@@ -78,6 +78,7 @@ void JobRunner::RunJobThread(CommsJob job) {
         dialog.RunModal(nullptr);
     });
     WaitBriefly([this] { return searchDialog_ != nullptr; });
+    search_.SetBaud(baud_);
     const JobStartContext context{state_, link_, ports_, search_, lastPort_, baud_};
     RunJobStart(context, std::move(job), *this);
 }

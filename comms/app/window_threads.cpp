@@ -11,16 +11,15 @@ namespace {
 
 constexpr auto kCloseRetry = std::chrono::milliseconds(100);
 
+BOOL CALLBACK AskToClose(HWND window, LPARAM /*unused*/) {
+    PostMessageA(window, WM_CLOSE, 0, 0);
+    return TRUE;
+}
+
 }  // namespace
 
 void CloseWindowsOfThread(DWORD threadId) {
-    EnumThreadWindows(
-        threadId,
-        [](HWND window, LPARAM) -> BOOL {
-            PostMessageA(window, WM_CLOSE, 0, 0);
-            return TRUE;
-        },
-        0);
+    EnumThreadWindows(threadId, AskToClose, 0);
 }
 
 DWORD WindowThreads::Start(std::function<void()> work) {

@@ -51,6 +51,9 @@ public:
     // lastPort 0: no quick try. The ports are listed afresh each time, as adapters come and go.
     [[nodiscard]] std::optional<FoundLogger> Find(int lastPort, SearchObserver& observer);
 
+    // The rate that ports are probed at, from the thread that searches.
+    void SetBaud(unsigned baud) { settings_.baud = baud; }
+
     // From any thread, as the program ends: the search stops its probes and finds nothing, now and from then on.
     void Cancel();
 
