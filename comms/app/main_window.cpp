@@ -36,19 +36,7 @@ MainWindow::MainWindow(DebugLog& log, CommsSettings settings)
     : log_(log),
       settings_(std::move(settings)),
       tray_(*this, [this] { aboutBox_.Open(*this); }),
-      runner_(log_, settings_, win::ModuleFolder(), *this),
-      handheld_({.log = log_,
-                 .programFolder = win::ModuleFolder(),
-                 .idField = settings_.vskIdField,
-                 .mainWindow = *this,
-                 .folderChosen =
-                     [this](const std::string& folder) {
-                         PostAction([this, folder] {
-                             settings_.local.dataDirectory = folder;
-                             runner_.SetDataDirectory(folder);
-                         });
-                     },
-                 .takePort = [this] { return queue_.BeginActivity(PortActivityKind::Handheld); }}) {
+      runner_(log_, settings_, win::ModuleFolder(), *this) {
     On(suite::CommandMessage(), [this](const win::Message& message) {
         Serve(static_cast<std::uint32_t>(message.wParam), static_cast<std::uint32_t>(message.lParam));
     });
@@ -69,6 +57,19 @@ bool MainWindow::Open() {
                 {.title = "Comms Driver Lite", .style = WS_CAPTION | WS_SYSMENU})) {
         return false;
     }
+    handheld_.emplace(
+        HandheldDownloadContext{.log = log_,
+                                .programFolder = win::ModuleFolder(),
+                                .idField = settings_.vskIdField,
+                                .mainWindow = *this,
+                                .folderChosen =
+                                    [this](const std::string& folder) {
+                                        PostAction([this, folder] {
+                                            settings_.local.dataDirectory = folder;
+                                            runner_.SetDataDirectory(folder);
+                                        });
+                                    },
+                                .takePort = [this] { return queue_.BeginActivity(PortActivityKind::Handheld); }});
     tray_.Add();
     return true;
 }
@@ -83,7 +84,7 @@ void MainWindow::Serve(std::uint32_t code, std::uint32_t parameter) {
         case Command::Shutdown: Destroy(); break;
         case Command::Ping: AnswerPing(parameter); break;
         case Command::HandheldDownload:
-            handheld_.Request(parameter, ReadPsionIISettings(), settings_.local.dataDirectory);
+            if (handheld_) handheld_->Request(parameter, ReadPsionIISettings(), settings_.local.dataDirectory);
             break;
         case Command::ReadData:
             // A refusal of this one is not answered.

@@ -51,7 +51,7 @@ private:
     JobQueue queue_;
     std::deque<Refusal> refusals_;
     JobRunner runner_;
-    HandheldDownload handheld_;
+    std::optional<HandheldDownload> handheld_;  // Once the window is there to hear of its end.
 };
 
 }  // namespace qarv::comms

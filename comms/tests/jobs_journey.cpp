@@ -172,7 +172,7 @@ TEST_F(Jobs, ABrokenLinkFailsTheJobAndTheLoggerIsNotCleared) {
     ShutDown();
 }
 
-TEST_F(Jobs, AJobInFlightIsCancelledAtTheEnd) {
+TEST_F(Jobs, AJobInFlightRefusesAHandheldDownloadAndIsCancelledAtTheEnd) {
     rig::Cable cable(3);
     sim::PacketLogger logger(PacketConfig(42));
     const Line line(cable, logger);
@@ -180,6 +180,8 @@ TEST_F(Jobs, AJobInFlightIsCancelledAtTheEnd) {
 
     Request(kReadTables, 42);
     EXPECT_EQ(listener_.WaitFor(Command::JobContacting), 42U);
+    suite::BroadcastCommand(Command::HandheldDownload, listener_.AsRequester());
+    EXPECT_EQ(listener_.WaitFor(Command::JobFailed), 0U);
     ShutDown();
     EXPECT_THAT(Log(), testing::HasSubstr("Destruction Finished"));
 }
