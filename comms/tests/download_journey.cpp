@@ -99,6 +99,14 @@ TEST_F(Download, AVskLoggerIsDownloadedIntoANewFileAndItsImageKeptBesideIt) {
     sim::VskLogger logger(Reservoir());
     const Line line(*cable_, logger);
     ReadData(1);
+    const rig::Window progress = rig::WaitForWindow("Local Logger Comms - VSK Protocol");
+    progress.Item(IDC_PROGRESS_DETAILS).Click();
+    // A look at the details while the data come, if the download is slow enough to be seen.
+    const bool seen = rig::HappensWithin(10s, [&] {
+        return progress.Item(IDC_PROGRESS_STAGE).Text().starts_with("Downloading Data ch1=") &&
+               progress.Item(IDC_PROGRESS_FILE_END).Text() != "End:";
+    });
+    if (seen) progress.Screenshot("wirehand-progress-details");
     EXPECT_EQ(listener_.WaitFor(Command::JobDone), 42U);
 
     EXPECT_EQ(logger.BlockSequences(), (std::vector<std::uint8_t>{0, 2, 1}));
@@ -116,7 +124,6 @@ TEST_F(Download, AVskLoggerIsDownloadedIntoANewFileAndItsImageKeptBesideIt) {
     EXPECT_FALSE(rig::FileExists(rig::SuitePath("0000.tmp")));
 
     // A download's window stays, with what came of it.
-    const rig::Window progress = rig::WaitForWindow("Local Logger Comms - VSK Protocol");
     WAIT_UNTIL(progress.Item(IDC_PROGRESS_STAGE).Text() == "Data Downloaded OK");
     EXPECT_EQ(progress.Item(IDC_PROGRESS_CANCEL).Text(), "Close");
     progress.Item(IDC_PROGRESS_CANCEL).Click();
