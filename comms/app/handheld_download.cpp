@@ -22,9 +22,10 @@ constexpr UINT kPortReleased = WM_USER + 111;
 // What the wire dialogue tells the windows, from its own thread.
 class HandheldDownload::Session final : public HandheldSessionHooks {
 public:
-    Session(FileSystem& files, HWND requester, std::atomic<bool>& cancel, ReceivedFiles& received,
+    Session(FileSystem& files, HWND requester, int port, std::atomic<bool>& cancel, ReceivedFiles& received,
             PropertiesWindow& properties, const HandheldDownloadContext& context)
         : files_(files),
+          port_(port),
           requester_(requester),
           cancel_(cancel),
           received_(received),
@@ -33,9 +34,13 @@ public:
 
     ~Session() override {
         if (window_) window_->Finish();
+        if (portShown_ && context_.portInUse) context_.portInUse(0);
     }
 
+    // The port is open once the flow is asked for.
     std::optional<HandheldFlow> ChooseFlow(std::string& dataFolder) override {
+        portShown_ = true;
+        if (context_.portInUse) context_.portInUse(port_);
         const auto flow = ChooseHandheldFlow(requester_, files_, dataFolder);
         if (!flow) return std::nullopt;
         folder_ = dataFolder;
@@ -47,6 +52,7 @@ public:
 
     void OnStage(HandheldStage stage) override { window_->ShowStage(stage, current_); }
     void OnBlock(std::uint32_t received, std::uint32_t length) override { window_->ShowBlock(received, length); }
+    void OnFileNamed(const HandheldFile& file) override { current_ = file; }
     void OnThresholdRefused() override {
         win::ShowMessage(nullptr, win::LoadText(IDS_THRESHOLD_REFUSED), win::LoadText(IDS_THRESHOLD_CAPTION),
                          MB_OK | MB_ICONSTOP);
@@ -63,6 +69,8 @@ public:
 
 private:
     FileSystem& files_;
+    int port_;
+    bool portShown_ = false;
     HWND requester_;
     std::atomic<bool>& cancel_;
     ReceivedFiles& received_;
@@ -108,7 +116,7 @@ void HandheldDownload::Run(HWND requester, PsionIISettings port, std::string dat
     win::SystemClock clock;
     win::ComPorts ports;
     {
-        Session session(disk, requester, cancel_, received_, *properties_, context_);
+        Session session(disk, requester, port.port, cancel_, received_, *properties_, context_);
         const HandheldOptions options{.dataFolder = DataFolder(dataFolder, context_.programFolder),
                                       .idField = context_.idField};
         const HandheldSessionEnd end = RunHandheldSession(ports, {port.port, port.baud}, clock, disk, context_.log,

@@ -26,6 +26,8 @@ struct HandheldDownloadContext {
     std::function<void(const std::string&)> folderChosen;
     // Takes the port for the download; false while something else holds it. Main thread.
     std::function<bool()> takePort;
+    // The port is open for the download, or (0) free again: the tray says so. Called on the download's thread.
+    std::function<void(int)> portInUse;
 };
 
 class HandheldDownload {

@@ -8,6 +8,7 @@
 #include "comms/app/site_dialogs.h"
 #include "comms/handheld/handheld_dialogs.h"
 #include "comms/res/handheld_ids.h"
+#include "comms/res/site_ids.h"
 #include "win/controls.h"
 #include "win/dialog.h"
 #include "win/disk.h"
@@ -15,6 +16,7 @@
 #include "win/list_view.h"
 #include "win/message_box.h"
 #include "win/module.h"
+#include "win/screen.h"
 
 namespace qarv::comms {
 
@@ -86,8 +88,8 @@ private:
     }
 
     void Browse() const {
-        const auto path = win::AskFileName(*this, {.title = win::LoadText(392),
-                                                   .filter = win::LoadText(2001),
+        const auto path = win::AskFileName(*this, {.title = win::LoadText(IDS_SELECT_DATA_FILE),
+                                                   .filter = win::LoadText(IDS_DATA_FILE_FILTER),
                                                    .folder = Item(IDC_CHOICE_FOLDER).Text(),
                                                    .fileName = "*.dat",
                                                    .defaultExtension = "dat"});
@@ -107,7 +109,7 @@ private:
                 return;
             case FolderOutcome::CannotCreate:
                 win::ShowError(*this, win::FormatText(IDS_FOLDER_CREATE_ERROR, folder),
-                               win::LoadText(IDS_FOLDER_CREATE_ERROR + 100));
+                               win::LoadText(IDS_FOLDER_CREATE_CAPTION));
                 return;
             case FolderOutcome::KeepAsking: return;
         }
@@ -128,8 +130,9 @@ public:
     }
     [[nodiscard]] OverlapChoice AskOverlap(const std::string& oldPath, const std::string& newPath) override;
     void ShowGapMerged() override {
+        // Without an owner it must still come before the file properties, which stay on top.
         win::ShowMessage(nullptr, win::LoadText(IDS_GAP_MERGED), win::LoadText(IDS_GAP_MERGED_CAPTION),
-                         MB_OK | MB_ICONSTOP);
+                         MB_OK | MB_ICONSTOP | MB_TOPMOST);
     }
 
 private:
@@ -149,6 +152,7 @@ public:
 private:
     void OnCreate() override {
         CenterInWorkArea();
+        MakeTopmost();
         Item(IDC_OLD_FILE_NAME).SetText(oldPath_);
         Item(IDC_NEW_FILE_NAME_SHOWN).SetText(newPath_);
     }
@@ -247,7 +251,7 @@ private:
                                                            {"Channel Name", 95},   {"Psion File Name", 110}}
                 : std::vector<std::pair<const char*, int>>{{"File Name", 80},    {"Status", 100}, {"Ch.", 36},
                                                            {"Channel Name", 95}, {"Site ID", 56}, {"Site Name", 150}};
-        for (const auto& [heading, width] : columns) list.AddColumn(heading, width);
+        for (const auto& [heading, width] : columns) list.AddColumn(heading, win::Scaled(width));
         Item<win::ProgressBar>(IDC_DOWNLOAD_PROGRESS).SetRange(0, 100);
         (void)Item<win::Animation>(IDC_HANDHELD_ANIMATION).Open(IDA_HANDHELD);
         Item(IDC_DOWNLOAD_FOLDER).SetText(folder_);
@@ -323,8 +327,8 @@ private:
     void OnCreate() override {
         CenterInWorkArea();
         List().AddExtendedStyle(LVS_EX_FULLROWSELECT);
-        List().AddColumn("Psion File Name", 124);
-        List().AddColumn("QARV File Name", 124);
+        List().AddColumn("Psion File Name", win::Scaled(124));
+        List().AddColumn("QARV File Name", win::Scaled(124));
         Item(IDC_PROPERTIES_FOLDER).SetText(folder_);
         ShowEntry();
         FillList();

@@ -69,7 +69,13 @@ bool MainWindow::Open() {
                                             runner_.SetDataDirectory(folder);
                                         });
                                     },
-                                .takePort = [this] { return queue_.BeginActivity(PortActivityKind::Handheld); }});
+                                .takePort = [this] { return queue_.BeginActivity(PortActivityKind::Handheld); },
+                                .portInUse =
+                                    [this](int port) {
+                                        PostAction([this, port] {
+                                            port != 0 ? tray_.ShowPortInUse(port) : tray_.ShowPortFree();
+                                        });
+                                    }});
     tray_.Add();
     return true;
 }

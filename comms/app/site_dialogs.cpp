@@ -11,6 +11,7 @@
 #include "win/list_view.h"
 #include "win/message_box.h"
 #include "win/module.h"
+#include "win/screen.h"
 
 namespace qarv::comms {
 
@@ -62,7 +63,7 @@ private:
         CenterInWorkArea();
         const win::ListView list = List();
         list.AddExtendedStyle(LVS_EX_FULLROWSELECT);
-        list.AddColumn(win::LoadText(IDS_SITE_NAME_COLUMN), kSiteColumnWidth);
+        list.AddColumn(win::LoadText(IDS_SITE_NAME_COLUMN), win::Scaled(kSiteColumnWidth));
         for (std::size_t i = 0; i < names_.size(); ++i) list.AddRow({names_[i]}, I_IMAGENONE, static_cast<LPARAM>(i));
     }
     void OnInit() override {

@@ -243,6 +243,7 @@ bool HandheldReceiver::Receive(std::uint32_t length) {
     file_.newFileName = list.front().fileName;
     file_.measurand = list.front().channelName;
     file_.folder = list.front().folder;
+    events_.OnFileNamed(file_);
 
     events_.OnStage(HandheldStage::Data);
     if (!writer.EP_AppendDAT(*firstBlock)) {

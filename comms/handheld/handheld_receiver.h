@@ -63,6 +63,9 @@ public:
     virtual void OnStage(HandheldStage) {}
     virtual void OnBlock(std::uint32_t /*received*/, std::uint32_t /*length*/) {}
 
+    // The channel's data file is chosen: the window shows its name.
+    virtual void OnFileNamed(const HandheldFile& /*file*/) {}
+
     // A channel that records on a threshold cannot be taken: "Threshold not supported."
     virtual void OnThresholdRefused() {}
 

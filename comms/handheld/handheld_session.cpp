@@ -11,6 +11,7 @@ public:
 
     void OnStage(HandheldStage stage) override { hooks_.OnStage(stage); }
     void OnBlock(std::uint32_t received, std::uint32_t length) override { hooks_.OnBlock(received, length); }
+    void OnFileNamed(const HandheldFile& file) override { hooks_.OnFileNamed(file); }
     void OnThresholdRefused() override { hooks_.OnThresholdRefused(); }
     void OnDataSaved(unsigned siteId) override { hooks_.OnDataSaved(siteId); }
     void OnFileEnded(const HandheldFile& file) override {

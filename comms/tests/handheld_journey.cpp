@@ -7,6 +7,7 @@
 #include "tests/builders/data_file_builder.h"
 #include "tests/builders/hex.h"
 #include "tests/rig/rig.h"
+#include "win/handles.h"
 #include "win/system_clock.h"
 
 namespace qarv::comms {
@@ -117,29 +118,105 @@ TEST_F(HandheldDownload, AutomaticAppendsEachChannelToItsSitesFileAndTellsTheOth
     rig::WaitForWindow("Psion Data Download").Click("Cancel");
 }
 
-TEST_F(HandheldDownload, ManualJoinsAReceivedFileOntoTheFileThatTheUserNames) {
-    // The existing file ends at 09:57, ten minutes before the received one starts.
+TEST_F(HandheldDownload, ManualJoinsReceivedFilesOntoTheFileThatTheUserNames) {
+    // The existing file ends at 09:57, ten minutes before the received ones start; the second overlaps the first.
     const auto main = [] { return MainFile(1min).Start({2020, 6, 1, 9, 55, 0}); };
     rig::PutFile(DataPath("Main(01).dat"), main().Samples({1, 2}).Build());
     handheld_.Add(Handheld("DATA0101", "Main", "42", Channel(Hex("07 08"), 1)));
+    handheld_.Add(Handheld("DATA0102", "Main", "42", Channel(Hex("09 0A"), 1)));
     const rig::Window window = Begin(true);
 
     const rig::Window properties = rig::WaitForWindow("Qarv Lite File Properties");
-    WAIT_UNTIL(properties.Item(IDC_RECEIVED_FILES).Rows().size() == 1);
+    const rig::Window files = properties.Item(IDC_RECEIVED_FILES);
+    WAIT_UNTIL(files.Rows().size() == 2);
     EXPECT_EQ(properties.Item(IDC_NEW_FILE_NAME).Text(), "DATA0101");
     EXPECT_EQ(properties.Item(IDC_NEW_SITE_NAME).Text(), "Main");
     properties.Screenshot("wirehand-file-properties");
     properties.Item(IDC_NEW_FILE_NAME).Type("Main(01)");
     properties.Click("Update File Info");
-    WAIT_UNTIL(properties.Item(IDC_RECEIVED_FILES).Rows() ==
-               (std::vector<std::vector<std::string>>{{"DATA0101", "Main(01)"}}));
+    files.ClickAt(files.CellCenter(1));
+    WAIT_UNTIL(properties.Item(IDC_NEW_FILE_NAME).Text() == "DATA0102");
+    properties.Item(IDC_NEW_FILE_NAME).Type("Main(01)");
+    properties.Click("Update File Info");
+    WAIT_UNTIL(files.Rows() ==
+               (std::vector<std::vector<std::string>>{{"DATA0101", "Main(01)"}, {"DATA0102", "Main(01)"}}));
+
     properties.Click("Write Data Files");
     rig::AnswerMessageBox("DEBUG");
+    const rig::Window overlap = rig::WaitForWindow("Choose File Overlap Priority");
+    EXPECT_EQ(overlap.Item(IDC_OLD_FILE_NAME).Text(), DataPath("Main(01).dat"));
+    EXPECT_EQ(overlap.Item(IDC_NEW_FILE_NAME_SHOWN).Text(), DataPath("DATA0102.dat"));
+    overlap.Screenshot("wirehand-overlap-priority");
+    overlap.Click("New File");
     properties.WaitUntilGone();
 
-    const std::vector<int> joined = {1, 2, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 7, 8};
+    const std::vector<int> joined = {1, 2, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 9, 10};
     EXPECT_EQ(rig::FileBytes(DataPath("Main(01).dat")), main().Samples(joined).Build());
     EXPECT_FALSE(rig::FileExists(DataPath("DATA0101.dat")));
+    EXPECT_FALSE(rig::FileExists(DataPath("DATA0102.dat")));
+    window.Click("Close");
+    window.WaitUntilGone();
+}
+
+TEST_F(HandheldDownload, ClosingAManualDownloadAsksAboutFilesWithoutANewName) {
+    handheld_.Add(Handheld("DATA0101", "Main", "42", Channel(Hex("07 08"), 1)));
+    const rig::Window window = Begin(true);
+    const rig::Window properties = rig::WaitForWindow("Qarv Lite File Properties");
+    WAIT_UNTIL(properties.Item(IDC_RECEIVED_FILES).Rows().size() == 1);
+    properties.Click("Cancel");
+    properties.WaitUntilGone();
+
+    window.Click("Close");
+    const rig::Window ask = rig::WaitForWindow("Save File");
+    ask.Screenshot("wirehand-save-file");
+    ask.Click("Continue");
+    window.WaitUntilGone();
+    EXPECT_TRUE(rig::FileExists(DataPath("DATA0101.dat")));
+}
+
+TEST_F(HandheldDownload, AFileThatCannotBeWrittenSaysSoAndKeepsItsHandheldName) {
+    const Bytes existing = MainFile(1min).Samples({1, 2}).Build();
+    rig::PutFile(DataPath("Main(01).dat"), existing);
+    handheld_.Add(Handheld("DATA0101", "Main", "42", Channel(Hex("07 08"), 1)));
+    const rig::Window window = Begin(true);
+    const rig::Window properties = rig::WaitForWindow("Qarv Lite File Properties");
+    WAIT_UNTIL(properties.Item(IDC_RECEIVED_FILES).Rows().size() == 1);
+    properties.Item(IDC_NEW_FILE_NAME).Type("Main(01)");
+    properties.Click("Update File Info");
+
+    {
+        // Another program holds the file that the channel is to join.
+        const win::OwnedHandle held(CreateFileA(DataPath("Main(01).dat").c_str(), GENERIC_READ, 0, nullptr,
+                                                OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+        ASSERT_NE(held.get(), INVALID_HANDLE_VALUE);
+        properties.Click("Write Data Files");
+        EXPECT_THAT(rig::AnswerMessageBox("Failed to write to data file"), testing::HasSubstr("DATA0101.dat"));
+        properties.WaitUntilGone();
+    }
+    EXPECT_EQ(rig::FileBytes(DataPath("Main(01).dat")), existing);
+    EXPECT_TRUE(rig::FileExists(DataPath("DATA0101.dat")));
+    window.Click("Close");
+    window.WaitUntilGone();
+}
+
+TEST_F(HandheldDownload, AFolderThatDoesNotExistIsMadeWhenTheUserAgrees) {
+    const std::string folder = rig::SuitePath("new data");
+    rig::WaitForWindowOfClass("Zivavez1_AH");
+    suite::BroadcastCommand(Command::HandheldDownload, listener_.AsRequester());
+    const rig::Window choice = rig::WaitForWindow("Psion Data Download");
+    choice.Item(IDC_CHOICE_FOLDER).Type(folder);
+    choice.Click("Continue");
+    rig::WaitForWindow("Create Directory").Click("No");
+    EXPECT_TRUE(choice.IsVisible());
+    choice.Click("Continue");
+    const rig::Window create = rig::WaitForWindow("Create Directory");
+    EXPECT_EQ(create.Item(IDC_MISSING_FOLDER).Text(), folder);
+    create.Click("Yes");
+
+    const rig::Window window = rig::WaitForWindow(kDownloadWindow);
+    EXPECT_EQ(window.Item(IDC_DOWNLOAD_FOLDER).Text(), folder);
+    const DWORD made = GetFileAttributesA(folder.c_str());
+    EXPECT_TRUE(made != INVALID_FILE_ATTRIBUTES && (made & FILE_ATTRIBUTE_DIRECTORY) != 0);
     window.Click("Close");
     window.WaitUntilGone();
 }

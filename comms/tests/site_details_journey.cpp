@@ -24,9 +24,9 @@ protected:
     }
 
     // The probe settles the site details of the logger on the cable and writes what they gave.
-    void Start(std::string_view protocol, int address) {
+    void Start(std::string_view protocol, int address, int port = kPort) {
         probe_ = rig::Start(rig::TestBinaryPath("site_details_probe.exe"),
-                            fmt::format("{} {} {} \"{}.\"", kPort, protocol, address, rig::SuitePath()));
+                            fmt::format("{} {} {} \"{}.\"", port, protocol, address, rig::SuitePath()));
     }
 
     // The probe's exit code, and the lines that it wrote.
@@ -154,6 +154,17 @@ TEST_F(SiteDetails, AppendAllAsksNoMoreAndALoggerThatIsSilentEndsTheDetails) {
                                        DataPath("0042(03).dat")));
     }
     Start("vsk", 0x2A);  // Nothing answers on the cable.
+    EXPECT_EQ(Outcome(), (std::pair<DWORD, std::string>{1U, "not settled\n\n"}));
+}
+
+TEST_F(SiteDetails, APortThatDoesNotOpenLeavesTheDetailsToTheUser) {
+    Start("vsk", 0x2A, 7);
+    const rig::Window details = rig::WaitForWindow("Enter Site Details");
+    EXPECT_EQ(details.Item(IDC_SITE_NAME).Text(), "");
+    EXPECT_EQ(details.Item(IDC_EXAMPLE_FILE).Text(), "");
+    details.Item(IDC_FILE_BASE).Type("Main");
+    EXPECT_EQ(details.Item(IDC_EXAMPLE_FILE).Text(), "") << "There is no channel to show.";
+    details.Click("Cancel");
     EXPECT_EQ(Outcome(), (std::pair<DWORD, std::string>{1U, "not settled\n\n"}));
 }
 

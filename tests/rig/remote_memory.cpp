@@ -2,9 +2,12 @@
 
 #include "common/base/text.h"
 #include "common/formats/byte_writer.h"
+#include "tests/rig/wait.h"
 
 namespace qarv::rig {
 namespace {
+
+constexpr DWORD kCallTimeoutMs = 30000;
 
 HANDLE OpenProcessOf(HWND window) {
     DWORD id = 0;
@@ -38,8 +41,11 @@ DWORD RemoteMemory::Call(const char* function, const std::array<win::Param, 5>& 
 
     const auto start = reinterpret_cast<LPTHREAD_START_ROUTINE>(block_);
     const win::OwnedHandle thread(CreateRemoteThread(process_.get(), nullptr, 0, start, nullptr, 0, nullptr));
+    // A call that never returns would hold the test until ctest kills it, with nothing to show why.
+    if (WaitForSingleObject(thread.get(), kCallTimeoutMs) != WAIT_OBJECT_0) {
+        Fail(fmt::format("{} did not return in the program within {} s.", function, kCallTimeoutMs / 1000));
+    }
     DWORD result = 0;
-    WaitForSingleObject(thread.get(), INFINITE);
     GetExitCodeThread(thread.get(), &result);
     return result;
 }
