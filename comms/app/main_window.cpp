@@ -57,25 +57,23 @@ bool MainWindow::Open() {
                 {.title = "Comms Driver Lite", .style = WS_CAPTION | WS_SYSMENU})) {
         return false;
     }
-    handheld_.emplace(
-        HandheldDownloadContext{.log = log_,
-                                .programFolder = win::ModuleFolder(),
-                                .idField = settings_.vskIdField,
-                                .mainWindow = *this,
-                                .folderChosen =
-                                    [this](const std::string& folder) {
-                                        PostAction([this, folder] {
-                                            settings_.local.dataDirectory = folder;
-                                            runner_.SetDataDirectory(folder);
-                                        });
-                                    },
-                                .takePort = [this] { return queue_.BeginActivity(PortActivityKind::Handheld); },
-                                .portInUse =
-                                    [this](int port) {
-                                        PostAction([this, port] {
-                                            port != 0 ? tray_.ShowPortInUse(port) : tray_.ShowPortFree();
-                                        });
-                                    }});
+    handheld_.emplace(HandheldDownloadContext{
+        .log = log_,
+        .programFolder = win::ModuleFolder(),
+        .idField = settings_.vskIdField,
+        .mainWindow = *this,
+        .folderChosen =
+            [this](const std::string& folder) {
+                PostAction([this, folder] {
+                    settings_.local.dataDirectory = folder;
+                    runner_.SetDataDirectory(folder);
+                });
+            },
+        .takePort = [this] { return queue_.BeginActivity(PortActivityKind::Handheld); },
+        .portInUse =
+            [this](int port) {
+                PostAction([this, port] { port != 0 ? tray_.ShowPortInUse(port) : tray_.ShowPortFree(); });
+            }});
     tray_.Add();
     return true;
 }

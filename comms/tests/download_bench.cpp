@@ -62,7 +62,7 @@ double Download(Clock& clock) {
     VskEngine engine({link, worker, replies, files, kFolder, channelFiles, "Reservoir", {}, {}});
     worker.SetStepMachine(engine);
     worker.Run(job);
-    EXPECT_EQ(replies.log.back(), "400 42");
+    EXPECT_EQ(replies.lastAnswer, "400 42");
     return std::chrono::duration<double>(clock.Ticks() - start).count();
 }
 

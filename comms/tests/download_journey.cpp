@@ -75,8 +75,8 @@ protected:
         }
     }
 
-    // The answers to the requester and the broadcasts, in order: 100 once for each run of them, 809 with its
-    // parameter, 400 with the logger's number.
+    // The answers to the requester and the broadcasts, in order: 100 once for each run of them, 400 with the
+    // logger's number, 809 with its parameter.
     std::vector<std::string> Heard() {
         std::vector<std::string> heard;
         for (const rig::Heard& one : listener_.All()) {
@@ -119,7 +119,7 @@ TEST_F(Download, AVskLoggerIsDownloadedIntoANewFileAndItsImageKeptBesideIt) {
     EXPECT_EQ(header.interval, Tenths(9000));
     EXPECT_FLOAT_EQ(header.range, 2540);
     WAIT_UNTIL(listener_.Count(Command::DataSaved) == 1);
-    EXPECT_EQ(Heard(), (std::vector<std::string>{"402", "403", "100", "809 0x002a0001", "400 42"}));
+    EXPECT_EQ(Heard(), (std::vector<std::string>{"402", "403", "100", "400 42", "809 0x002a0001"}));
     EXPECT_EQ(rig::FileBytes(DataPath("Reservoir.lgr")).size(), 3510U);
     EXPECT_FALSE(rig::FileExists(rig::SuitePath("0000.tmp")));
 
@@ -153,6 +153,44 @@ TEST_F(Download, AFileOfAnotherRangeIsLeftAloneAndTheLoggerIsNotStopped) {
     EXPECT_EQ(rig::FileBytes(DataPath("Reservoir(01).dat")), before);
     error.Click("Close");
     error.WaitUntilGone();
+}
+
+TEST_F(Download, ACancelFailsTheJobAndTheNextDownloadCompletesTheFile) {
+    {
+        sim::VskLogger logger(Reservoir());
+        const Line line(*cable_, logger);
+        ReadData(1);
+        const rig::Window progress = rig::WaitForWindow("Local Logger Comms - VSK Protocol");
+        WAIT_UNTIL(progress.Item(IDC_PROGRESS_STAGE).Text().starts_with("Downloading Data ch1="));
+        // Cancel ends the job and its window.
+        progress.Item(IDC_PROGRESS_CANCEL).Click();
+        progress.WaitUntilGone();
+        EXPECT_EQ(listener_.WaitFor(Command::JobFailed), 42U);
+        EXPECT_EQ(listener_.Count(Command::JobDone), 0U);
+        EXPECT_TRUE(logger.Logging());
+    }
+    const Bytes part = rig::FileBytes(DataPath("Reservoir(01).dat"));
+    ASSERT_GE(part.size(), kDataFileHeaderSize);
+    EXPECT_LT(part.size(), 359U);
+
+    // The logger, still holding its data, is downloaded again.
+    sim::VskLogger logger(Reservoir());
+    const Line line(*cable_, logger);
+    listener_.Forget();
+    suite::BroadcastCommand(Command::ReadData, suite::PackWindow(listener_));
+    rig::WaitForWindow("Save Data File").Click("Append File");
+    EXPECT_EQ(listener_.WaitFor(Command::JobDone), 42U);
+    const Bytes whole = rig::FileBytes(DataPath("Reservoir(01).dat"));
+    ASSERT_EQ(whole.size(), 359U);
+    EXPECT_TRUE(std::equal(part.begin(), part.end(), whole.begin()));
+    const sim::DeviceTime start = sim::MakeTime(2026, 12, 11, 10, 7, 23);
+    const std::vector<std::uint8_t> values =
+        sim::DailyCurve(sim::Curve::Pressure, start, std::chrono::minutes(15), 281);
+    EXPECT_TRUE(std::equal(values.begin(), values.end(), whole.begin() + kDataFileHeaderSize));
+    const rig::Window progress = rig::WaitForWindow("Local Logger Comms - VSK Protocol");
+    WAIT_UNTIL(progress.Item(IDC_PROGRESS_STAGE).Text() == "Data Downloaded OK");
+    progress.Item(IDC_PROGRESS_CANCEL).Click();
+    progress.WaitUntilGone();
 }
 
 TEST_F(Download, APacketLoggerIsDownloadedOldestFirstAndASecondRunAddsOnlyNewSamples) {
