@@ -278,6 +278,24 @@ TEST_F(VskDownload, ReadsTheTablesThenWritesOnlyTheChangedOneSetsTheClockAndStar
     EXPECT_TRUE(logger.Logging());
 }
 
+TEST_F(VskDownload, ATableReadThatCannotKeepItsImageFails) {
+    constexpr std::uint16_t kReadTables = 0xA081;
+    for (int n = 0;; ++n) {
+        SCOPED_TRACE(fmt::format("change {} fails", n));
+        sim::VskLogger logger(Reservoir());
+        files.FailWrite(n);
+        clock.Sleep(1min);
+        Download(logger, kReadTables);
+        if (!files.HasFailed()) break;
+        const auto image = LoadLoggerImage(files, kFolder);
+        const bool kept = image && !image->tables.empty();
+        EXPECT_EQ(replies.lastAnswer, kept ? "400 42" : "401 42");
+        files.Remove(R"(C:\Qarv\0000.tmp)");
+        if (HasFailure()) break;
+    }
+    EXPECT_EQ(replies.lastAnswer, "400 42");
+}
+
 TEST_F(VskDownload, AStateSeriesWhoseTimeMarkCrossesABlockIsClosedOnceHoweverOftenItIsDownloaded) {
     // Fifty HIGH events from 10:07:30 (tick 3645), a time mark that the first block's end cuts, a LOW event at the
     // next day's tick 1, and a time mark of the day after, which ends the series in the second block.

@@ -573,11 +573,17 @@ void VskEngine::TakeTableReads() {
             }
         }
     }
-    if (!SaveLoggerImage(context_.files, context_.programFolder, image, FamilyOf(state_.protocol))) {
-        context_.link.Log().Write("EP_ProcessSeq - Failed to save the logger image");
-    }
+    KeepImage(image);
     state_.jobActions &= ~job::kReadTables;
     context_.control.StartJob(false, false);
+}
+
+// The tables read go to the working file, where whoever asked for them reads them.
+void VskEngine::KeepImage(const LoggerImage& image) {
+    if (SaveLoggerImage(context_.files, context_.programFolder, image, FamilyOf(state_.protocol))) return;
+    context_.link.Log().Write("EP_ProcessSeq - Failed to save the logger image");
+    // Whoever asked for the tables alone would find none.
+    if ((state_.jobActionsReceived & job::kDownloadData) == 0) state_.outcome = CommsState::Outcome::Failed;
 }
 
 void VskEngine::TakeProfiles() {
@@ -590,9 +596,7 @@ void VskEngine::TakeProfiles() {
             (void)CopyInto(profiles->data, i * kBlockSize, state_.replies.SummedData(i + 1), kBlockSize);
         }
     }
-    if (!SaveLoggerImage(context_.files, context_.programFolder, *state_.image, FamilyOf(state_.protocol))) {
-        context_.link.Log().Write("EP_ProcessSeq - Failed to save the logger image");
-    }
+    KeepImage(*state_.image);
     state_.jobActions &= ~job::kReadTables;
     context_.control.StartJob(false, false);
 }

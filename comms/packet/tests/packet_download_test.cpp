@@ -346,6 +346,22 @@ TEST_F(PacketDownload, ReadsTheTablesThenWritesOnlyTheChangedOneSetsTheClockAndS
     EXPECT_EQ(replies.lastAnswer, "400 42");
 }
 
+TEST_F(PacketDownload, ATableReadThatCannotKeepItsImageFails) {
+    for (int n = 0;; ++n) {
+        SCOPED_TRACE(fmt::format("change {} fails", n));
+        sim::PacketLogger logger(Logger({Series(1, 20, kOldest)}));
+        files.FailWrite(n);
+        Run(logger, kReadTables);
+        if (!files.HasFailed()) break;
+        const auto image = LoadLoggerImage(files, kFolder);
+        const bool kept = image && !image->tables.empty();
+        EXPECT_EQ(replies.lastAnswer, kept ? "400 42" : "401 42");
+        files.Remove(kWorkingFile);
+        if (HasFailure()) break;
+    }
+    EXPECT_EQ(replies.lastAnswer, "400 42");
+}
+
 TEST_F(PacketDownload, AProfileTableIsReadWholeAndWrittenBack) {
     // 4320 / 60: 72 profile bytes from address 38, beyond the 38 bytes that every read of the table takes.
     sim::PacketTable profile{3, 65, Bytes(200)};
