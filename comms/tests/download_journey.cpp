@@ -194,17 +194,16 @@ TEST_F(Download, ACancelFailsTheJobAndTheNextDownloadCompletesTheFile) {
 }
 
 TEST_F(Download, APacketLoggerIsDownloadedOldestFirstAndASecondRunAddsOnlyNewSamples) {
+    std::optional<rig::Window> finished;
     {
         sim::PacketLogger logger(Logger42(20));
         const Line line(*cable_, logger);
         ReadData(1);
-        const rig::Window progress = rig::WaitForWindow("Local Logger Comms - R7204 Protocol");
-        progress.Item(IDC_PROGRESS_DETAILS).Click();
+        finished = rig::WaitForWindow("Local Logger Comms - R7204 Protocol");
+        finished->Item(IDC_PROGRESS_DETAILS).Click();
         EXPECT_EQ(listener_.WaitFor(Command::JobDone), 42U);
-        WAIT_UNTIL(progress.Item(IDC_PROGRESS_STAGE).Text() == "Data Downloaded OK");
-        progress.Screenshot("wirehand-download-done");
-        progress.Item(IDC_PROGRESS_CANCEL).Click();
-        progress.WaitUntilGone();
+        WAIT_UNTIL(finished->Item(IDC_PROGRESS_STAGE).Text() == "Data Downloaded OK");
+        finished->Screenshot("wirehand-download-done");
     }
     const Bytes first = rig::FileBytes(DataPath("0042(01).dat"));
     const DataFileHeader header = HeaderOf(first);
@@ -221,7 +220,10 @@ TEST_F(Download, APacketLoggerIsDownloadedOldestFirstAndASecondRunAddsOnlyNewSam
     suite::BroadcastCommand(Command::ReadData, suite::PackWindow(listener_));
     const rig::Window save = rig::WaitForWindow("Save Data File");
     save.Click("Append File");
+    // The new job's window takes the place of the finished one's, whose end cancels nothing of the new job.
+    finished->WaitUntilGone();
     EXPECT_EQ(listener_.WaitFor(Command::JobDone), 42U);
+    EXPECT_EQ(listener_.Count(Command::JobFailed), 0U);
     const Bytes second = rig::FileBytes(DataPath("0042(01).dat"));
     ASSERT_EQ(second.size(), kDataFileHeaderSize + 25);
     EXPECT_TRUE(std::equal(first.begin() + kDataFileHeaderSize, first.end(), second.begin() + kDataFileHeaderSize));
