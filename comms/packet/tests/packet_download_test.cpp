@@ -8,6 +8,7 @@
 #include "comms/tests/link_fixture.h"
 #include "comms/tests/recorded_replies.h"
 #include "simulators/packet/packet_logger.h"
+#include "tests/builders/image_builder.h"
 
 namespace qarv::comms {
 namespace {
@@ -360,6 +361,22 @@ TEST_F(PacketDownload, ATableReadThatCannotKeepItsImageFails) {
         if (HasFailure()) break;
     }
     EXPECT_EQ(replies.lastAnswer, "400 42");
+}
+
+TEST_F(PacketDownload, ALeftoverImageOfAVskLoggerIsEmptyToATableReadAndRefusedByAnyOtherJob) {
+    const Bytes vskImage = qarv::test::VskImageBuilder("U123").Build();
+    files.Put(kWorkingFile, vskImage);
+    sim::PacketLogger logger(Logger({Series(1, 20, kOldest)}));
+    Run(logger, kDownload);
+    EXPECT_EQ(replies.lastAnswer, "400 42");
+    EXPECT_EQ(Records(kFirstFile), Samples(20));
+
+    files.Put(kWorkingFile, vskImage);
+    sim::PacketLogger again(Logger({Series(1, 20, kOldest)}));
+    Run(again, kWriteAndStart);
+    EXPECT_TRUE(replies.lastAnswer.starts_with("401 "));  // Before the logger has said its number.
+    EXPECT_FALSE(Controlled(again));
+    for (const auto& [table, address] : Writes(again)) EXPECT_EQ(address, 0) << "a table or the clock was written";
 }
 
 TEST_F(PacketDownload, AProfileTableIsReadWholeAndWrittenBack) {
