@@ -156,6 +156,26 @@ TEST_F(VskDownload, AChannelThatCannotBeWrittenKeepsTheLoggerLoggingAndFailsTheJ
     for (const Bytes& command : logger.Commands()) EXPECT_NE(command[0], 'O');
 }
 
+TEST_F(VskDownload, DataWrittenToAnyChannelIsReportedAsDownloaded) {
+    // The first channel has nothing new; the second brings 20 samples.
+    sim::VskLoggerConfig config = Reservoir(0);
+    const sim::DeviceTime start = sim::MakeTime(2026, 12, 14, 6, 0, 0);
+    config.channels[1] = sim::SteadyChannel(sim::VskInput::Analogue, start, 15, sim::VskUnit::Minutes,
+                                            sim::DailyCurve(sim::Curve::Flow, start, 15min, 20));
+    sim::VskLogger logger(config);
+    Download(logger, kReadData);
+    EXPECT_EQ(replies.lastAnswer, "400 42");
+    EXPECT_LE(files.Contents(kDatFile).size(), kDataFileHeaderSize);
+    EXPECT_EQ(files.Contents(R"(C:\Qarv\data\Reservoir(02).dat)").size(), kDataFileHeaderSize + 20);
+    EXPECT_TRUE(files.Exists(R"(C:\Qarv\data\Reservoir.lgr)"));
+    const auto notices = events.Progress();
+    const auto said = [&](std::uint32_t code) {
+        return std::ranges::any_of(notices, [code](const auto& notice) { return notice.first == code; });
+    };
+    EXPECT_TRUE(said(progress::kDataWritten));
+    EXPECT_FALSE(said(progress::kNoData));
+}
+
 TEST_F(VskDownload, ANotepadThatNamesAnotherLoggerEndsTheJobWithNothingDone) {
     sim::VskLoggerConfig config = Reservoir();
     config.notepad[1] = "SITE NAME\\Reservoir\\?QARV ID\\43";
