@@ -4,6 +4,7 @@
 #include "tests/rig/rig.h"
 #include "transfer/core/frame.h"
 #include "transfer/core/packets.h"
+#include "transfer/res/ids.h"
 
 namespace qarv::transfer {
 namespace {
@@ -134,6 +135,22 @@ TEST_F(Server, RunsWithoutADatabaseOnTheStoredPortAndASecondCopyEnds) {
     ASSERT_TRUE(reply);
     EXPECT_EQ(Text(*reply), "200 OK");
 
+    window.Post(WM_COMMAND, 57665);
+    EXPECT_EQ(rig::WaitForExit(server), 0U);
+}
+
+TEST_F(Server, WithoutAPortAsksForOneAndKeepsIt) {
+    rig::SetPortListed(1, true);
+    rig::SetPortListed(3, true);
+    const win::Process server = rig::Start("QARVlite2QARVplus.exe", "/server");
+    const rig::Window dialog = rig::WaitForWindow("QARV Lite Export Server");
+    EXPECT_EQ(dialog.Item(IDC_PORT_LIST).Text(), "COM1");
+    EXPECT_EQ(dialog.Item(IDOK).Text(), "OK");
+    dialog.Screenshot("transfer-server-port");
+    dialog.Item(IDC_PORT_LIST).Select("COM3");
+    dialog.Click(IDOK);
+    const rig::Window window = rig::WaitForWindowOfClass("QARVLiteExportServer");
+    EXPECT_EQ(suite::Settings::Lite("ExportImport").Text("ServerPort"), "COM3");
     window.Post(WM_COMMAND, 57665);
     EXPECT_EQ(rig::WaitForExit(server), 0U);
 }
