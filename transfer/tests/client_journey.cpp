@@ -189,6 +189,34 @@ TEST_F(Client, AFileThatDoesNotMatchItsTargetFailsAloneAndTheNextIsTransferred) 
     EXPECT_EQ(rig::WaitForExit(*program_), 0U);
 }
 
+TEST_F(Client, TheIdDialogRefusesAnIdOutOfRangeAndForLettersTakesTheLastNumberRead) {
+    const rig::Window frame = StartLocal();
+    frame.Item(59650).SelectInTree({"C:", "SRC"});
+    const rig::Window files = frame.Item(59651);
+    WAIT_UNTIL(files.Rows().size() == 1 && files.Rows()[0][1] == "O'Neil \"A\"");
+    files.SelectRow(0);
+    frame.ChooseCommand(ID_ADD);
+    const rig::Window dialog = rig::WaitForWindow("Select QARV Plus Id");
+    for (const char* id : {"0", "10000"}) {
+        dialog.Item(IDC_CHOSEN_ID).Type(id);
+        WAIT_UNTIL(dialog.Item(IDC_CHOSEN_SITE).Text() == "[Id out of range]");
+        dialog.Click(IDOK);
+        EXPECT_EQ(rig::AnswerMessageBox("QARV Plus ID must be between 1 and 9999."),
+                  "QARV Plus ID must be between 1 and 9999.");
+    }
+    dialog.Item(IDC_CHOSEN_ID).Type("25");
+    WAIT_UNTIL(dialog.Item(IDC_CHOSEN_SITE).Text() == "[Site not in database]");
+    dialog.Item(IDC_CHOSEN_ID).Type("x25");
+    WAIT_UNTIL(dialog.Item(IDC_CHOSEN_SITE).Text() == "[Id not a number]");
+    dialog.Click(IDOK);
+    dialog.WaitUntilGone();
+    const rig::Window transfers = frame.Item(59652);
+    WAIT_UNTIL(transfers.Rows().size() == 1);
+    EXPECT_EQ(transfers.Rows()[0][0], "0025");
+    frame.Close();
+    EXPECT_EQ(rig::WaitForExit(*program_), 0U);
+}
+
 // The client here, and on a second PC at the other end of the cable a hidden server with 300 data files in its
 // default folder.
 class OverTheCable : public Client {
