@@ -177,6 +177,7 @@ public:
 
 private:
     void AddCommands();
+    [[nodiscard]] int ActivityPaneWidth() const;
     [[nodiscard]] bool MakeTools(win::Toolbar& tools, int id, int bitmap,
                                  const std::vector<std::pair<int, int>>& buttons);
     [[nodiscard]] bool CreatePanes();
@@ -484,7 +485,7 @@ bool MainFrame::Open() {
         !statusBar_.Create(*this, kStatusBar, "")) {
         return false;
     }
-    statusBar_.SetExtraParts({win::Scaled(60)});
+    statusBar_.SetExtraParts({ActivityPaneWidth()});
     if (!CreatePanes() || !bar_.Create(Handle())) return false;
     rebar_.AddBand(bar_.Handle());
     bar_.ShowConnection(connection_.mode);
@@ -494,6 +495,18 @@ bool MainFrame::Open() {
     Arrange();
     StartClient(false);
     return true;
+}
+
+// As wide as the text "SD RD" in the status bar's font, with the pane's margins.
+int MainFrame::ActivityPaneWidth() const {
+    const std::string text = win::LoadText(IDS_ACTIVITY_WIDTH);
+    const HDC context = GetDC(statusBar_.Handle());
+    const HGDIOBJ before = SelectObject(context, reinterpret_cast<HFONT>(statusBar_.Send(WM_GETFONT)));
+    SIZE size{};
+    GetTextExtentPoint32A(context, text.c_str(), static_cast<int>(text.size()), &size);
+    SelectObject(context, before);
+    ReleaseDC(statusBar_.Handle(), context);
+    return size.cx + win::Scaled(12);
 }
 
 // Flat buttons with their labels under the pictures, in a band of the rebar.
@@ -532,9 +545,12 @@ bool MainFrame::CreatePanes() {
     transfers_.SetImages(filePictures_.get());
     files_.AddExtendedStyle(LVS_EX_FULLROWSELECT);
     transfers_.AddExtendedStyle(LVS_EX_FULLROWSELECT);
-    for (const auto& [title, width] : std::vector<std::pair<const char*, int>>{
-             {"File Name", 120}, {"Site Name", 140}, {"Measurand", 70}, {"Units", 55}, {"Start", 120}}) {
-        files_.AddColumn(title, win::Scaled(width));
+    for (const auto& [title, width] : std::vector<std::pair<int, int>>{{IDS_COLUMN_FILE, 120},
+                                                                       {IDS_COLUMN_SITE, 140},
+                                                                       {IDS_COLUMN_MEASURAND, 70},
+                                                                       {IDS_COLUMN_UNITS, 55},
+                                                                       {IDS_COLUMN_START, 120}}) {
+        files_.AddColumn(win::LoadText(title), win::Scaled(width));
     }
     for (const auto& [title, width] : std::vector<std::pair<int, int>>{{IDS_COLUMN_ID, 80},
                                                                        {IDS_COLUMN_FILE, 200},
@@ -628,8 +644,8 @@ void MainFrame::StartClient(bool force) {
 void MainFrame::OnNotice(Notice notice, std::intptr_t argument) {
     switch (notice) {
         case Notice::Activity: {
-            static const char* const kTexts[] = {"", "      RD", "SD"};
-            statusBar_.SetPartText(1, kTexts[std::clamp<std::intptr_t>(argument, 0, 2)]);
+            const int text = argument == 1 ? IDS_RECEIVING : argument == 2 ? IDS_SENDING : 0;
+            statusBar_.SetPartText(1, text != 0 ? win::LoadText(text) : "");
             return;
         }
         case Notice::SessionOpened: EnableWindow(Handle(), FALSE); return;
