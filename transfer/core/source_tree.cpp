@@ -72,6 +72,7 @@ struct SourceTree::Entry {
     TransferStatus status = TransferStatus::Pending;
     int error = 0;
     TransferComment comment;
+    int transferRun = 0;  // Of the latest transfer started; an earlier one that still runs reports nothing.
     std::vector<EntryId> children;
 };
 
@@ -498,20 +499,35 @@ void SourceTree::SetStatus(EntryId id, TransferStatus status) {
 }
 
 void SourceTree::StartTransfer(EntryId id, const StoreFolders& folders) {
+    int run = 0;
     {
         const std::lock_guard lock(mutex_);
         Entry* entry = Find(id);
         if (entry == nullptr) return;
         entry->error = 0;
         entry->comment = {};
+        run = ++entry->transferRun;
     }
-    Launch([this, id, folders] { Transfer(id, folders); });
+    Launch([this, id, folders, run] { Transfer(id, folders, run); });
 }
 
-void SourceTree::Transfer(EntryId id, StoreFolders folders) {
+// A transfer of a page that was closed may still run when the same file is transferred again: only the latest
+// reports, so that the new page hears of its own.
+bool SourceTree::SetStatusOfRun(EntryId id, int run, TransferStatus status) {
+    {
+        const std::lock_guard lock(mutex_);
+        Entry* entry = Find(id);
+        if (entry == nullptr || entry->transferRun != run) return false;
+        entry->status = status;
+    }
+    Post(Notice::StatusChanged, id);
+    return true;
+}
+
+void SourceTree::Transfer(EntryId id, StoreFolders folders, int run) {
     struct Events final : TransferEvents {
-        Events(SourceTree& tree, EntryId id) : tree_(tree), id_(id) {}
-        void Status(TransferStatus status) override { tree_.SetStatus(id_, status); }
+        Events(SourceTree& tree, EntryId id, int run) : tree_(tree), id_(id), run_(run) {}
+        void Status(TransferStatus status) override { std::ignore = tree_.SetStatusOfRun(id_, run_, status); }
         void DataChanged(std::uint32_t parameter) override { Broadcast(100, parameter); }
         void DataSaved(std::uint32_t parameter) override { Broadcast(809, parameter); }
         void Broadcast(int code, std::uint32_t parameter) {
@@ -519,28 +535,29 @@ void SourceTree::Transfer(EntryId id, StoreFolders folders) {
         }
         SourceTree& tree_;
         EntryId id_;
+        int run_;
     };
 
     Link& link = services_.link;
     const auto finish = [&](int error, const TransferComment& comment) {
         {
             const std::lock_guard lock(mutex_);
-            if (Entry* entry = Find(id)) {
-                entry->error = error;
-                entry->comment = comment;
-            }
+            Entry* entry = Find(id);
+            if (entry == nullptr || entry->transferRun != run) return;
+            entry->error = error;
+            entry->comment = comment;
         }
         Post(Notice::TransferEnded, id);
     };
     std::optional<Link::Ownership> owner = link.AcquireLink(Link::kOwnerWait, [this] { return Stopping(); });
     if (!owner) {
         if (Stopping()) return;
-        SetStatus(id, TransferStatus::Failed);
+        std::ignore = SetStatusOfRun(id, run, TransferStatus::Failed);
         return finish(kLinkNotHad, {});
     }
     const std::optional<EntryView> entry = View(id);
     if (!entry) return;
-    Events events(*this, id);
+    Events events(*this, id, run);
     RemoteSource remote(link);
     LocalSource local(services_.localFiles, [this] { return Stopping(); });
     Source& source = mode_ == ConnectionMode::Serial ? static_cast<Source&>(remote) : local;

@@ -118,7 +118,7 @@ public:
     void SetStatus(EntryId id, TransferStatus status);
 
     // Transfers one file on a thread of its own; TransferEnded tells when it is over, and the entry then holds its
-    // error kind and comment.
+    // error kind and comment. A transfer of the file started before, which may still run, no longer reports.
     void StartTransfer(EntryId id, const StoreFolders& folders);
 
     // The source image of a file as read with its header.
@@ -133,7 +133,8 @@ private:
     void Launch(std::function<void()> body);
     void ListRemote(EntryId id);
     void ListLocal(EntryId id);
-    void Transfer(EntryId id, StoreFolders folders);
+    void Transfer(EntryId id, StoreFolders folders, int run);
+    [[nodiscard]] bool SetStatusOfRun(EntryId id, int run, TransferStatus status);
     void Post(Notice notice, EntryId id);
 
     // The steps that both listings share.

@@ -217,59 +217,80 @@ TEST_F(Client, TheIdDialogRefusesAnIdOutOfRangeAndForLettersTakesTheLastNumberRe
     EXPECT_EQ(rig::WaitForExit(*program_), 0U);
 }
 
-// The client here, and on a second PC at the other end of the cable a hidden server with 300 data files in its
-// default folder.
+// The client here, and on a second PC at the other end of the cable a hidden server with Main Street(03).DAT, its
+// image and other data files in its default folder.
 class OverTheCable : public Client {
 protected:
     enum class Frames { AllWhole, OneDamaged, CutAtTheRecords };
 
-    // Lists the server's default folder and transfers Main Street(03).DAT to site 17.
+    // The reply that carries the records of source_.
+    const Bytes records_{'}', '<', '2', '0', '0', ' ', 1, 0, 2, 0, 3, 0, 4, 0, '>'};
+    const Bytes image_ = test::ImageBuilder().Table(0, 0, 62).Set(0, 0, {0, 17}).Build();
+
+    std::unique_ptr<rig::PeerPc> StartServer(const Bytes& source, int otherFiles, Frames frames) const {
+        rig::PutFile(R"(C:\PEER\QARV\DATA\Main Street(03).DAT)", source);
+        rig::PutFile(R"(C:\PEER\QARV\DATA\Main Street.LGR)", image_);
+        for (int i = 0; i < otherFiles; ++i) rig::PutFile(fmt::format(R"(C:\PEER\QARV\DATA\{}.DAT)", i), Bytes(10));
+        rig::PutFile(R"(C:\PEER\default folder.reg)",
+                     "REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\Software\\BrindmoorLtd\\QARVPlus\\QVCommon32]\r\n"
+                     "\"DefaultDir\"=\"C:\\\\QARV\\\\DATA\\\\\"\r\n");
+        return std::make_unique<rig::PeerPc>(
+            rig::PeerSetup{.portHere = 6,
+                           .portThere = 2,
+                           .drive = "PEER",
+                           .command = "QARVlite2QARVplus.exe /server COM2",
+                           .spoilFrameHolding = frames == Frames::AllWhole ? std::nullopt : std::optional(records_),
+                           .cutThere = frames == Frames::CutAtTheRecords});
+    }
+
+    // Connects over the cable; once the default folder is listed and its headers read, adds Main Street(03).DAT for
+    // the site that its image names.
+    rig::Window ConnectAndAdd(std::size_t files) {
+        EXPECT_TRUE(suite::Settings::Lite("ExportImport").SetNumber("ClientMode", 0));
+        EXPECT_TRUE(suite::Settings::Lite("ExportImport").SetText("ClientPort", "COM6"));
+        program_.emplace(rig::Start("QARVlite2QARVplus.exe"));
+        rig::WaitForWindow("Connection Type").Click(IDOK);
+        rig::WaitForWindow("Port Settings").Click(IDOK);
+        const rig::Window frame = rig::WaitForWindowOfClass("QARVLiteExportClient");
+
+        // The default folder is selected once its listing, of three pages for 300 files, has come.
+        const rig::Window list = frame.Item(59651);
+        WAIT_UNTIL(list.Rows().size() == files);
+        EXPECT_EQ(rig::Window(frame.Item(59650)).TreeChildren({"C:", "QARV"}), std::vector<std::string>{"DATA"});
+        WAIT_UNTIL(std::ranges::any_of(list.Rows(), [](const auto& row) { return row[1] == "O'Neil \"A\""; }));
+        if (files == 300) frame.Screenshot("transfer-over-cable");
+        const auto rows = list.Rows();
+        const auto found = std::ranges::find_if(rows, [](const auto& row) { return row[0] == "Main Street(03).DAT"; });
+        EXPECT_NE(found, rows.end());
+        list.SelectRow(static_cast<int>(found - rows.begin()));
+        frame.ChooseCommand(ID_ADD);
+        const rig::Window dialog = rig::WaitForWindow("Select QARV Plus Id");
+        EXPECT_EQ(dialog.Item(IDC_PROPOSED_ID).Text(), "0017");
+        dialog.Click(IDOK);
+        return frame;
+    }
+
+    // Transfers what the transfer list holds; returns the page's rows.
+    static std::vector<std::vector<std::string>> RunPage(const rig::Window& frame) {
+        frame.Item(IDC_NEXT).Click();
+        const rig::Window page = rig::WaitForWindow("Transferring Data");
+        WAIT_UNTIL(page.Item(IDCANCEL).Text() == "OK");
+        auto rows = page.Item(IDC_TRANSFER_LIST).Rows();
+        page.Click(IDCANCEL);
+        return rows;
+    }
+
     void ListAndTransfer(Frames frames);
 };
 
 void OverTheCable::ListAndTransfer(Frames frames) {
-    const Bytes image = test::ImageBuilder().Table(0, 0, 62).Set(0, 0, {0, 17}).Build();
-    rig::PutFile(R"(C:\PEER\QARV\DATA\Main Street(03).DAT)", source_);
-    rig::PutFile(R"(C:\PEER\QARV\DATA\Main Street.LGR)", image);
-    for (int i = 0; i < 299; ++i) rig::PutFile(fmt::format(R"(C:\PEER\QARV\DATA\{}.DAT)", i), Bytes(10));
-    rig::PutFile(R"(C:\PEER\default folder.reg)",
-                 "REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\Software\\BrindmoorLtd\\QARVPlus\\QVCommon32]\r\n"
-                 "\"DefaultDir\"=\"C:\\\\QARV\\\\DATA\\\\\"\r\n");
-    // The reply that carries the file's records.
-    const Bytes records{'}', '<', '2', '0', '0', ' ', 1, 0, 2, 0, 3, 0, 4, 0, '>'};
-    rig::PeerPc peer({.portHere = 6,
-                      .portThere = 2,
-                      .drive = "PEER",
-                      .command = "QARVlite2QARVplus.exe /server COM2",
-                      .spoilFrameHolding = frames == Frames::AllWhole ? std::nullopt : std::optional(records),
-                      .cutThere = frames == Frames::CutAtTheRecords});
-    EXPECT_TRUE(suite::Settings::Lite("ExportImport").SetNumber("ClientMode", 0));
-    EXPECT_TRUE(suite::Settings::Lite("ExportImport").SetText("ClientPort", "COM6"));
+    const std::unique_ptr<rig::PeerPc> peer = StartServer(source_, 299, frames);
     rig::Listener listener(suite::Audience::Sibling);
-    program_.emplace(rig::Start("QARVlite2QARVplus.exe"));
-    rig::WaitForWindow("Connection Type").Click(IDOK);
-    rig::WaitForWindow("Port Settings").Click(IDOK);
-    const rig::Window frame = rig::WaitForWindowOfClass("QARVLiteExportClient");
-
-    // The default folder is selected once its listing, of three pages, has come.
-    const rig::Window files = frame.Item(59651);
-    WAIT_UNTIL(files.Rows().size() == 300);
-    EXPECT_EQ(rig::Window(frame.Item(59650)).TreeChildren({"C:", "QARV"}), std::vector<std::string>{"DATA"});
-    WAIT_UNTIL(std::ranges::any_of(files.Rows(), [](const auto& row) { return row[1] == "O'Neil \"A\""; }));
-    if (frames == Frames::AllWhole) frame.Screenshot("transfer-over-cable");
-    const auto rows = files.Rows();
-    const auto found = std::ranges::find_if(rows, [](const auto& row) { return row[0] == "Main Street(03).DAT"; });
-    ASSERT_NE(found, rows.end());
-    files.SelectRow(static_cast<int>(found - rows.begin()));
-    frame.ChooseCommand(ID_ADD);
-    const rig::Window dialog = rig::WaitForWindow("Select QARV Plus Id");
-    EXPECT_EQ(dialog.Item(IDC_PROPOSED_ID).Text(), "0017");
-    dialog.Click(IDOK);
-    frame.Item(IDC_NEXT).Click();
+    const rig::Window frame = ConnectAndAdd(300);
     const rig::Window transfers = frame.Item(59652);
-
     if (frames == Frames::CutAtTheRecords) {
         // The page gives way to the message and the wizard; the same connection again keeps the lists.
+        frame.Item(IDC_NEXT).Click();
         WaitForStopMessage("Communication with remote computer failed.").Click(IDOK);
         const rig::Window type = rig::WaitForWindow("Connection Type");
         EXPECT_TRUE(type.Item(IDC_SERIAL).IsChecked());
@@ -277,25 +298,22 @@ void OverTheCable::ListAndTransfer(Frames frames) {
         rig::WaitForWindow("Port Settings").Click(IDOK);
         WAIT_UNTIL(!rig::WindowTitled("Port Settings"));
         EXPECT_EQ(transfers.Rows().size(), 1u);
-        EXPECT_EQ(files.Rows().size(), 300u);
+        EXPECT_EQ(frame.Item(59651).Rows().size(), 300u);
         EXPECT_FALSE(rig::FileExists(kTarget));
         EXPECT_EQ(listener.Count(qarv::Command::DataChanged), 0u);
     } else {
-        const rig::Window page = rig::WaitForWindow("Transferring Data");
-        WAIT_UNTIL(page.Item(IDCANCEL).Text() == "OK");
-        const auto transferred = page.Item(IDC_TRANSFER_LIST).Rows();
-        EXPECT_EQ(transferred[0][1], "Completed Ok");
-        EXPECT_EQ(transferred[0][5], "Transferred from 00:00:00  1 Jan 2000 to 01:00:00  1 Jan 2000.");
-        page.Click(IDCANCEL);
+        const auto rows = RunPage(frame);
+        EXPECT_EQ(rows[0][1], "Completed Ok");
+        EXPECT_EQ(rows[0][5], "Transferred from 00:00:00  1 Jan 2000 to 01:00:00  1 Jan 2000.");
         EXPECT_EQ(rig::FileBytes(kTarget), source_);
-        EXPECT_EQ(rig::FileBytes(R"(C:\STORE\LGR\0017.LGR)"), image);
+        EXPECT_EQ(rig::FileBytes(R"(C:\STORE\LGR\0017.LGR)"), image_);
         EXPECT_EQ(listener.WaitFor(qarv::Command::DataChanged), 0x0011FF03u);
         EXPECT_EQ(listener.WaitFor(qarv::Command::DataSaved), 0x00110004u);
         EXPECT_EQ(qarv::Trim(Sql(database_, "SELECT Id, Name, Type FROM SITELIST")), "17|O'Neil \"A\"|Permanent");
     }
     frame.Close();
     EXPECT_EQ(rig::WaitForExit(*program_), 0U);
-    EXPECT_EQ(peer.Unplug(), frames != Frames::AllWhole);
+    EXPECT_EQ(peer->Unplug(), frames != Frames::AllWhole);
 }
 
 TEST_F(OverTheCable, ListsAFolderInPagesSelectsTheDefaultOneAndStoresWhatALocalTransferWould) {
@@ -308,6 +326,30 @@ TEST_F(OverTheCable, AFrameDamagedOnTheWayIsAskedForAgainAndTheStoreEndsTheSame)
 
 TEST_F(OverTheCable, ACableCutDuringATransferLeadsThroughTheWizardAndTheListsStay) {
     ListAndTransfer(Frames::CutAtTheRecords);
+}
+
+TEST_F(OverTheCable, AbortLetsTheFileFinishAndKeepsTheListForAnotherTransfer) {
+    // Some hundred pieces to read, so that the file is still being read when Abort is pressed.
+    const Bytes large = test::DataFileBuilder(Strategy::Count).Site("O'Neil \"A\"").Repeat(7, 50000).Build();
+    const std::unique_ptr<rig::PeerPc> peer = StartServer(large, 0, Frames::AllWhole);
+    const rig::Window frame = ConnectAndAdd(1);
+    const rig::Window transfers = frame.Item(59652);
+    frame.Item(IDC_NEXT).Click();
+    const rig::Window page = rig::WaitForWindow("Transferring Data");
+    WAIT_UNTIL(page.Item(IDC_TRANSFER_LIST).Rows()[0][1] == "Reading Data");
+    page.Click(IDCANCEL);
+    page.WaitUntilGone();
+    EXPECT_EQ(transfers.Rows().size(), 1u);
+    EXPECT_TRUE(frame.Item(IDC_NEXT).IsEnabled());
+
+    // Transferred again at once, the file waits for the first transfer, which finishes it, and then finds nothing
+    // new; the page hears only of its own.
+    const auto rows = RunPage(frame);
+    EXPECT_EQ(rows[0][1], "Completed Ok");
+    EXPECT_EQ(rows[0][5], "No new data to transfer.");
+    EXPECT_EQ(rig::FileBytes(kTarget), large);
+    frame.Close();
+    EXPECT_EQ(rig::WaitForExit(*program_), 0U);
 }
 
 TEST_F(Client, ASilentPeerLeadsBackThroughTheWizardAndAPortThatDoesNotOpenIsSaid) {
