@@ -574,7 +574,6 @@ bool MainFrame::CreatePanes() {
         return FALSE;
     });
     inner_.OnNotify(kTree, TVN_SELCHANGEDA, [this] { OnTreeSelection(); });
-    inner_.OnNotify<NMITEMACTIVATE>(kFiles, NM_DBLCLK, [this] { AddSelectedFiles(); });
     inner_.OnNotify(kFiles, LVN_BEGINDRAG, [this] { DragSelectedFiles(); });
     inner_.OnNotify<NMLISTVIEW>(kFiles, LVN_COLUMNCLICK, [this](NMLISTVIEW& click) { SortFiles(click.iSubItem); });
     AcceptFileDrops();
