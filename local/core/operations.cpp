@@ -257,7 +257,7 @@ int WorkaboutRead::Copy(const std::string& from, const std::string& to, int step
         OnOwnStep({.code = EngineEventCode::CopyFile, .error = kPathTooLong});
         return step_;
     }
-    Engine().CopyFile({Machine::Handheld, from}, {Machine::Pc, to});
+    Engine().Copy({Machine::Handheld, from}, {Machine::Pc, to});
     return step;
 }
 
@@ -466,7 +466,7 @@ void WorkaboutDelete::Delete(const std::string& path, int step) {
         OnOwnStep({.code = EngineEventCode::DeleteFile, .error = kPathTooLong});
         return;
     }
-    Engine().DeleteFile({Machine::Handheld, path});
+    Engine().Delete({Machine::Handheld, path});
 }
 
 void WorkaboutDelete::StartEntry() {
@@ -534,10 +534,10 @@ SendConfiguration::SendConfiguration(StatusModel& model, OperationHost& host, En
                                      std::string configPath, char drive)
     : Operation(model, host, std::move(factory), port),
       configPath_(std::move(configPath)),
-      targetFolder_(std::string(1, drive) + ":\\brindmor\\configs") {}
+      targetFolder_(Sprintf("%c:\\brindmor\\configs", drive)) {}
 
 void SendConfiguration::OnConnected() {
-    Engine().CreateDirectory({Machine::Handheld, targetFolder_});
+    Engine().CreateFolder({Machine::Handheld, targetFolder_});
 }
 
 void SendConfiguration::OnOwnStep(const EngineEvent& event) {
@@ -553,7 +553,7 @@ void SendConfiguration::OnOwnStep(const EngineEvent& event) {
         if (!FitsMachinePath(target) || !FitsMachinePath(configPath_)) {
             return OnOwnStep({.code = EngineEventCode::CopyFile, .error = kPathTooLong});
         }
-        Engine().CopyFile({Machine::Pc, configPath_}, {Machine::Handheld, target});
+        Engine().Copy({Machine::Pc, configPath_}, {Machine::Handheld, target});
         return;
     }
     if (step_ != 4 || event.code != EngineEventCode::CopyFile) return;

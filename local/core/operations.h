@@ -50,9 +50,9 @@ public:
     virtual void Disconnect() = 0;
     virtual void GetDrives() = 0;
     virtual void GetDirectory(const MachinePath& pattern) = 0;
-    virtual void CopyFile(const MachinePath& from, const MachinePath& to) = 0;
-    virtual void DeleteFile(const MachinePath& path) = 0;
-    virtual void CreateDirectory(const MachinePath& path) = 0;
+    virtual void Copy(const MachinePath& from, const MachinePath& to) = 0;
+    virtual void Delete(const MachinePath& path) = 0;
+    virtual void CreateFolder(const MachinePath& path) = 0;
 };
 
 // None when the engine cannot be created.

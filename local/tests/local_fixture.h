@@ -88,19 +88,19 @@ public:
         const std::uint32_t error = names.empty() ? 2 : 0;
         Complete("GetDirectory " + pattern.path, EngineEventCode::GetDirectory, names, error);
     }
-    void CopyFile(const MachinePath& from, const MachinePath& to) override {
+    void Copy(const MachinePath& from, const MachinePath& to) override {
         auto& source = from.machine == Machine::Pc ? pc_ : handheld_.files;
         auto& target = to.machine == Machine::Pc ? pc_ : handheld_.files;
         const bool present = source.Exists(from.path);
         if (present && !IsFailing("CopyFile " + from.path)) target.Put(to.path, source.Contents(from.path));
         Complete("CopyFile " + from.path + " " + to.path, EngineEventCode::CopyFile, {}, present ? 0 : 2);
     }
-    void DeleteFile(const MachinePath& path) override {
+    void Delete(const MachinePath& path) override {
         const bool present = handheld_.files.Exists(path.path);
         if (present && !IsFailing("DeleteFile " + path.path)) (void)handheld_.files.Remove(path.path);
         Complete("DeleteFile " + path.path, EngineEventCode::DeleteFile, {}, present ? 0 : 2);
     }
-    void CreateDirectory(const MachinePath& path) override {
+    void CreateFolder(const MachinePath& path) override {
         handheld_.files.PutFolder(path.path);
         Complete("CreateDirectory " + path.path, EngineEventCode::CreateDirectory);
     }
