@@ -18,11 +18,9 @@ const TextSource kTexts = [](int id) { return win::LoadText(id); };
 
 std::string DataFolder() {
     std::string folder = suite::Settings::Lite("Local").Text("DataDirectory").value_or("");
-    if (folder.empty()) {
-        folder = win::ProgramFolder() + "data";
-        win::Disk disk;
-        (void)disk.EnsureFolder(folder);
-    }
+    if (folder.empty()) folder = win::ProgramFolder() + "data";
+    win::Disk disk;
+    (void)disk.EnsureFolder(folder);
     return folder;
 }
 

@@ -22,7 +22,7 @@ private:
     win::OwnedImageList images_;
 };
 
-// The PC's data folder: "DataDirectory", or the folder "data" beside the programs, which is made when missing.
+// The PC's data folder: "DataDirectory", or the folder "data" beside the programs. It is made when missing.
 [[nodiscard]] std::string DataFolder();
 
 }  // namespace qarv::local

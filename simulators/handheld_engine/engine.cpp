@@ -15,22 +15,9 @@
 #include <string>
 #include <vector>
 
-namespace {
-
-constexpr CLSID kEngineClass = {0x3C476900, 0xF450, 0x11CF, {0x88, 0x5E, 0x00, 0x20, 0xAF, 0xC0, 0x4E, 0x78}};
-constexpr IID kEngineInterface = {0x3C476901, 0xF450, 0x11CF, {0x88, 0x5E, 0x00, 0x20, 0xAF, 0xC0, 0x4E, 0x78}};
-constexpr DWORD kFailure = 5;
-constexpr DWORD kNoSuchFolder = 3;
-constexpr UINT kRunNext = WM_APP + 1;
-
-#pragma pack(push, 2)
-struct PathRecord {
-    std::uint16_t machine;
-    char path[260];
-};
-#pragma pack(pop)
-
-// The callback as the engine sees it: only the slots it calls have names.
+namespace qarv::test_engine {
+// The callback as the engine sees it: only the slots it calls have names. It stays outside the unnamed namespace, so
+// that the compiler knows its objects come from elsewhere.
 struct Callback : IUnknown {
     virtual HRESULT STDMETHODCALLTYPE OnInit(DWORD) = 0;
     virtual HRESULT STDMETHODCALLTYPE OnConnect(DWORD) = 0;
@@ -51,6 +38,25 @@ struct Callback : IUnknown {
     virtual HRESULT STDMETHODCALLTYPE Slot19(DWORD) = 0;
     virtual HRESULT STDMETHODCALLTYPE OnGetDrives(DWORD, const char*) = 0;
 };
+
+}  // namespace qarv::test_engine
+
+namespace {
+
+using qarv::test_engine::Callback;
+
+constexpr CLSID kEngineClass = {0x3C476900, 0xF450, 0x11CF, {0x88, 0x5E, 0x00, 0x20, 0xAF, 0xC0, 0x4E, 0x78}};
+constexpr IID kEngineInterface = {0x3C476901, 0xF450, 0x11CF, {0x88, 0x5E, 0x00, 0x20, 0xAF, 0xC0, 0x4E, 0x78}};
+constexpr DWORD kFailure = 5;
+constexpr DWORD kNoSuchFolder = 3;
+constexpr UINT kRunNext = WM_APP + 1;
+
+#pragma pack(push, 2)
+struct PathRecord {
+    std::uint16_t machine;
+    char path[260];
+};
+#pragma pack(pop)
 
 std::string Setting(const char* name) {
     char value[MAX_PATH] = {};
