@@ -177,7 +177,7 @@ TEST_F(Local, TheWorkaboutIsListedReadAndCleared) {
     EXPECT_FALSE(rig::FileExists(OnHandheld(root, R"(C\BRINDMOR\LGR\0012.LGR)")));
     EXPECT_FALSE(rig::FileExists(OnHandheld(root, R"(C\BRINDMOR\DAT\0012_02.DAT)")));
     EXPECT_TRUE(rig::FileExists(OnHandheld(root, R"(C\BRINDMOR\DAT\0456_01.DAT)")));
-    const auto log = Split(rig::FileText(root + "\\engine.log"), "\n");
+    const auto log = Split(rig::FileText(root + "\\engine.log"), "\r\n");
     std::vector<std::string> deletes;
     std::ranges::copy_if(log, std::back_inserter(deletes), [](const auto& line) { return line.starts_with("Delete"); });
     EXPECT_EQ(deletes, (std::vector<std::string>{R"(DeleteFile C:\BRINDMOR\LGR\0012.LGR)",

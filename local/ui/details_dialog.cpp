@@ -26,6 +26,7 @@ std::string DataFolder() {
 
 DetailsDialog::DetailsDialog(std::string details) : Dialog(IDD_DETAILS), details_(std::move(details)) {
     OnNotify(IDC_DETAIL_LINES, NM_CLICK, [this] { UpdateViewButton(); });
+    OnNotify(IDC_DETAIL_LINES, LVN_ITEMCHANGED, [this] { UpdateViewButton(); });
     OnNotify(IDC_DETAIL_LINES, NM_DBLCLK, [this] {
         UpdateViewButton();
         View();
@@ -47,14 +48,18 @@ void DetailsDialog::OnCreate() {
     list.AddColumn(win::LoadText(166), win::Scaled(400));
     images_ = win::LoadImageList(IDB_STATUS_IMAGES, 16);
     list.SetImages(images_.get());
-    for (const auto& line : SplitDetails(details_)) list.AddRow({line}, static_cast<int>(DetailImage(kTexts, line)));
+    for (const auto& line : SplitDetails(details_)) {
+        const EntryImage image = DetailImage(kTexts, line);
+        list.AddRow({line}, image == EntryImage::Blank ? I_IMAGENONE : static_cast<int>(image));
+    }
     UpdateViewButton();
 }
 
 void DetailsDialog::UpdateViewButton() {
     viewRow_.reset();
     const win::ListView list = Item<win::ListView>(IDC_DETAIL_LINES);
-    const int focused = static_cast<int>(list.Send(LVM_GETNEXTITEM, -1, LVNI_FOCUSED));
+    int focused = static_cast<int>(list.Send(LVM_GETNEXTITEM, -1, LVNI_FOCUSED));
+    if (focused < 0) focused = list.Selection().value_or(-1);
     if (focused >= 0 && IsSavedFileLine(kTexts, SplitDetails(details_).at(static_cast<std::size_t>(focused)))) {
         viewRow_ = focused;
     }

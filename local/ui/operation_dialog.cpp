@@ -64,6 +64,10 @@ RECT ClientRectOf(HWND dialog, HWND control) {
 
 void MoveTo(HWND control, int x, int y) { SetWindowPos(control, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER); }
 
+int ImageOf(const HandheldEntry& entry) {
+    return entry.image == EntryImage::Blank ? I_IMAGENONE : static_cast<int>(entry.image);
+}
+
 int CALLBACK CompareRows(LPARAM a, LPARAM b, LPARAM key) {
     return CompareEntries(*reinterpret_cast<const HandheldEntry*>(a), *reinterpret_cast<const HandheldEntry*>(b),
                           static_cast<int>(key));
@@ -263,13 +267,13 @@ void OperationDialog::RefreshHistory() {
                                                   : Sprintf("%04d", entry.loggerId);
         const std::string second = entry.isZkjSite ? entry.zkjKey.substr(0, 2) : entry.siteName;
         if (!row) {
-            row = history.AddRow({first, second, entry.statusText}, static_cast<int>(entry.image), data);
+            row = history.AddRow({first, second, entry.statusText}, ImageOf(entry), data);
             continue;
         }
         history.SetCell(*row, 0, first);
         history.SetCell(*row, 1, second);
         history.SetCell(*row, 2, entry.statusText);
-        history.SetImage(*row, static_cast<int>(entry.image));
+        history.SetImage(*row, ImageOf(entry));
     }
 }
 
