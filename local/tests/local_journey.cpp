@@ -18,7 +18,9 @@ constexpr char kData[] = R"(C:\DATA)";
 constexpr char kEngineClassKey[] = R"(Software\Classes\CLSID\{3C476900-F450-11CF-885E-0020AFC04E78}\InprocServer32)";
 constexpr char kEngineSettings[] = R"(Software\QARV Tests\Handheld Engine)";
 
-std::string OnHandheld(const std::string& root, const std::string& path) { return root + "\\" + path; }
+std::string OnHandheld(const std::string& root, const std::string& path) {
+    return root + "\\" + path;
+}
 
 class Local : public testing::Test {
 protected:
@@ -201,7 +203,8 @@ TEST_F(Local, AConfigurationFileGoesToTheChosenDrive) {
     send.Screenshot("local-config-sent");
     send.Click(IDC_CLOSE_BUTTON);
     send.WaitUntilGone();
-    EXPECT_EQ(rig::FileText(OnHandheld(root, R"(A\brindmor\configs\site1.cfg)")), "site1\r\n*Pumping station\r\nV2\r\n");
+    EXPECT_EQ(rig::FileText(OnHandheld(root, R"(A\brindmor\configs\site1.cfg)")),
+              "site1\r\n*Pumping station\r\nV2\r\n");
     EXPECT_EQ(suite::Settings::Plus("LocalComms").Text("ConfigDir"), R"(C:\Configs)");
     EXPECT_EQ(suite::Settings::Plus("LocalComms").Text("WorkaboutConfigDrive"), "A");
 }

@@ -61,9 +61,12 @@ UINT_PTR CALLBACK Hook(HWND child, UINT message, WPARAM, LPARAM lParam) {
         case WM_DESTROY:
             // However the dialog ends, the last drive chosen counts.
             if (state != nullptr && state->drive != nullptr) {
-                if (IsDlgButtonChecked(child, IDC_DRIVE_INTERNAL) == BST_CHECKED) *state->drive = 'M';
-                else if (IsDlgButtonChecked(child, IDC_DRIVE_A) == BST_CHECKED) *state->drive = 'A';
-                else if (IsDlgButtonChecked(child, IDC_DRIVE_B) == BST_CHECKED) *state->drive = 'B';
+                if (IsDlgButtonChecked(child, IDC_DRIVE_INTERNAL) == BST_CHECKED)
+                    *state->drive = 'M';
+                else if (IsDlgButtonChecked(child, IDC_DRIVE_A) == BST_CHECKED)
+                    *state->drive = 'A';
+                else if (IsDlgButtonChecked(child, IDC_DRIVE_B) == BST_CHECKED)
+                    *state->drive = 'B';
             }
             return 0;
         default: return 0;

@@ -2,10 +2,10 @@
 // Workabout's adds the drive that receives the file.
 #pragma once
 
+#include <windows.h>
+
 #include <optional>
 #include <string>
-
-#include <windows.h>
 
 namespace qarv::local {
 

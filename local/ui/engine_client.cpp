@@ -81,7 +81,8 @@ public:
     STDMETHODIMP OnCreateDirectory(DWORD error) override { return Event(EngineEventCode::CreateDirectory, error); }
     STDMETHODIMP OnGetDrives(DWORD error, const char* drives) override {
         win::Guarded([&] {
-            Deliver({.code = EngineEventCode::GetDrives, .error = error,
+            Deliver({.code = EngineEventCode::GetDrives,
+                     .error = error,
                      .names = error == 0 ? DriveNames(drives) : std::vector<std::string>{}});
         });
         return S_OK;
@@ -184,7 +185,9 @@ private:
 
 }  // namespace
 
-void ListenToEngine(std::shared_ptr<EngineListener> listener) { Listener() = std::move(listener); }
+void ListenToEngine(std::shared_ptr<EngineListener> listener) {
+    Listener() = std::move(listener);
+}
 
 std::unique_ptr<HandheldEngine> CreatePsionEngine() {
     win::ComPtr<IPsionEngine> engine;

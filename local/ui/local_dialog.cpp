@@ -142,7 +142,8 @@ bool CLocalDlg::ResizeForSelectionList(bool shrink) {
     const auto moveBy = [&](HWND window, bool grow) {
         RECT bounds{};
         GetWindowRect(window, &bounds);
-        if (GetParent(window) != nullptr) MapWindowPoints(nullptr, GetParent(window), reinterpret_cast<POINT*>(&bounds), 2);
+        if (GetParent(window) != nullptr)
+            MapWindowPoints(nullptr, GetParent(window), reinterpret_cast<POINT*>(&bounds), 2);
         if (grow) {
             bounds.bottom += dy;
         } else {

@@ -38,7 +38,9 @@ constexpr Frames kSent{76, 77};
 
 constexpr char kTemporaryName[] = "QARVWORKABOUTTEMPDIR";
 
-std::string TextOf(int id) { return win::LoadText(id); }
+std::string TextOf(int id) {
+    return win::LoadText(id);
+}
 const TextSource kTexts = [](int id) { return win::LoadText(id); };
 
 int TitleOf(OperationKind kind) {
@@ -62,7 +64,9 @@ RECT ClientRectOf(HWND dialog, HWND control) {
     return rect;
 }
 
-void MoveTo(HWND control, int x, int y) { SetWindowPos(control, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER); }
+void MoveTo(HWND control, int x, int y) {
+    SetWindowPos(control, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+}
 
 int ImageOf(const HandheldEntry& entry) {
     return entry.image == EntryImage::Blank ? I_IMAGENONE : static_cast<int>(entry.image);
@@ -100,7 +104,9 @@ OperationDialog::OperationDialog(OperationRequest request, datafiles::DataLibrar
     });
 }
 
-OperationDialog::~OperationDialog() { EndLink(); }
+OperationDialog::~OperationDialog() {
+    EndLink();
+}
 
 void OperationDialog::OnCreate() {
     GetWindowRect(Handle(), &initialWindow_);
@@ -146,7 +152,8 @@ void OperationDialog::OnCreate() {
 bool OperationDialog::StartOperation() {
     SetText(TextOf(TitleOf(request_.kind)));
     const bool all = request_.selection.empty();
-    model_ = std::make_unique<StatusModel>(kTexts, request_.selection, request_.kind == OperationKind::Interrogate || all);
+    model_ =
+        std::make_unique<StatusModel>(kTexts, request_.selection, request_.kind == OperationKind::Interrogate || all);
     EngineFactory factory = [] { return CreatePsionEngine(); };
     const int port = PortFromSettings();
     switch (request_.kind) {
@@ -159,8 +166,8 @@ bool OperationDialog::StartOperation() {
             ReadServices services{disk_, library_, *questions_,
                                   [](std::uint32_t param) { suite::BroadcastCommand(Command::DataSaved, param); },
                                   request_.dataFolder};
-            operation_ = std::make_unique<WorkaboutRead>(*model_, *this, factory, port, std::move(services),
-                                                         temporaryFolder_);
+            operation_ =
+                std::make_unique<WorkaboutRead>(*model_, *this, factory, port, std::move(services), temporaryFolder_);
             break;
         }
         case OperationKind::Delete:
@@ -168,8 +175,8 @@ bool OperationDialog::StartOperation() {
             operation_ = std::make_unique<WorkaboutDelete>(*model_, *this, factory, port, request_.dataFolder);
             break;
         case OperationKind::SendConfig:
-            operation_ = std::make_unique<SendConfiguration>(*model_, *this, factory, port, request_.configPath,
-                                                             request_.drive);
+            operation_ =
+                std::make_unique<SendConfiguration>(*model_, *this, factory, port, request_.configPath, request_.drive);
             entryLine_ = request_.configPath;
             break;
     }
@@ -334,7 +341,9 @@ void OperationDialog::OnCancel() {
     Close(dialogResult_);
 }
 
-void OperationDialog::PlayLoop(int from, int to) const { Item<win::Animation>(IDC_ANIMATION).Play(from, to); }
+void OperationDialog::PlayLoop(int from, int to) const {
+    Item<win::Animation>(IDC_ANIMATION).Play(from, to);
+}
 
 void OperationDialog::ResizeTo(int width, int height) {
     RECT units = win::RectAt(0, 0, width, height);
@@ -380,8 +389,8 @@ void OperationDialog::Relayout() {
     const int dy = std::max(0, win::Height(now) - win::Height(initialWindow_));
     MoveTo(Item(IDC_DETAILS_TOGGLE), detailsRect_.left + dx, detailsRect_.top);
     MoveTo(Item(IDC_CLOSE_BUTTON), cancelRect_.left + dx, cancelRect_.top);
-    Item(IDC_HISTORY).SetBounds(win::RectAt(listRect_.left, listRect_.top, win::Width(listRect_) + dx,
-                                            win::Height(listRect_) + dy));
+    Item(IDC_HISTORY)
+        .SetBounds(win::RectAt(listRect_.left, listRect_.top, win::Width(listRect_) + dx, win::Height(listRect_) + dy));
 }
 
 void OperationDialog::SortHistory(int column) {

@@ -31,9 +31,13 @@ constexpr std::uint32_t kSerialMonitorCommand = 1003;
 constexpr std::string_view kPageLetters = "CDERSUV";
 constexpr std::string_view kRouteLetters = "KLPTW";
 
-std::string TextOf(int id) { return win::LoadText(id); }
+std::string TextOf(int id) {
+    return win::LoadText(id);
+}
 
-void Broadcast(const CommandPost& post) { suite::BroadcastCommand(static_cast<Command>(post.command), post.param); }
+void Broadcast(const CommandPost& post) {
+    suite::BroadcastCommand(static_cast<Command>(post.command), post.param);
+}
 
 // Named memory that the comms handler reads; it stays while local runs, and a later command of the same name
 // reuses it.
@@ -76,7 +80,9 @@ int CALLBACK CompareListRows(LPARAM a, LPARAM b, LPARAM key) {
                           static_cast<int>(key));
 }
 
-void SortRows(HWND list, int key) { SendMessageA(list, LVM_SORTITEMS, static_cast<WPARAM>(key), reinterpret_cast<LPARAM>(&CompareListRows)); }
+void SortRows(HWND list, int key) {
+    SendMessageA(list, LVM_SORTITEMS, static_cast<WPARAM>(key), reinterpret_cast<LPARAM>(&CompareListRows));
+}
 
 }  // namespace
 
@@ -278,8 +284,9 @@ void CPsionTab::Receive() {
 void CPsionTab::SendConfigFile() {
     ClosePsiWinServer();
     const auto settings = suite::Settings::Lite("LocalComms");
-    const std::string folder = settings.Text("ConfigDir").value_or(
-        suite::IniSettings::WinIni().Text("qarv directories", "logfiles").value_or(""));
+    const std::string folder =
+        settings.Text("ConfigDir")
+            .value_or(suite::IniSettings::WinIni().Text("qarv directories", "logfiles").value_or(""));
     const auto choice = ChooseConfigFile(host_.MainWindow(), folder);
     if (!choice) return;
     settings.SetText("ConfigDir", FolderOfPath(choice->path));
@@ -512,7 +519,9 @@ void CWorkaboutTab::ReadCommand() {
     }
     auto selection = Selection();
     if (selection.empty()) return;
-    Run({.kind = OperationKind::Read, .selection = std::move(selection), .listMode = static_cast<ListMode>(currentList_)});
+    Run({.kind = OperationKind::Read,
+         .selection = std::move(selection),
+         .listMode = static_cast<ListMode>(currentList_)});
     engineUsed_ = true;
     FillLists();
 }
@@ -527,15 +536,18 @@ void CWorkaboutTab::DeleteCommand() {
     }
     auto selection = Selection();
     if (selection.empty()) return;
-    Run({.kind = OperationKind::Delete, .selection = std::move(selection), .listMode = static_cast<ListMode>(currentList_)});
+    Run({.kind = OperationKind::Delete,
+         .selection = std::move(selection),
+         .listMode = static_cast<ListMode>(currentList_)});
     engineUsed_ = true;
     RefreshList();
 }
 
 void CWorkaboutTab::SendConfigFile() {
     const auto settings = suite::Settings::Plus("LocalComms");
-    const std::string folder = settings.Text("ConfigDir").value_or(
-        suite::IniSettings::WinIni().Text("qarv directories", "logfiles").value_or(""));
+    const std::string folder =
+        settings.Text("ConfigDir")
+            .value_or(suite::IniSettings::WinIni().Text("qarv directories", "logfiles").value_or(""));
     const std::string stored = settings.Text("WorkaboutConfigDrive").value_or("M");
     char drive = stored.empty() ? 'M' : stored[0];
     const auto choice = ChooseConfigFile(host_.MainWindow(), folder, &drive);
@@ -564,6 +576,8 @@ void CWorkaboutTab::ShowListMenu() {
     TrackPopupMenu(popup, TPM_RIGHTBUTTON, at.x, at.y, 0, Handle(), nullptr);
 }
 
-void CWorkaboutTab::SortList(int listId, int column) { SortRows(Item(listId), currentList_ * 10 + column); }
+void CWorkaboutTab::SortList(int listId, int column) {
+    SortRows(Item(listId), currentList_ * 10 + column);
+}
 
 }  // namespace qarv::local

@@ -3,11 +3,12 @@
 // set in HKCU\Software\QARV Tests\Handheld Engine: "Root" (the folder), "Fail" and "Hold" (the start of a call's log
 // line that fails or never completes). It logs each call, one a line, to engine.log in the root.
 #include <windows.h>
+
 #include <objbase.h>
 
 #include <algorithm>
-#include <cctype>
 #include <atomic>
+#include <cctype>
 #include <cstdint>
 #include <deque>
 #include <fstream>
@@ -235,7 +236,8 @@ public:
     virtual HRESULT STDMETHODCALLTYPE Delete(PathRecord* path) {
         const std::string line = std::string("DeleteFile ") + path->path;
         DWORD error = 0;
-        if (!Matches(line, fail_) && !Matches(line, hold_) && !::DeleteFileA(OnPc(*path).c_str())) error = GetLastError();
+        if (!Matches(line, fail_) && !Matches(line, hold_) && !::DeleteFileA(OnPc(*path).c_str()))
+            error = GetLastError();
         Complete(line, [error](Callback& to, DWORD failed) { to.OnDeleteFile(failed != 0 ? failed : error); });
         return S_OK;
     }
@@ -318,7 +320,8 @@ private:
         if (search == INVALID_HANDLE_VALUE) return drives;
         do {
             const std::string name = found.cFileName;
-            if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0 && name.size() == 1) drives.push_back(Upper(name));
+            if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0 && name.size() == 1)
+                drives.push_back(Upper(name));
         } while (FindNextFileA(search, &found));
         FindClose(search);
         std::ranges::sort(drives);
@@ -374,4 +377,6 @@ extern "C" HRESULT STDAPICALLTYPE DllGetClassObject(REFCLSID id, REFIID wanted, 
     return factory.QueryInterface(wanted, out);
 }
 
-extern "C" HRESULT STDAPICALLTYPE DllCanUnloadNow() { return objects == 0 ? S_OK : S_FALSE; }
+extern "C" HRESULT STDAPICALLTYPE DllCanUnloadNow() {
+    return objects == 0 ? S_OK : S_FALSE;
+}
