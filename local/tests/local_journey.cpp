@@ -129,7 +129,12 @@ TEST_F(Local, TheWorkaboutIsListedReadAndCleared) {
     local.Screenshot("local-workabout");
     local.Click(IDC_SELECT_LOGGERS);
     WAIT_UNTIL(local.Item(IDC_LOGGER_LIST).IsVisible());
+    local.Settle();
     local.Screenshot("local-workabout-lists");
+    const RECT window = local.ScreenBounds();
+    const RECT close = local.Item(IDOK).ScreenBounds();
+    EXPECT_TRUE(local.Item(IDOK).IsVisible());
+    EXPECT_LT(close.bottom, window.bottom) << close.top << " " << window.top;
     EXPECT_EQ(local.Item(IDC_LOGGER_LIST).Rows(),
               (std::vector<std::vector<std::string>>{{"0012", "LGR, DAT"}, {"0456", "DAT"}}));
     local.Item(IDC_INNER_TABS).Select(1);

@@ -155,6 +155,7 @@ bool CLocalDlg::ResizeForSelectionList(bool shrink) {
     moveBy(Item(IDOK), false);
     moveBy(Item(IDC_ABOUT), false);
     moveBy(Item(IDC_ROUTE_TABS), true);
+    RedrawWindow(Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
     return !shrink;
 }
 
