@@ -93,7 +93,12 @@ TEST_F(Local, TheLoggerPageAsksTheCommsHandlerAndKeepsItsChoices) {
     const win::Process second = rig::Start("local.exe");
     EXPECT_EQ(rig::WaitForExit(second), 0u);
 
-    local.Item(IDC_ROUTE_TABS).Select(2);
+    // A letter typed on a page's button switches the route; one that names no route does nothing.
+    local.Item(IDC_READ_DATA).Post(WM_CHAR, 'k');
+    local.Settle();
+    EXPECT_EQ(local.Item(IDC_ROUTE_TABS).SelectedIndex(), 0);
+    local.Item(IDC_READ_DATA).Post(WM_CHAR, 't');
+    WAIT_UNTIL(local.Item(IDC_ROUTE_TABS).SelectedIndex() == 2);
     local.Settle();
     local.Screenshot("local-psion");
     EXPECT_EQ(suite::Settings::Lite("PsionII").Text("BaudRate"), std::nullopt);
@@ -112,6 +117,11 @@ TEST_F(Local, TheLoggerPageAsksTheCommsHandlerAndKeepsItsChoices) {
     local.Item(IDC_ROUTE_TABS).Select(0);
     local.Settle();
     EXPECT_EQ(local.Item(IDC_BAUD).Text(), "4800");
+
+    suite::BroadcastCommand(static_cast<Command>(300), 0x9B3C41A7);
+    WAIT_UNTIL(local.Text() == "Local Comms (SYSTEM MANAGER)");
+    suite::BroadcastCommand(static_cast<Command>(300), 1);
+    WAIT_UNTIL(local.Text().empty());
 }
 
 TEST_F(Local, TheWorkaboutIsListedReadAndCleared) {
@@ -168,10 +178,36 @@ TEST_F(Local, TheWorkaboutIsListedReadAndCleared) {
     details.Item(IDC_DETAIL_LINES).SelectRow(1);
     WAIT_UNTIL(details.Item(IDC_VIEW).IsEnabled());
     details.Click(IDC_VIEW);
-    WAIT_UNTIL(rig::IsRunning("Graph.exe"));
+    const rig::Window graph = rig::WaitForWindow("Graph*");
+    EXPECT_TRUE(graph.Text().find("site") != std::string::npos) << graph.Text();
+    graph.Close();
+    graph.WaitUntilGone();
     details.Click(IDOK);
     read.Click(IDC_CLOSE_BUTTON);
     read.WaitUntilGone();
+
+    // Again: the file is there now. Advanced offers the site names of the folder; Cancel Download ends the read and
+    // changes nothing.
+    local.Item(IDC_LOGGER_LIST).SelectRow(0);
+    local.Click(IDC_READ_ALL);
+    const rig::Window existing = rig::WaitForWindow("Save Data File");
+    existing.Screenshot("local-save-data-file");
+    existing.Click(IDC_ADVANCED);
+    const rig::Window site = rig::WaitForWindow("Enter Site Details");
+    site.Click(IDC_BROWSE_SITE);
+    const rig::Window names = rig::WaitForWindow("Select Existing Site Name");
+    names.Screenshot("local-select-site-name");
+    EXPECT_EQ(names.Item(IDC_NAMES).Rows(), (std::vector<std::vector<std::string>>{{"site"}}));
+    names.Click(IDOK);
+    names.WaitUntilGone();
+    site.Item(IDC_FILE_BASE).Type("site");
+    site.Screenshot("local-site-details");
+    site.Click(IDOK);
+    const rig::Window again = rig::WaitForWindow("Save Data File");
+    again.Click(IDCANCEL);
+    again.WaitUntilGone();
+    WAIT_UNTIL(local.IsEnabled());
+    EXPECT_EQ(rig::FileBytes(R"(C:\DATA\site(02).dat)"), dat);
 
     // Delete 12 alone: its image, then its data; 456 stays.
     local.Item(IDC_LOGGER_LIST).SelectRow(0);
