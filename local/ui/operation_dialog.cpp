@@ -288,6 +288,7 @@ void OperationDialog::OnFinished(bool completed) {
     const bool sending = request_.kind == OperationKind::SendConfig;
     if (!sending) EndLink();
     if (request_.kind == OperationKind::Read || request_.kind == OperationKind::Delete) RemoveTemporaryFolder();
+    Item<win::Animation>(IDC_ANIMATION).Stop();
     Item<win::Animation>(IDC_ANIMATION).ShowFrame(0);
     Repaint();
 
