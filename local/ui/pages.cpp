@@ -523,7 +523,6 @@ void CWorkaboutTab::ReadCommand() {
          .selection = std::move(selection),
          .listMode = static_cast<ListMode>(currentList_)});
     engineUsed_ = true;
-    FillLists();
 }
 
 void CWorkaboutTab::DeleteCommand() {
