@@ -38,7 +38,7 @@ protected:
         }
     }
 
-    static std::string ConsvmenLog() { return rig::TestBinaryPath("consvmen.log"); }
+    static std::string ConsvmenLog() { return R"(C:\consvmen.log)"; }
 
     // The engine serves the subfolders of the root as the handheld's drives.
     static void UseEngine(const std::string& root, const std::string& hold = "") {

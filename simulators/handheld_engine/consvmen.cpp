@@ -1,14 +1,10 @@
-// Stands in for the link kit's connection manager closer: it notes each start, with its arguments, beside itself.
+// Stands in for the link kit's connection manager closer: it notes each start, with its arguments, in C:\consvmen.log.
+// The file lies in the test's own Wine prefix, so tests that run at once do not mix their notes.
 #include <windows.h>
 
 #include <fstream>
-#include <string>
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR arguments, int) {
-    char path[MAX_PATH] = {};
-    GetModuleFileNameA(nullptr, path, MAX_PATH);
-    std::string log = path;
-    log = log.substr(0, log.rfind('\\') + 1) + "consvmen.log";
-    std::ofstream(log, std::ios::app) << arguments << "\n";
+    std::ofstream(R"(C:\consvmen.log)", std::ios::app) << arguments << "\n";
     return 0;
 }
