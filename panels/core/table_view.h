@@ -20,6 +20,9 @@ public:
     explicit TableView(LoggerTable& table) : table_(&table) {}
 
     [[nodiscard]] std::size_t Size() const { return table_->data.size(); }
+    // All of the data, for moving runs of bytes within it; its size never changes.
+    [[nodiscard]] ByteSpan Data() { return table_->data; }
+    [[nodiscard]] ByteView Data() const { return table_->data; }
     [[nodiscard]] bool Has(std::size_t offset, std::size_t count = 1) const {
         return offset <= Size() && count <= Size() - offset;
     }
