@@ -1,0 +1,139 @@
+// Tunebench over image files and over a logger that Wirehand reads and writes: its panels, what they store, and the
+// job that the exit dialog sends.
+#include "common/suite/command_message.h"
+#include "panels/kivods00/ids.h"
+#include "panels/kivods02/ids.h"
+#include "tests/builders/hex.h"
+#include "tests/builders/image_builder.h"
+#include "tests/rig/rig.h"
+
+namespace qarv::config {
+namespace {
+
+using test::Hex;
+using test::ImageBuilder;
+
+constexpr char kFrameTitle[] = "Logger Settings Editor : Local";
+
+// A packet logger in standby with ID 1234 and one data table of range 20.
+ImageBuilder PacketImage() {
+    return ImageBuilder()
+        .Site("Reservoir")
+        .Table(0, 0, 100)
+        .Set(0, 0, Hex("04 D2"))
+        .Table(1, 2, 80)
+        .Set(1, 0, Hex("00 96 20 00 05 18"));
+}
+
+std::string ImagePath(std::string_view name) {
+    return rig::SuitePath("images\\") + std::string(name);
+}
+
+TEST(EditorOnAFile, ShowsThePanelsOfTheImageAndWritesNothingWithoutChanges) {
+    const Bytes bytes = PacketImage().Build();
+    rig::PutFile(ImagePath("site.lgr"), bytes);
+    const win::Process editor = rig::Start("Tunebench.exe", "\"" + ImagePath("site.lgr") + "\"");
+    const rig::Window frame = rig::WaitForWindow(kFrameTitle);
+    const rig::Window table = frame.ItemOfClass("KIVODS02.DLL");
+    EXPECT_EQ(table.Text(), "Analog Input 1");
+    EXPECT_EQ(table.Item(IDC_RANGE).Text(), "20.000");
+    frame.Screenshot("tunebench-frame");
+    table.Screenshot("tunebench-data-table");
+    frame.ChooseMenu({"File", "Exit"});
+    const rig::Window exit = rig::WaitForWindow("Exit Logger Settings Editor");
+    EXPECT_FALSE(exit.Item("Write changes to logger").IsChecked());
+    exit.Screenshot("tunebench-exit");
+    exit.Click("OK");
+    EXPECT_EQ(rig::WaitForExit(editor), 0U);
+    EXPECT_EQ(rig::FileBytes(ImagePath("site.lgr")), bytes);
+}
+
+constexpr std::uint16_t kLoggerId = 1234;
+
+std::string WorkingFile() {
+    return rig::SuitePath("0000.TMP");
+}
+
+Bytes Slice(const Bytes& bytes, std::size_t offset, std::size_t count) {
+    return {bytes.begin() + static_cast<std::ptrdiff_t>(offset),
+            bytes.begin() + static_cast<std::ptrdiff_t>(offset + count)};
+}
+
+// The test plays the comms handler: it takes the editor's job requests, reads and writes the working file as the
+// handler would, and answers.
+class EditorWithHandler : public testing::Test {
+protected:
+    // The job's code and the logger that it is for; the image that the editor left for it is in `sent`.
+    struct Job {
+        std::uint16_t requester = 0;
+        std::uint16_t logger = 0;
+        Bytes sent;
+    };
+
+    Job TakeJob(std::uint16_t code) {
+        const auto request = CommsRequestParam::Unpack(listener_.WaitFor(static_cast<Command>(code)));
+        return {request.requester, request.logger, rig::FileBytes(WorkingFile())};
+    }
+
+    static void Answer(const Job& job, Command answer, std::uint16_t logger = kLoggerId) {
+        suite::PostCommand(suite::FindRequester(job.requester), answer, logger);
+    }
+
+    // Tunebench reads the logger's tables through the handler and shows its panels.
+    rig::Window StartEditor(const Bytes& loggerImage) {
+        editor_ = rig::Start("Tunebench.exe");
+        const Job read = TakeJob(0xA081);
+        EXPECT_EQ(read.logger, 0) << "whatever logger is there";
+        EXPECT_EQ(read.sent, Bytes(62)) << "the empty image";
+        rig::PutFile(WorkingFile(), loggerImage);
+        Answer(read, Command::JobTalking);
+        Answer(read, Command::JobDone);
+        return rig::WaitForWindow(kFrameTitle);
+    }
+
+    rig::Listener listener_;
+    std::optional<win::Process> editor_;
+};
+
+TEST_F(EditorWithHandler, EditsGoToTheLoggerOnExit) {
+    Bytes image = PacketImage().Build();
+    image[0] = 0;  // The handler marks the image with the family of the logger that it read.
+    const rig::Window frame = StartEditor(image);
+    EXPECT_FALSE(rig::FileExists(WorkingFile())) << "consumed by loading";
+    const rig::Window table = frame.ItemOfClass("KIVODS02.DLL");
+    EXPECT_EQ(table.Item(IDC_RANGE).Text(), "20.000");
+    table.Item(IDC_RANGE).Type("10");
+    table.Item(IDC_RANGE).Leave();
+    WAIT_UNTIL(table.Item(IDC_RANGE).Text() == "10.000");
+    table.Item(IDC_MINUTES).Type("200");
+    table.Item(IDC_MINUTES).Leave();
+    WAIT_UNTIL(table.Item(IDC_MINUTES).Text() == "109");
+    EXPECT_EQ(table.Item(IDC_SECONDS).Text(), "0");
+    table.Screenshot("tunebench-data-table-edited");
+
+    const rig::Window master = frame.ItemOfClass("KIVODS00.DLL");
+    master.Item(IDC_DIAL_NUMBER_FIRST).Type("0t12p3x4");
+    master.Item(IDC_DIAL_NUMBER_FIRST).Leave();
+    WAIT_UNTIL(master.Item(IDC_DIAL_NUMBER_FIRST).Text() == "0T12P34");
+    master.Screenshot("tunebench-master-table");
+
+    frame.ChooseMenu({"File", "Exit"});
+    const rig::Window exit = rig::WaitForWindow("Exit Logger Settings Editor");
+    EXPECT_TRUE(exit.Item("Write changes to logger").IsChecked());
+    exit.Click("OK");
+    const Job write = TakeJob(0xA011);
+    EXPECT_EQ(write.logger, kLoggerId);
+    const auto sent = ReadLoggerImage(write.sent);
+    ASSERT_TRUE(sent);
+    const LoggerTable* data = sent->FindTableRecord(1);
+    EXPECT_EQ(Slice(data->data, 0, 5), Hex("FF 78 20 00 04"));
+    EXPECT_EQ(data->flags & 0x09, 0x09) << "modified, and fresh from the logger";
+    const LoggerTable* masterTable = sent->FindTableRecord(0);
+    EXPECT_EQ(Slice(masterTable->data, 19, 12), ToBytes(std::string_view("0T12P34\0\0\0\0\0", 12)));
+    Answer(write, Command::JobDone);
+    EXPECT_EQ(rig::WaitForExit(*editor_), 0U);
+    EXPECT_FALSE(rig::FileExists(WorkingFile()));
+}
+
+}  // namespace
+}  // namespace qarv::config
