@@ -135,5 +135,102 @@ TEST_F(EditorWithHandler, EditsGoToTheLoggerOnExit) {
     EXPECT_FALSE(rig::FileExists(WorkingFile()));
 }
 
+TEST_F(EditorWithHandler, StartingTheLoggerSendsItsJobAndReadsTheLoggerAgain) {
+    const rig::Window frame = StartEditor(PacketImage().Build());
+    frame.ChooseMenu({"File", "Start/Stop Logger..."});
+    const rig::Window dialog = rig::WaitForWindow("Start/Stop Logger");
+    dialog.Click("Start Logging");
+    EXPECT_TRUE(dialog.Item("Stop logging and clear store").IsChecked());
+    EXPECT_FALSE(dialog.Item("Stop logging and clear store").IsEnabled());
+    EXPECT_TRUE(dialog.Item("Download Data").IsChecked());
+    EXPECT_TRUE(dialog.Item("Set logger to computer clock").IsChecked());
+    EXPECT_FALSE(dialog.Item("Write changes to logger").IsChecked());
+    dialog.Screenshot("tunebench-start-stop");
+    dialog.Click("OK");
+    const Job start = TakeJob(0xA06D);
+    EXPECT_EQ(start.logger, kLoggerId);
+    Answer(start, Command::JobDone);
+
+    const Job read = TakeJob(0xA081);
+    EXPECT_EQ(read.logger, kLoggerId);
+    rig::PutFile(WorkingFile(), PacketImage().Set(0, 18, {1}).Build());
+    Answer(read, Command::JobDone);
+    WAIT_UNTIL(frame.ItemOfClass("KIVODS02.DLL").Item(IDC_RANGE).ClassName() == "Static");
+    const rig::Window table = frame.ItemOfClass("KIVODS02.DLL");
+    EXPECT_EQ(table.Item(IDC_RANGE).Text(), "20.000");
+    EXPECT_EQ(table.Item(IDC_SECONDS).ClassName(), "Static");
+    EXPECT_EQ(table.Item(IDC_UNIT).ClassName(), "Static");
+    table.Screenshot("tunebench-data-table-running");
+    suite::BroadcastCommand(Command::Shutdown);
+    EXPECT_EQ(rig::WaitForExit(*editor_), 0U);
+}
+
+TEST_F(EditorWithHandler, VisitingEveryFieldChangesNoByte) {
+    // Levels whose shown values would not come back to the same byte if they were stored again. The name is there,
+    // since opening the panel fills an empty one.
+    const Bytes image =
+        PacketImage().Set(1, 2, Hex("20 00 04")).Set(1, 8, {100, 201}).Set(1, 65, ToBytes("Inflow")).Build();
+    const rig::Window frame = StartEditor(image);
+    for (const char* panel : {"KIVODS00.DLL", "KIVODS02.DLL"}) {
+        for (const rig::Window& control : frame.ItemOfClass(panel).Descendants())
+            if (control.ClassName() == "Edit") control.Leave();
+    }
+    EXPECT_EQ(frame.ItemOfClass("KIVODS02.DLL").Item(IDC_LOW_LEVEL).Text(), "3.9370");
+    frame.ChooseMenu({"File", "Exit"});
+    const rig::Window exit = rig::WaitForWindow("Exit Logger Settings Editor");
+    EXPECT_FALSE(exit.Item("Write changes to logger").IsChecked());
+    exit.Click("Download Data");
+    exit.Click("OK");
+    const Job download = TakeJob(0xA041);
+    auto sent = ReadLoggerImage(download.sent);
+    ASSERT_TRUE(sent);
+    for (LoggerTable& table : sent->tables) table.flags &= ~0x08;
+    EXPECT_EQ(EncodeLoggerImage(*sent), image);
+    Answer(download, Command::JobDone);
+    EXPECT_EQ(rig::WaitForExit(*editor_), 0U);
+}
+
+TEST_F(EditorWithHandler, AFailedReadEndsTheProgramAndAFailedWriteKeepsTheExitDialog) {
+    editor_ = rig::Start("Tunebench.exe");
+    Answer(TakeJob(0xA081), Command::JobFailed);
+    EXPECT_EQ(rig::WaitForExit(*editor_), 0U);
+
+    const rig::Window frame = StartEditor(PacketImage().Build());
+    frame.ChooseMenu({"File", "Exit"});
+    rig::WaitForWindow("Exit Logger Settings Editor").Click("Download Data");
+    rig::WaitForWindow("Exit Logger Settings Editor").Click("OK");
+    Answer(TakeJob(0xA041), Command::JobFailed);
+    const rig::Window exit = rig::WaitForWindow("Exit Logger Settings Editor");
+    WAIT_UNTIL(exit.IsEnabled());
+    exit.Click("Cancel");
+    exit.WaitUntilGone();
+    EXPECT_TRUE(rig::IsRunning(*editor_));
+
+    // The application bar's end reaches the editor while it waits for the handler.
+    frame.ChooseMenu({"File", "Update From Logger"});
+    std::ignore = TakeJob(0xA081);
+    suite::BroadcastCommand(Command::Shutdown);
+    EXPECT_EQ(rig::WaitForExit(*editor_), 0U);
+}
+
+TEST(EditorOnAFile, RefusesABrokenImageAndDeletesOnlyTheWorkingFile) {
+    Bytes cut = PacketImage().Build();
+    cut.resize(cut.size() - 20);
+    rig::PutFile(ImagePath("cut.lgr"), cut);
+    const win::Process refused = rig::Start("Tunebench.exe", ImagePath("cut.lgr"));
+    rig::AnswerMessageBox("This release of QARV\ndoes not support this logger!");
+    EXPECT_EQ(rig::WaitForExit(refused), 0U);
+
+    const std::string kept = rig::SuitePath("A.TMP\\site.lgr");
+    rig::PutFile(kept, PacketImage().Table(2, 65, 200).Build());
+    rig::Listener listener;
+    const win::Process editor = rig::Start("Tunebench.exe", "\"" + kept + "\"");
+    rig::WaitForWindow(kFrameTitle);
+    EXPECT_EQ(listener.WaitFor(Command{0}) >> 16, 256U + 65) << "the profile table's panel is missing";
+    EXPECT_TRUE(rig::FileExists(kept));
+    suite::BroadcastCommand(Command::Shutdown);
+    EXPECT_EQ(rig::WaitForExit(editor), 0U);
+}
+
 }  // namespace
 }  // namespace qarv::config

@@ -121,6 +121,7 @@ win::WindowRef PanelWindow::AddControl(const char* className, int id, const Plac
 }
 
 win::WindowRef PanelWindow::AddEdit(int id, const Place& place, const std::string& text, DWORD style) {
+    shown_[id] = text;
     return AddControl("EDIT", id, place, text, WS_TABSTOP | WS_BORDER | style);
 }
 
@@ -153,21 +154,26 @@ void PanelWindow::AddLabel(double x, double y, std::string text, bool centred) {
 
 void PanelWindow::OnFieldLeft(int id, std::function<void(const std::string& typed)> commit) {
     OnControl(id, EN_KILLFOCUS, [this, id, commit = std::move(commit)] {
-        const win::Edit field(Item(id));
-        if (!field.IsModified()) return;
-        field.Send(EM_SETMODIFY, FALSE);
-        commit(field.Text());
+        const std::string typed = Item(id).Text();
+        if (typed == shown_[id]) return;
+        shown_[id] = typed;
+        commit(typed);
     });
 }
 
 void PanelWindow::OnFieldChanged(int id, std::function<void(const std::string& typed)> commit) {
-    OnEdit(id, [this, id, commit = std::move(commit)] { commit(Item(id).Text()); });
+    OnControl(id, EN_CHANGE, [this, id, commit = std::move(commit)] {
+        const std::string typed = Item(id).Text();
+        if (typed == shown_[id]) return;
+        shown_[id] = typed;
+        commit(typed);
+    });
 }
 
-void PanelWindow::ShowInField(int id, const std::string& text) const {
+void PanelWindow::ShowInField(int id, const std::string& text) {
+    shown_[id] = text;
     const win::WindowRef field = Item(id);
     if (field.Text() != text) field.SetText(text);
-    field.Send(EM_SETMODIFY, FALSE);
 }
 
 void PanelWindow::OnToggle(int id, std::function<std::optional<bool>()> toggle) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -69,12 +70,13 @@ protected:
     // A text painted at a place, centred there when asked.
     void AddLabel(double x, double y, std::string text, bool centred = false);
 
-    // The user left a field whose text they changed: filling a field from code is no change.
+    // The user left a field whose text is no longer the one that the panel showed: filling a field from code, or
+    // visiting it, is no change.
     void OnFieldLeft(int id, std::function<void(const std::string& typed)> commit);
-    // A field whose every change is committed.
+    // A field whose every change of text is committed.
     void OnFieldChanged(int id, std::function<void(const std::string& typed)> commit);
     // Shows a text in a field without making it look typed.
-    void ShowInField(int id, const std::string& text) const;
+    void ShowInField(int id, const std::string& text);
 
     // A check box that the panel toggles itself: the action flips the table's bit and returns the new state.
     void OnToggle(int id, std::function<std::optional<bool>()> toggle);
@@ -103,6 +105,7 @@ private:
     bool loggerRunning_ = false;
     win::OwnedFont font_;
     std::vector<Label> labels_;
+    std::map<int, std::string> shown_;  // The text that each field had from the panel.
 };
 
 // What each panel library gives the skeleton.
