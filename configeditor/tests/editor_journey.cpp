@@ -3,6 +3,7 @@
 #include "common/suite/command_message.h"
 #include "panels/kivods00/ids.h"
 #include "panels/kivods02/ids.h"
+#include "panels/kivogx00/ids.h"
 #include "tests/builders/hex.h"
 #include "tests/builders/image_builder.h"
 #include "tests/rig/rig.h"
@@ -298,6 +299,55 @@ TEST(EditorOnAFile, PastesTheChosenTableOfAnotherEditorsImage) {
     suite::BroadcastCommand(Command::Shutdown);
     EXPECT_EQ(rig::WaitForExit(editor), 0U);
     EXPECT_EQ(rig::FileBytes(ImagePath("target.lgr")), target) << "an image file is never saved";
+}
+
+// A 'U' logger recording every minute, 90 seconds behind the PC, with three configuration rows in its notepad.
+ImageBuilder VskImage() {
+    return test::VskImageBuilder("U100")
+        .Set(VskTable::Identity, 3, ToBytes("123"))
+        .Set(VskTable::Identity, 7, ToBytes("Pressure"))
+        .Set(VskTable::ClockCheck, 0, Hex("E407 0600 0100 0A00 0000 0000  E407 0600 0100 0A00 0100 1E00"))
+        .Set(VskTable::Memory, 97, {1, 1})
+        .Notepad({"QARV NOTEPAD", "SITE NAME\\Reservoir  \\!HIDDEN\\x\\QARV ID\\?42"});
+}
+
+TEST_F(EditorWithHandler, GlobalSettingsChangeTheTimeBaseAndTheNotepadInPlace) {
+    const Bytes image = VskImage().Build();
+    rig::PutFile(ImagePath("vsk.lgr"), image);
+    editor_ = rig::Start("Tunebench.exe", "\"" + ImagePath("vsk.lgr") + "\"");
+    const rig::Window frame = rig::WaitForWindow(kFrameTitle);
+    const rig::Window panel = frame.ItemOfClass("KIVOGX00.DLL");
+    EXPECT_EQ(panel.Text(), "Global Settings");
+    const rig::Window timeBase = panel.Item(IDC_TIME_BASE);
+    EXPECT_EQ(timeBase.Send(CB_GETCOUNT), 29);
+    EXPECT_EQ(timeBase.SelectedIndex(), 11) << "1 min";
+    EXPECT_EQ(panel.Item(IDC_ROW_LABEL_FIRST).Text(), "SITE NAME");
+    EXPECT_EQ(panel.Item(IDC_ROW_VALUE_FIRST).Text(), "Reservoir");
+    EXPECT_EQ(GetDlgItem(panel, IDC_ROW_VALUE_FIRST + 1), nullptr) << "a hidden row";
+    EXPECT_FALSE(panel.Item(IDC_ROW_VALUE_FIRST + 2).IsEnabled()) << "a value that the logger keeps";
+    panel.Screenshot("tunebench-global-settings");
+
+    timeBase.Select(19);
+    EXPECT_EQ(listener_.WaitFor(static_cast<Command>(513)), 0U);
+    panel.Item(IDC_ROW_VALUE_FIRST).Type("Dam\\1!");
+    frame.ChooseMenu({"File", "Exit"});
+    const rig::Window exit = rig::WaitForWindow("Exit Logger Settings Editor");
+    EXPECT_TRUE(exit.Item("Write changes to logger").IsChecked());
+    exit.Click("OK");
+    const Job write = TakeJob(0xA011);
+    auto sent = ReadLoggerImage(write.sent);
+    ASSERT_TRUE(sent);
+    const LoggerTable* setup = sent->FindTableRecord(2);
+    EXPECT_EQ(Slice(setup->data, 97, 2), Hex("0F 01")) << "15 minutes";
+    EXPECT_TRUE(setup->IsChanged());
+    const LoggerTable* notepad = sent->FindTableRecord(4);
+    EXPECT_TRUE(notepad->IsChanged());
+    EXPECT_EQ(Slice(notepad->data, 0, 40),
+              ToBytes(std::string_view("\x0DQARV NOTEPAD\0\x2CSITE NAME\0Dam 1!     \0!HIDDEN\0", 40)))
+        << "the value keeps its width; a backslash becomes a blank, a '!' inside the record stays";
+    EXPECT_FALSE(sent->FindTableRecord(0)->IsChanged());
+    Answer(write, Command::JobDone);
+    EXPECT_EQ(rig::WaitForExit(*editor_), 0U);
 }
 
 }  // namespace

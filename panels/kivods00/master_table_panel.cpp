@@ -120,12 +120,12 @@ private:
         AddGroup({1, 10.5, 60, 10.5}, win::LoadText(IDS_POWER_ALARMS));
         const std::string alarm = win::LoadText(IDS_MASTER_ALARM);
         const std::string mask = win::LoadText(IDS_MASTER_MASK);
-        AddLabel(31, 11.5, alarm, true);
-        AddLabel(31, 12.5, mask, true);
-        AddLabel(39, 11.5, win::LoadText(IDS_MASTER_DIAL), true);
-        AddLabel(39, 12.5, mask, true);
-        AddLabel(46, 11.5, alarm, true);
-        AddLabel(46, 12.5, win::LoadText(IDS_MASTER_PRIORITY), true);
+        AddLabel(31, 11.5, alarm, LabelAlign::Centre);
+        AddLabel(31, 12.5, mask, LabelAlign::Centre);
+        AddLabel(39, 11.5, win::LoadText(IDS_MASTER_DIAL), LabelAlign::Centre);
+        AddLabel(39, 12.5, mask, LabelAlign::Centre);
+        AddLabel(46, 11.5, alarm, LabelAlign::Centre);
+        AddLabel(46, 12.5, win::LoadText(IDS_MASTER_PRIORITY), LabelAlign::Centre);
         AddLabel(51, 11.5, win::LoadText(IDS_MASTER_CLEAR_STATUS));
         int row = 0;
         for (const int bit : MasterTable::kPowerAlarmBits) {

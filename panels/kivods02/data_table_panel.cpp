@@ -160,12 +160,12 @@ private:
         AddGroup({5, 92, 239, 84}, win::LoadText(IDS_ALARMS));
         const std::string alarm = win::LoadText(IDS_ALARM);
         const std::string mask = win::LoadText(IDS_MASK);
-        AddLabel(78, 100, alarm, true);
-        AddLabel(78, 109, mask, true);
-        AddLabel(116, 100, win::LoadText(IDS_DIAL), true);
-        AddLabel(116, 109, mask, true);
-        AddLabel(161, 100, alarm, true);
-        AddLabel(161, 109, win::LoadText(IDS_PRIORITY), true);
+        AddLabel(78, 100, alarm, LabelAlign::Centre);
+        AddLabel(78, 109, mask, LabelAlign::Centre);
+        AddLabel(116, 100, win::LoadText(IDS_DIAL), LabelAlign::Centre);
+        AddLabel(116, 109, mask, LabelAlign::Centre);
+        AddLabel(161, 100, alarm, LabelAlign::Centre);
+        AddLabel(161, 109, win::LoadText(IDS_PRIORITY), LabelAlign::Centre);
         AddLabel(198, 100, win::LoadText(IDS_CLEAR_STATUS));
         for (int event = 0; event < kAlarmEvents; ++event) {
             const double y = kRowsTop + kRowStep * event;

@@ -148,8 +148,27 @@ win::WindowRef PanelWindow::AddDropDown(int id, const Place& place, const std::v
     return list;
 }
 
-void PanelWindow::AddLabel(double x, double y, std::string text, bool centred) {
-    labels_.push_back({x, y, std::move(text), centred});
+win::WindowRef PanelWindow::AddChoiceList(int id, const Place& place, const std::vector<std::string>& entries,
+                                          std::optional<int> selected) {
+    const INITCOMMONCONTROLSEX classes{sizeof(INITCOMMONCONTROLSEX), ICC_USEREX_CLASSES};
+    InitCommonControlsEx(&classes);
+    const win::WindowRef list = AddControl(WC_COMBOBOXEXA, id, place, "", WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST);
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        COMBOBOXEXITEMA item{
+            .mask = CBEIF_TEXT, .iItem = static_cast<INT_PTR>(i), .pszText = const_cast<char*>(entries[i].c_str())};
+        list.Send(CBEM_INSERTITEMA, 0, &item);
+    }
+    list.Send(CB_SETCURSEL, selected.value_or(-1));
+    return list;
+}
+
+std::optional<int> PanelWindow::ChosenIndex(int id) const {
+    const auto index = static_cast<int>(Item(id).Send(CB_GETCURSEL));
+    return index >= 0 ? std::optional<int>(index) : std::nullopt;
+}
+
+void PanelWindow::AddLabel(double x, double y, std::string text, LabelAlign align) {
+    labels_.push_back({x, y, std::move(text), align});
 }
 
 void PanelWindow::OnFieldLeft(int id, std::function<void(const std::string& typed)> commit) {
@@ -188,7 +207,9 @@ void PanelWindow::Paint() const {
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
     for (const Label& label : labels_) {
-        SetTextAlign(dc, label.centred ? TA_CENTER : TA_LEFT);
+        SetTextAlign(dc, label.align == LabelAlign::Centre  ? TA_CENTER
+                         : label.align == LabelAlign::Right ? TA_RIGHT
+                                                            : TA_LEFT);
         TextOutA(dc, PixelsX(label.x), PixelsY(label.y), label.text.c_str(), static_cast<int>(label.text.size()));
     }
 }

@@ -22,6 +22,8 @@ struct Place {
     double height = 0;
 };
 
+enum class LabelAlign { Left, Centre, Right };
+
 enum class LayoutUnit {
     DialogUnits,     // A quarter of the dialog base width, an eighth of its height.
     CharacterCells,  // The average width and the height of the system font.
@@ -67,8 +69,15 @@ protected:
     win::WindowRef AddDropDown(int id, const Place& place, const std::vector<std::string>& entries,
                                std::optional<int> selected);
 
-    // A text painted at a place, centred there when asked.
-    void AddLabel(double x, double y, std::string text, bool centred = false);
+    // An extended combo box that drops down a list of choices; the entries are matched by their index.
+    win::WindowRef AddChoiceList(int id, const Place& place, const std::vector<std::string>& entries,
+                                 std::optional<int> selected);
+    [[nodiscard]] std::optional<int> ChosenIndex(int id) const;
+
+    // A text painted at a place: it starts there, is centred on it, or ends there.
+    void AddLabel(double x, double y, std::string text, LabelAlign align = LabelAlign::Left);
+    // Replaces the texts that were painted, as a panel's state changes.
+    void ClearLabels() { labels_.clear(); }
 
     // The user left a field whose text is no longer the one that the panel showed: filling a field from code, or
     // visiting it, is no change.
@@ -93,7 +102,7 @@ private:
     struct Label {
         double x, y;
         std::string text;
-        bool centred;
+        LabelAlign align;
     };
 
     LayoutUnit unit_;
