@@ -4,6 +4,7 @@
 #include "panels/kivods00/ids.h"
 #include "panels/kivods02/ids.h"
 #include "panels/kivogx00/ids.h"
+#include "panels/kivogx02/ids.h"
 #include "tests/builders/hex.h"
 #include "tests/builders/image_builder.h"
 #include "tests/rig/rig.h"
@@ -348,6 +349,44 @@ TEST_F(EditorWithHandler, GlobalSettingsChangeTheTimeBaseAndTheNotepadInPlace) {
     EXPECT_FALSE(sent->FindTableRecord(0)->IsChanged());
     Answer(write, Command::JobDone);
     EXPECT_EQ(rig::WaitForExit(*editor_), 0U);
+}
+
+TEST(EditorOnAFile, ChannelWindowsFollowTheTimeBase) {
+    // Channel 1 measures a voltage every 4 time bases of 15 minutes; channel 2 is an unused state input, which a 'U'
+    // logger shows all the same.
+    rig::PutFile(ImagePath("channels.lgr"),
+                 VskImage()
+                     .Set(VskTable::Memory, 64, {4})
+                     .Set(VskTable::Memory, 80, {0x09, 0, 0x02})
+                     .Set(VskTable::Memory, 97, {15, 1})
+                     .Set(VskTable::Memory, 400, Hex("8000"))
+                     .Set(VskTable::Memory, 416, Hex("9000"))
+                     .Set(VskTable::Memory, 432, Hex("FFFF"))
+                     .Notepad({"QARV NOTEPAD", "SITE NAME\\Reservoir", "", "CH 1 NAME\\Flow\\SCALE\\10 m"})
+                     .Build());
+    const win::Process editor = rig::Start("Tunebench.exe", "\"" + ImagePath("channels.lgr") + "\"");
+    const rig::Window frame = rig::WaitForWindow(kFrameTitle);
+    WAIT_UNTIL(frame.Descendants().size() > 0 && frame.ItemOfClass("KIVOGX02.DLL"));
+    std::vector<rig::Window> channels;
+    for (const rig::Window& window : frame.Descendants())
+        if (window.ClassName() == "KIVOGX02.DLL") channels.push_back(window);
+    ASSERT_EQ(channels.size(), 2U);
+    std::ranges::sort(channels, {}, [](const rig::Window& window) { return window.Text(); });
+    EXPECT_EQ(channels[0].Text(), " (Ch. 2 : State)");
+    EXPECT_EQ(channels[1].Text(), "Flow (Ch. 1 : Voltage)");
+    std::swap(channels[0], channels[1]);
+    const rig::Window rate = channels[0].Item(IDC_RATE);
+    EXPECT_EQ(rate.SelectedIndex(), 3) << "rates count from 1";
+    EXPECT_EQ(rate.Entries().at(3), "1 hours");
+    EXPECT_EQ(rate.Entries().at(2), "45 minutes");
+    channels[0].Screenshot("tunebench-channel");
+    EXPECT_EQ(GetDlgItem(channels[1], IDC_RATE), nullptr) << "a channel that is not enabled has no rate";
+
+    frame.ItemOfClass("KIVOGX00.DLL").Item(IDC_TIME_BASE).Select(21);
+    WAIT_UNTIL(rate.Entries().at(3) == "2 hours");
+    EXPECT_EQ(rate.SelectedIndex(), 3) << "the stored rate stays";
+    suite::BroadcastCommand(Command::Shutdown);
+    EXPECT_EQ(rig::WaitForExit(editor), 0U);
 }
 
 }  // namespace

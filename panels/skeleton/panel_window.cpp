@@ -83,7 +83,7 @@ LRESULT PanelWindow::Default(const win::Message& message) {
 
 LoggerTable* PanelWindow::OwnTable() const {
     if (image_ == nullptr) return nullptr;
-    return image_->FindTableRecord(createNumber_);
+    return image_->FindTableRecord(OwnTableNumber());
 }
 
 RECT PanelWindow::Pixels(const Place& place) const {
@@ -153,13 +153,19 @@ win::WindowRef PanelWindow::AddChoiceList(int id, const Place& place, const std:
     const INITCOMMONCONTROLSEX classes{sizeof(INITCOMMONCONTROLSEX), ICC_USEREX_CLASSES};
     InitCommonControlsEx(&classes);
     const win::WindowRef list = AddControl(WC_COMBOBOXEXA, id, place, "", WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST);
+    FillChoiceList(id, entries, selected);
+    return list;
+}
+
+void PanelWindow::FillChoiceList(int id, const std::vector<std::string>& entries, std::optional<int> selected) const {
+    const win::WindowRef list = Item(id);
+    list.Send(CB_RESETCONTENT);
     for (std::size_t i = 0; i < entries.size(); ++i) {
         COMBOBOXEXITEMA item{
             .mask = CBEIF_TEXT, .iItem = static_cast<INT_PTR>(i), .pszText = const_cast<char*>(entries[i].c_str())};
         list.Send(CBEM_INSERTITEMA, 0, &item);
     }
     list.Send(CB_SETCURSEL, selected.value_or(-1));
-    return list;
 }
 
 std::optional<int> PanelWindow::ChosenIndex(int id) const {

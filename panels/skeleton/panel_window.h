@@ -49,6 +49,8 @@ protected:
     LRESULT Default(const win::Message& message) override;
 
     [[nodiscard]] LoggerImage& Image() const { return *image_; }
+    // The creation block's number, unless the panel's windows share one table.
+    [[nodiscard]] virtual int OwnTableNumber() const { return createNumber_; }
     [[nodiscard]] LoggerTable* OwnTable() const;
     [[nodiscard]] int CreateNumber() const { return createNumber_; }
     [[nodiscard]] bool IsLocal() const { return local_; }
@@ -72,6 +74,7 @@ protected:
     // An extended combo box that drops down a list of choices; the entries are matched by their index.
     win::WindowRef AddChoiceList(int id, const Place& place, const std::vector<std::string>& entries,
                                  std::optional<int> selected);
+    void FillChoiceList(int id, const std::vector<std::string>& entries, std::optional<int> selected) const;
     [[nodiscard]] std::optional<int> ChosenIndex(int id) const;
 
     // A text painted at a place: it starts there, is centred on it, or ends there.
