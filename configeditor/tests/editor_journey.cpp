@@ -3,6 +3,7 @@
 #include "common/suite/command_message.h"
 #include "panels/kivods00/ids.h"
 #include "panels/kivods02/ids.h"
+#include "panels/kivods21/ids.h"
 #include "panels/kivogx00/ids.h"
 #include "panels/kivogx02/ids.h"
 #include "tests/builders/hex.h"
@@ -26,7 +27,8 @@ ImageBuilder PacketImage() {
         .Table(0, 0, 100)
         .Set(0, 0, Hex("04 D2"))
         .Table(1, 2, 80)
-        .Set(1, 0, Hex("00 96 20 00 05 18"));
+        .Set(1, 0, Hex("00 96 20 00 05 18"))
+        .Table(5, 33, 40);
 }
 
 std::string ImagePath(std::string_view name) {
@@ -120,6 +122,7 @@ TEST_F(EditorWithHandler, EditsGoToTheLoggerOnExit) {
     master.Item(IDC_DIAL_NUMBER_FIRST).Leave();
     WAIT_UNTIL(master.Item(IDC_DIAL_NUMBER_FIRST).Text() == "0T12P34");
     master.Screenshot("tunebench-master-table");
+    frame.ItemOfClass("KIVODS21.DLL").Item(IDC_SCRATCH_TEXT).Type("pump 1");
 
     frame.ChooseMenu({"File", "Exit"});
     const rig::Window exit = rig::WaitForWindow("Exit Logger Settings Editor");
@@ -134,6 +137,7 @@ TEST_F(EditorWithHandler, EditsGoToTheLoggerOnExit) {
     EXPECT_EQ(data->flags & 0x09, 0x09) << "modified, and fresh from the logger";
     const LoggerTable* masterTable = sent->FindTableRecord(0);
     EXPECT_EQ(Slice(masterTable->data, 19, 12), ToBytes(std::string_view("0T12P34\0\0\0\0\0", 12)));
+    EXPECT_EQ(Slice(sent->FindTableRecord(5)->data, 0, 7), ToBytes(std::string_view("pump 1\0", 7)));
     Answer(write, Command::JobDone);
     EXPECT_EQ(rig::WaitForExit(*editor_), 0U);
     EXPECT_FALSE(rig::FileExists(WorkingFile()));
@@ -175,7 +179,7 @@ TEST_F(EditorWithHandler, VisitingEveryFieldChangesNoByte) {
     const Bytes image =
         PacketImage().Set(1, 2, Hex("20 00 04")).Set(1, 8, {100, 201}).Set(1, 65, ToBytes("Inflow")).Build();
     const rig::Window frame = StartEditor(image);
-    for (const char* panel : {"KIVODS00.DLL", "KIVODS02.DLL"}) {
+    for (const char* panel : {"KIVODS00.DLL", "KIVODS02.DLL", "KIVODS21.DLL"}) {
         for (const rig::Window& control : frame.ItemOfClass(panel).Descendants())
             if (control.ClassName() == "Edit") control.Leave();
     }
@@ -279,7 +283,8 @@ TEST(EditorOnAFile, PastesTheChosenTableOfAnotherEditorsImage) {
     EXPECT_EQ(paste.Item(kPasteDescription).Text(),
               "This logger description is from : Reservoir, which has logger id : 1234");
     const rig::Window list = paste.Item(kPasteList);
-    EXPECT_EQ(list.Entries(), (std::vector<std::string>{"Master Data Table", "Anlg. In Strat. 2"}));
+    EXPECT_EQ(list.Entries(),
+              (std::vector<std::string>{"Master Data Table", "Anlg. In Strat. 2", "Scratch Pad Strategy"}));
     list.Send(LB_SETSEL, TRUE, 1);
     paste.Screenshot("tunebench-paste");
     paste.Click("Paste");
