@@ -4,6 +4,7 @@
 #include "panels/kivods00/ids.h"
 #include "panels/kivods02/ids.h"
 #include "panels/kivods21/ids.h"
+#include "panels/kivods41/ids.h"
 #include "panels/kivogx00/ids.h"
 #include "panels/kivogx02/ids.h"
 #include "tests/builders/hex.h"
@@ -229,6 +230,8 @@ TEST(EditorOnAFile, RefusesABrokenImageAndDeletesOnlyTheWorkingFile) {
     rig::AnswerMessageBox("This release of QARV\ndoes not support this logger!");
     EXPECT_EQ(rig::WaitForExit(refused), 0U);
 
+    // This suite lacks the panel of profile tables.
+    ASSERT_TRUE(DeleteFileA(rig::SuitePath("KIVODS41.DLL").c_str()));
     const std::string kept = rig::SuitePath("A.TMP\\site.lgr");
     rig::PutFile(kept, PacketImage().Table(2, 65, 200).Build());
     rig::Listener listener;
@@ -392,6 +395,50 @@ TEST(EditorOnAFile, ChannelWindowsFollowTheTimeBase) {
     EXPECT_EQ(rate.SelectedIndex(), 3) << "the stored rate stays";
     suite::BroadcastCommand(Command::Shutdown);
     EXPECT_EQ(rig::WaitForExit(editor), 0U);
+}
+
+TEST_F(EditorWithHandler, TheProfileTableCountsTimesInItsStep) {
+    // Channel 2 logs every 15 minutes over a range of 10; the profiles step every 15 minutes.
+    const Bytes image = PacketImage()
+                            .Table(2, 2, 80)
+                            .Set(2, 0, Hex("23 28 20 00 04 18"))
+                            .Table(3, 65, 34 + 3 * 96 + 78)
+                            .Set(3, 0, {15})
+                            .Build();
+    rig::PutFile(ImagePath("profiles.lgr"), image);
+    editor_ = rig::Start("Tunebench.exe", "\"" + ImagePath("profiles.lgr") + "\"");
+    const rig::Window frame = rig::WaitForWindow(kFrameTitle);
+    const rig::Window panel = frame.ItemOfClass("KIVODS41.DLL");
+    EXPECT_EQ(panel.Text(), "Profile Table");
+    EXPECT_EQ(panel.Item(IDC_PROFILE_NAME_FIRST).Text(), "Profile 1");
+    EXPECT_EQ(panel.Item(IDC_DESIRED_NEXT).Entries(),
+              (std::vector<std::string>{"Profile 1", "Profile 2", "Profile 3"}));
+    panel.Item(IDC_SWITCH_TIME).Type("1:30");
+    panel.Item(IDC_SWITCH_TIME).Leave();
+    WAIT_UNTIL(panel.Item(IDC_SWITCH_TIME).Text() == "1:30");
+    panel.Item(IDC_FLOW_START).Type("99:00");
+    panel.Item(IDC_FLOW_START).Leave();
+    WAIT_UNTIL(panel.Item(IDC_FLOW_START).Text() == "63:45");
+    panel.Item(IDC_PROFILE_NAME_FIRST + 1).Type("Night");
+    panel.Item(IDC_PROFILE_NAME_FIRST + 1).Leave();
+    WAIT_UNTIL(panel.Item(IDC_DESIRED_NEXT).Entries().at(1) == "Night");
+    panel.Post(WM_SYSCOMMAND, SC_RESTORE);
+    panel.Settle();
+    panel.Screenshot("tunebench-profile-table");
+
+    frame.ChooseMenu({"File", "Exit"});
+    rig::WaitForWindow("Exit Logger Settings Editor").Click("OK");
+    const Job write = TakeJob(0xA211);
+    auto sent = ReadLoggerImage(write.sent);
+    ASSERT_TRUE(sent);
+    const LoggerTable* profiles = sent->FindTableRecord(3);
+    EXPECT_EQ(profiles->data[1], 6) << "1:30 in steps of 15 minutes";
+    EXPECT_EQ(profiles->data[32], 255) << "the latest start, in channel 2's intervals";
+    const std::size_t names = profiles->data.size() - 78 + 18;
+    EXPECT_EQ(Slice(profiles->data, names + 20, 6), ToBytes(std::string_view("Night\0", 6)));
+    EXPECT_EQ(profiles->flags & 0x03, 0x03);
+    Answer(write, Command::JobDone);
+    EXPECT_EQ(rig::WaitForExit(*editor_), 0U);
 }
 
 }  // namespace

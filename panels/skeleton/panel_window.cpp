@@ -105,8 +105,15 @@ int PanelWindow::PixelsY(double units) const {
 void PanelWindow::SetClientSize(double width, double height) const {
     RECT bounds{0, 0, PixelsX(width), PixelsY(height)};
     AdjustWindowRectEx(&bounds, Style(), FALSE, static_cast<DWORD>(GetWindowLongA(handle_, GWL_EXSTYLE)));
-    SetWindowPos(handle_, nullptr, 0, 0, bounds.right - bounds.left, bounds.bottom - bounds.top,
-                 SWP_NOZORDER | SWP_NOACTIVATE);
+    OffsetRect(&bounds, -bounds.left, -bounds.top);
+    // A panel made as an icon gets its size when it is restored.
+    WINDOWPLACEMENT placement{.length = sizeof placement};
+    if (IsIconic(handle_) != FALSE && GetWindowPlacement(handle_, &placement) != FALSE) {
+        placement.rcNormalPosition = bounds;
+        SetWindowPlacement(handle_, &placement);
+        return;
+    }
+    SetWindowPos(handle_, nullptr, 0, 0, bounds.right, bounds.bottom, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 win::WindowRef PanelWindow::AddControl(const char* className, int id, const Place& place, const std::string& text,
