@@ -13,6 +13,7 @@ SAMPLES = 1_000_000
 STEP = 60
 START = 946684800  # 1 January 2000, as the benchmark's data file starts.
 RUNS = 5
+SECONDS = 5  # At least, for each figure: the machine has slower spells of some seconds, and the best run counts.
 
 
 def restore(folder):
@@ -33,10 +34,13 @@ def restore(folder):
 
 def best_time(command):
     best = math.inf
-    for _ in range(RUNS):
+    begun = time.perf_counter()
+    runs = 0
+    while runs < RUNS or time.perf_counter() - begun < SECONDS:
         start = time.perf_counter()
         subprocess.run(command, check=True, stdout=subprocess.DEVNULL)
         best = min(best, time.perf_counter() - start)
+        runs += 1
     return best
 
 

@@ -1,12 +1,78 @@
-// What scripts/demo runs: the suite, started as a user starts it, until the user exits the application bar.
+// What scripts/demo runs: the suite, started as a user starts it from its bar, and a simulated VSK logger with a week
+// of pressure and flow on COM3, which Wirehand downloads as the bar's Read Data asks. The files are then copied out of
+// the Wine session. With a display the suite stays until the user exits the bar; without one the demo ends by itself.
+#include "simulators/vsk/vsk_logger.h"
+#include "simulators/wire/recordings.h"
+#include "simulators/wire/served_line.h"
 #include "tests/rig/rig.h"
 
 namespace qarv {
 namespace {
 
-TEST(Demo, RunsTheSuiteUntilTheBarEnds) {
+constexpr std::size_t kWeek = 7 * 24 * 4;  // Samples of 15 minutes.
+
+// "Hilltop Reservoir", logger 42: its pressure on channel 1 and its flow on channel 2, a week of each.
+sim::VskLoggerConfig Hilltop() {
+    const sim::DeviceTime start = sim::MakeTime(2026, 12, 7, 0, 0, 0);
+    sim::VskLoggerConfig config;
+    config.notepad = {"QARV", "SITE NAME\\Hilltop Reservoir\\?QARV ID\\42", "",
+                      "CH 1 NAME\\Pressure\\SCALE\\10\\OFFSET\\0\\SPAN\\1",
+                      "CH 2 NAME\\Flow\\SCALE\\50\\OFFSET\\0\\SPAN\\1"};
+    config.clockAtStart = sim::MakeTime(2026, 12, 14, 0, 5, 0);
+    const auto quarter = std::chrono::minutes(15);
+    config.channels[0] = sim::SteadyChannel(sim::VskInput::Analogue, start, 15, sim::VskUnit::Minutes,
+                                            sim::DailyCurve(sim::Curve::Pressure, start, quarter, kWeek));
+    config.channels[1] = sim::SteadyChannel(sim::VskInput::Analogue, start, 15, sim::VskUnit::Minutes,
+                                            sim::DailyCurve(sim::Curve::Flow, start, quarter, kWeek));
+    return config;
+}
+
+// The folder of the suite as the host sees it, from the folder that is C:\.
+std::string OnHost(std::string path) {
+    path = path.substr(3);  // "C:\".
+    std::replace(path.begin(), path.end(), '\\', '/');
+    return path;
+}
+
+TEST(Demo, DownloadsASimulatedLoggerFromTheBar) {
+    rig::RemoveAllPorts();
+    rig::Cable cable(3);
+    sim::VskLogger logger(Hilltop());
+    const sim::ServedLine<rig::Cable> line(cable, logger);
+
     const win::Process bar = rig::Start("QARVLite.exe");
-    EXPECT_EQ(bar.Wait(Milliseconds(INFINITE)), 0U);
+    const rig::Window barWindow = rig::WaitForWindow("QARV Lite");
+    rig::WaitForWindowOfClass("Zivavez1_AH");
+    fmt::print("The suite is running, with a simulated logger on COM3. Wirehand now downloads it.\n");
+    std::fflush(stdout);
+
+    rig::Listener listener;
+    suite::BroadcastCommand(Command::ReadData, suite::PackWindow(listener));
+    for (int channel = 0; channel < 2; ++channel) {
+        const rig::Window create = rig::WaitForWindow("Create Data File");
+        create.Click("Create File");
+        create.WaitUntilGone();
+    }
+    EXPECT_EQ(listener.WaitFor(Command::JobDone), 42U);
+
+    const std::string out = rig::EnvironmentValue("QARV_DEMO_FILES").value_or("");
+    if (!out.empty()) {
+        rig::RunOnHost(fmt::format("mkdir -p '{0}' && cp '{1}'/* '{0}'/", out, OnHost(rig::SuitePath("data"))));
+        fmt::print(
+            "Downloaded: Hilltop Reservoir(01).dat (pressure) and (02).dat (flow), with Hilltop Reservoir.lgr, "
+            "into {}\n",
+            out);
+    }
+    std::fflush(stdout);
+
+    if (rig::EnvironmentValue("QARV_DEMO_STAY").value_or("") == "1") {
+        fmt::print("Open them with Graph or Values from the bar; exit the bar to end the demo.\n");
+        std::fflush(stdout);
+        EXPECT_EQ(bar.Wait(Milliseconds(INFINITE)), 0U);
+    } else {
+        barWindow.Close();  // As Exit does, the bar closes the suite.
+        EXPECT_EQ(rig::WaitForExit(bar), 0U);
+    }
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "comms/app/handheld_download.h"
 
+#include <future>
+
 #include "common/suite/command_message.h"
 #include "comms/app/handheld_windows.h"
 #include "comms/files/channel_file_list.h"
@@ -106,8 +108,17 @@ bool HandheldDownload::Start(HWND requester, PsionIISettings port, std::string d
     if (active_.exchange(true)) return false;
     if (thread_.joinable()) thread_.join();
     cancel_ = false;
-    thread_ = std::thread(
-        [this, requester, port, folder = std::move(dataFolder)]() mutable { Run(requester, port, std::move(folder)); });
+    // The thread's queue is there before its id is known, so that the end of the program can always reach it.
+    std::promise<void> started;
+    std::future<void> known = started.get_future();
+    thread_ = std::thread([this, requester, port, folder = std::move(dataFolder), &started]() mutable {
+        MSG message;
+        PeekMessageA(&message, nullptr, 0, 0, PM_NOREMOVE);
+        threadId_ = GetCurrentThreadId();
+        started.set_value();
+        Run(requester, port, std::move(folder));
+    });
+    known.wait();
     return true;
 }
 

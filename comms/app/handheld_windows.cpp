@@ -441,6 +441,10 @@ void DownloadWindow::Finish() {
     thread_.Join();
 }
 
+void PropertiesWindow::Quit() {
+    thread_.Quit();
+}
+
 void PropertiesWindow::OpenOrRefresh(const std::string& folder) {
     const std::lock_guard lock(opening_);
     if (thread_.Post([](PropertiesDialog& dialog) { dialog.Refresh(); })) return;

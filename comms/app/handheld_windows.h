@@ -32,13 +32,17 @@ public:
     ~WindowThread() { Join(); }
 
     // Runs the dialog that `make` gives (on the new thread) and returns once it is shown or has failed to be.
+    // Once it has been told to quit, it shows nothing more.
     template <typename Make>
     void Launch(HWND owner, Make make) {
         Join();
+        {
+            const std::lock_guard lock(mutex_);
+            if (quit_) return;
+        }
         std::promise<void> shown;
         std::future<void> ready = shown.get_future();
         thread_ = std::thread([this, owner, make = std::move(make), shown = std::move(shown)]() mutable {
-            threadId_ = GetCurrentThreadId();
             bool told = false;
             const auto tell = [&] {
                 if (!std::exchange(told, true)) shown.set_value();
@@ -75,20 +79,25 @@ public:
         if (thread_.joinable() && thread_.get_id() != std::this_thread::get_id()) thread_.join();
     }
 
-    // Ends the dialog and whatever box it shows, as at the end of the program.
+    // Ends the dialog and whatever box it shows, as at the end of the program. A dialog still on its way ends as
+    // soon as it is shown, and no later one is shown.
     void Quit() {
-        if (thread_.joinable()) PostThreadMessageA(threadId_, WM_QUIT, 0, 0);
+        const std::lock_guard lock(mutex_);
+        quit_ = true;
+        if (window_ != nullptr) window_->PostAction([] { PostQuitMessage(0); });
     }
 
 private:
+    // On the dialog's thread.
     void Register(Window* window) {
         const std::lock_guard lock(mutex_);
         window_ = window;
+        if (window != nullptr && quit_) PostQuitMessage(0);
     }
 
     std::mutex mutex_;
     Window* window_ = nullptr;
-    std::atomic<DWORD> threadId_ = 0;
+    bool quit_ = false;
     std::thread thread_;
 };
 
@@ -123,7 +132,7 @@ public:
 
     // Opens it, or shows the files listed since.
     void OpenOrRefresh(const std::string& folder);
-    void Quit() { thread_.Quit(); }
+    void Quit();
 
 private:
     ReceivedFiles& received_;

@@ -56,6 +56,10 @@ PsionIISettings ReadPsionIISettings() {
     return {win::ComPortNumberOf(stored.Text("PortName").value_or("COM1")), static_cast<unsigned>(std::max(baud, 0))};
 }
 
+std::uint32_t ReadMaxDaysToDownload() {
+    return Settings::Plus("LocalComms").Number("MaxDaysToDownload").value_or(0);
+}
+
 bool SaveLocalSettings(const LocalSettings& settings) {
     const Settings stored = Settings::Lite("Local");
     return stored.SetNumber("PortNumber", settings.lastPort != 0 ? settings.lastPort : 1) &&

@@ -9,6 +9,9 @@ namespace qarv::comms {
 [[nodiscard]] CommsSettings ReadCommsSettings(DebugLog& log);
 [[nodiscard]] PsionIISettings ReadPsionIISettings();
 
+// The cap of days that a download reads, read as each job starts; 0 for none.
+[[nodiscard]] std::uint32_t ReadMaxDaysToDownload();
+
 bool SaveLocalSettings(const LocalSettings& settings);
 
 }  // namespace qarv::comms

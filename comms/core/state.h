@@ -12,6 +12,7 @@
 #include "common/base/bytes.h"
 #include "common/base/clock.h"
 #include "common/base/serial_port.h"
+#include "common/formats/dates.h"
 #include "common/formats/logger_image.h"
 #include "comms/link/request_list.h"
 
@@ -71,6 +72,16 @@ struct TrafficCounters {
 inline constexpr std::size_t kNotepadSize = 1000;
 inline constexpr int kVskChannels = 8;
 
+// What the progress window shows of the channel being downloaded: its file, and the spans of the data that the file
+// and the logger hold. A year of 0 is a date not yet known.
+struct ChannelShown {
+    std::string writingFile;
+    DateTime loggerDataStart;
+    DateTime loggerDataEnd;
+    DateTime fileDataStart;
+    DateTime fileDataEnd;
+};
+
 // The state of the session on one port. One activity at a time owns it; other threads only ask it to stop.
 struct CommsState {
     // The port.
@@ -113,6 +124,7 @@ struct CommsState {
     std::uint8_t downloadPercent = 0;
     bool dataWritten = false;    // A channel data file was written in this job.
     bool channelFailed = false;  // A channel's file could not take its data.
+    ChannelShown shown;
 
     // How the job ends: the one answer that its requester gets.
     enum class Outcome { None, Done, Failed } outcome = Outcome::None;

@@ -62,23 +62,23 @@ private:
 std::vector<std::optional<FoundLogger>> PortSearch::Probe(const std::vector<int>& numbers, Milliseconds within) {
     std::vector<std::unique_ptr<comms::Probe>> probes;
     std::vector<std::thread> threads;
-    std::mutex mutex;
-    std::condition_variable ended;
     std::vector<bool> done(numbers.size());
     for (std::size_t i = 0; i < numbers.size(); ++i) {
         probes.push_back(std::make_unique<comms::Probe>(numbers[i], ports_, clock_, log_, lastProtocol_, settings_));
         threads.emplace_back([&, i, probe = probes.back().get()] {
             probe->Run();
-            const std::lock_guard lock(mutex);
+            const std::lock_guard lock(mutex_);
             done[i] = true;
-            ended.notify_all();
+            changed_.notify_all();
         });
     }
     std::vector<bool> inTime;
     {
-        std::unique_lock lock(mutex);
-        ended.wait_for(lock, within, [&] { return std::find(done.begin(), done.end(), false) == done.end(); });
+        std::unique_lock lock(mutex_);
+        changed_.wait_for(lock, within,
+                          [&] { return cancelled_ || std::find(done.begin(), done.end(), false) == done.end(); });
         inTime = done;
+        if (cancelled_) inTime.assign(done.size(), false);
     }
     // A probe that is late does not count; it is stopped and waited for, so that its port is closed before the job
     // opens the one found.
@@ -89,7 +89,17 @@ std::vector<std::optional<FoundLogger>> PortSearch::Probe(const std::vector<int>
     return results;
 }
 
+void PortSearch::Cancel() {
+    const std::lock_guard lock(mutex_);
+    cancelled_ = true;
+    changed_.notify_all();
+}
+
 std::optional<FoundLogger> PortSearch::Find(int lastPort, SearchObserver& observer) {
+    {
+        const std::lock_guard lock(mutex_);
+        if (cancelled_) return std::nullopt;
+    }
     if (lastPort != 0) {
         const auto results = Probe({lastPort}, settings_.quickTryWait);
         if (results.front()) return results.front();
@@ -102,7 +112,8 @@ std::optional<FoundLogger> PortSearch::Find(int lastPort, SearchObserver& observ
         result->fromFullSearch = true;
         return result;
     }
-    observer.NoLoggerFound();
+    const std::lock_guard lock(mutex_);
+    if (!cancelled_) observer.NoLoggerFound();
     return std::nullopt;
 }
 

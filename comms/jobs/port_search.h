@@ -2,7 +2,9 @@
 // probe each. Every probe has ended, and closed its port, before the search returns.
 #pragma once
 
+#include <condition_variable>
 #include <functional>
+#include <mutex>
 #include <optional>
 #include <vector>
 
@@ -49,6 +51,12 @@ public:
     // lastPort 0: no quick try. The ports are listed afresh each time, as adapters come and go.
     [[nodiscard]] std::optional<FoundLogger> Find(int lastPort, SearchObserver& observer);
 
+    // The rate that ports are probed at, from the thread that searches.
+    void SetBaud(unsigned baud) { settings_.baud = baud; }
+
+    // From any thread, as the program ends: the search stops its probes and finds nothing, now and from then on.
+    void Cancel();
+
 private:
     [[nodiscard]] std::vector<std::optional<FoundLogger>> Probe(const std::vector<int>& numbers, Milliseconds within);
 
@@ -58,6 +66,9 @@ private:
     DebugLog& log_;
     LastProtocol& lastProtocol_;
     PortSearchSettings settings_;
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    bool cancelled_ = false;
 };
 
 }  // namespace qarv::comms

@@ -70,6 +70,7 @@ void Worker::Run(const CommsJob& job) {
     state.requests.Reset(0);
     state.dataWritten = false;
     state.channelFailed = false;
+    state.shown = {};
     state.outcome = CommsState::Outcome::None;
     link.Log().Write(fmt::format("Local Comms Thread Start - T={}, P={}", job.requestId, state.loggerId));
     if (IsVsk(state.protocol)) {
@@ -138,15 +139,15 @@ void Worker::End(const CommsJob& job) {
     if (download && !files.empty() && !failed) {
         link.Events().ToProgressWindow(anyWritten ? progress::kDataWritten : progress::kNoData, 0);
     }
-    if (state.dataWritten) {
-        context_.replies.Broadcast(Command::DataSaved, DataSavedParam{state.loggerId, DataSource::Cable}.Pack());
-    }
-    // One answer, once the site's files are as they stay.
+    // One answer, once the site's files are as they stay; then the other programs hear of the new data.
     if (failed) {
         if (job.protocolFound == Protocol::None) link.Events().ToProgressWindow(progress::kFailed, 0);
         context_.replies.Answer(Command::JobFailed, state.loggerId);
     } else if (state.outcome == CommsState::Outcome::Done) {
         context_.replies.Answer(Command::JobDone, state.loggerId);
+    }
+    if (state.dataWritten) {
+        context_.replies.Broadcast(Command::DataSaved, DataSavedParam{state.loggerId, DataSource::Cable}.Pack());
     }
     state.step = 0;
     state.result = ListResult::None;

@@ -611,6 +611,7 @@ void PacketEngine::TakeData() {
     }
     const std::uint32_t total = std::max<std::uint32_t>(packetBytesTotal_, 1);
     state_.downloadPercent = static_cast<std::uint8_t>((total - packetBytesLeft_) * 100 / total);
+    state_.shown = {writingFile_, span_.loggerDataStart, span_.loggerDataEnd, span_.fileDataStart, span_.fileDataEnd};
     const DataChangeParam change{state_.loggerId, state_.downloadPercent,
                                  static_cast<std::uint8_t>(state_.currentChannel)};
     context_.replies.Broadcast(Command::DataChanged, change.Pack());

@@ -118,6 +118,14 @@ TEST_F(HandheldDownload, AutomaticAppendsEachChannelToItsSitesFileAndTellsTheOth
     rig::WaitForWindow("Psion Data Download").Click("Cancel");
 }
 
+TEST_F(HandheldDownload, TheProgramEndsWhileTheFlowIsStillToBeChosen) {
+    rig::WaitForWindowOfClass("Zivavez1_AH");
+    suite::BroadcastCommand(Command::HandheldDownload, listener_.AsRequester());
+    rig::WaitForWindow("Psion Data Download");
+    suite::BroadcastCommand(Command::Shutdown);
+    EXPECT_EQ(rig::WaitForExit(wirehand_), 0U);
+}
+
 TEST_F(HandheldDownload, ManualJoinsReceivedFilesOntoTheFileThatTheUserNames) {
     // The existing file ends at 09:57, ten minutes before the received ones start; the second overlaps the first.
     const auto main = [] { return MainFile(1min).Start({2020, 6, 1, 9, 55, 0}); };

@@ -125,6 +125,15 @@ TEST_F(PortSearchTest, ALoggerOnTheLastPortSparesTheOthers) {
     EXPECT_EQ(listings, 0);
 }
 
+TEST_F(PortSearchTest, ACancelledSearchOpensNoPortAndReportsNothing) {
+    sim::PacketLogger onThree(Packet());
+    ports.Attach(3, onThree);
+    search.Cancel();
+    EXPECT_FALSE(search.Find(3, observer));
+    EXPECT_EQ(ports.Line(3)->Openings(), 0);
+    EXPECT_TRUE(observer.log.empty());  // Not even that no logger was found.
+}
+
 TEST_F(PortSearchTest, ListsThePortsAfreshAtEachSearch) {
     EXPECT_FALSE(search.Find(0, observer));
     EXPECT_EQ(observer.log, (std::vector<std::string>{"all ports", "no logger"}));

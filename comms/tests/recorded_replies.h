@@ -15,6 +15,7 @@ class RecordedReplies final : public JobReplies {
 public:
     void Answer(Command code, std::uint16_t loggerId) override {
         log.push_back(fmt::format("{} {}", static_cast<int>(code), loggerId));
+        lastAnswer = log.back();
     }
 
     void Broadcast(Command code, std::uint32_t param) override {
@@ -27,7 +28,8 @@ public:
     }
 
     std::vector<std::string> log;
-    int dataChanged = 0;  // Every one of them.
+    std::string lastAnswer;  // Of the requester's answers, the latest: "400 42".
+    int dataChanged = 0;     // Every one of them.
 };
 
 }  // namespace qarv::comms::test

@@ -1,5 +1,6 @@
 #include "common/formats/byte_reader.h"
 #include "common/formats/data_file.h"
+#include "comms/files/working_image.h"
 #include "comms/jobs/job_start.h"
 #include "comms/jobs/worker.h"
 #include "comms/link/detection.h"
@@ -8,6 +9,7 @@
 #include "comms/vsk/vsk_engine.h"
 #include "simulators/vsk/vsk_logger.h"
 #include "simulators/wire/recordings.h"
+#include "tests/builders/hex.h"
 #include "tests/builders/image_builder.h"
 
 namespace qarv::comms {
@@ -47,6 +49,7 @@ protected:
     // Finds the logger on COM3 and runs the job on it, as the job start and the worker do.
     void Download(sim::VskLogger& logger, std::uint16_t code, bool fast = false) {
         replies.log.clear();
+        replies.lastAnswer.clear();
         ports.Attach(3, logger);
         Open(3);
         ASSERT_EQ(DetectLoggerProtocol(link, protocols::kAll, lastProtocol), Protocol::Vsk);
@@ -88,7 +91,7 @@ TEST_F(VskDownload, CreatesTheChannelFileAndKeepsTheImageWithIt) {
     EXPECT_EQ(header.start, (DateTime{2026, 12, 11, 10, 0, 0}));
     EXPECT_EQ(header.interval, Tenths(9000));
     EXPECT_FLOAT_EQ(header.range, 2540);
-    EXPECT_EQ(replies.log, (std::vector<std::string>{"402 42", "403 42", "100", "809 0x002a0001", "400 42"}));
+    EXPECT_EQ(replies.log, (std::vector<std::string>{"402 42", "403 42", "100", "400 42", "809 0x002a0001"}));
     EXPECT_EQ(files.Contents(R"(C:\Qarv\data\Reservoir.lgr)").size(), 3510u);
     EXPECT_FALSE(files.Exists(R"(C:\Qarv\0000.tmp)"));
     EXPECT_EQ(logger.CurrentMode(), sim::VskLogger::Mode::Asleep);  // The session was ended.
@@ -102,7 +105,7 @@ TEST_F(VskDownload, AFastDownloadSwitchesTheLoggerWhichGoesBackToItsRateAsItIsLe
     EXPECT_NE(std::find(heard.begin(), heard.end(), ToBytes("\r\rJ96\r")), heard.end());
     EXPECT_EQ(state.currentBaud, 1200u);
     EXPECT_EQ(files.Contents(kDatFile).size(), 359u);
-    EXPECT_EQ(replies.log.back(), "400 42");
+    EXPECT_EQ(replies.lastAnswer, "400 42");
 }
 
 TEST_F(VskDownload, TwoCorruptRepliesToOneRequestGiveTheSameFile) {
@@ -119,7 +122,7 @@ TEST_F(VskDownload, TwoCorruptRepliesToOneRequestGiveTheSameFile) {
     Download(logger, kReadData);
     EXPECT_EQ(files.Contents(kDatFile), undisturbed);
     EXPECT_EQ(logger.BlockSequences(), (std::vector<std::uint8_t>{0, 2, 2, 2, 1}));
-    EXPECT_EQ(replies.log.back(), "400 42");
+    EXPECT_EQ(replies.lastAnswer, "400 42");
 }
 
 TEST_F(VskDownload, ThreeCorruptRepliesFailTheJobAndTheNextDownloadCompletesTheFile) {
@@ -134,23 +137,43 @@ TEST_F(VskDownload, ThreeCorruptRepliesFailTheJobAndTheNextDownloadCompletesTheF
     logger.Spoil(20, {sim::Fault::Corrupt});
     logger.Spoil(21, {sim::Fault::Drop});
     Download(logger, kReadData | job::kStopLogging);
-    EXPECT_EQ(replies.log.back(), "401 42");
+    EXPECT_EQ(replies.lastAnswer, "401 42");
     EXPECT_TRUE(logger.Logging());                               // Never stopped.
     EXPECT_EQ(files.Contents(kDatFile).size(), 78u + 128 - 21);  // The first block, whole.
 
     clock.Sleep(1min);  // The logger, left in the middle of its session, goes back to sleep.
     Download(logger, kReadData);
     EXPECT_EQ(files.Contents(kDatFile), undisturbed);
-    EXPECT_EQ(replies.log.back(), "400 42");
+    EXPECT_EQ(replies.lastAnswer, "400 42");
 }
 
 TEST_F(VskDownload, AChannelThatCannotBeWrittenKeepsTheLoggerLoggingAndFailsTheJob) {
     sim::VskLogger logger(Reservoir());
     files.Put(kDatFile, "not a data file, and too short for one's header");
     Download(logger, kReadData | job::kStopLogging | job::kStartLogging);
-    EXPECT_EQ(replies.log.back(), "401 42");
+    EXPECT_EQ(replies.lastAnswer, "401 42");
     EXPECT_TRUE(logger.Logging());
     for (const Bytes& command : logger.Commands()) EXPECT_NE(command[0], 'O');
+}
+
+TEST_F(VskDownload, DataWrittenToAnyChannelIsReportedAsDownloaded) {
+    // The first channel has nothing new; the second brings 20 samples.
+    sim::VskLoggerConfig config = Reservoir(0);
+    const sim::DeviceTime start = sim::MakeTime(2026, 12, 14, 6, 0, 0);
+    config.channels[1] = sim::SteadyChannel(sim::VskInput::Analogue, start, 15, sim::VskUnit::Minutes,
+                                            sim::DailyCurve(sim::Curve::Flow, start, 15min, 20));
+    sim::VskLogger logger(config);
+    Download(logger, kReadData);
+    EXPECT_EQ(replies.lastAnswer, "400 42");
+    EXPECT_LE(files.Contents(kDatFile).size(), kDataFileHeaderSize);
+    EXPECT_EQ(files.Contents(R"(C:\Qarv\data\Reservoir(02).dat)").size(), kDataFileHeaderSize + 20);
+    EXPECT_TRUE(files.Exists(R"(C:\Qarv\data\Reservoir.lgr)"));
+    const auto notices = events.Progress();
+    const auto said = [&](std::uint32_t code) {
+        return std::ranges::any_of(notices, [code](const auto& notice) { return notice.first == code; });
+    };
+    EXPECT_TRUE(said(progress::kDataWritten));
+    EXPECT_FALSE(said(progress::kNoData));
 }
 
 TEST_F(VskDownload, ANotepadThatNamesAnotherLoggerEndsTheJobWithNothingDone) {
@@ -159,7 +182,7 @@ TEST_F(VskDownload, ANotepadThatNamesAnotherLoggerEndsTheJobWithNothingDone) {
     sim::VskLogger logger(config);
     Download(logger, kReadData);
     EXPECT_FALSE(files.Exists(kDatFile));
-    EXPECT_EQ(replies.log.back(), "401 42");
+    EXPECT_EQ(replies.lastAnswer, "401 42");
     EXPECT_TRUE(logger.BlockSequences().empty());
 }
 
@@ -195,7 +218,7 @@ TEST_F(VskDownload, AppendsAfterAGapOrOverAnOverlapAndRefusesAnotherRange) {
     clock.Sleep(1min);
     Download(rescaled, 0xA061);
     EXPECT_EQ(files.Contents(kDatFile), grown);
-    EXPECT_EQ(replies.log.back(), "401 42");
+    EXPECT_EQ(replies.lastAnswer, "401 42");
     EXPECT_TRUE(rescaled.Logging());
     const auto notices = events.Progress();
     EXPECT_NE(std::find(notices.begin(), notices.end(), std::pair<std::uint32_t, std::int64_t>{120, 405}),
@@ -215,7 +238,7 @@ TEST_F(VskDownload, WritesAChangedMemoryTableWithTheRingCountOnlyToTheLoggerItIs
     files.Put(R"(C:\Qarv\0000.tmp)", working);
     Download(right, kWriteTables);
     EXPECT_EQ(right.Memory(kRingCount), 7);
-    EXPECT_EQ(replies.log.back(), "400 42");
+    EXPECT_EQ(replies.lastAnswer, "400 42");
 
     sim::VskLoggerConfig other = Reservoir();
     other.notepad[1] = "SITE NAME\\Reservoir\\?QARV ID\\43";
@@ -223,7 +246,7 @@ TEST_F(VskDownload, WritesAChangedMemoryTableWithTheRingCountOnlyToTheLoggerItIs
     files.Put(R"(C:\Qarv\0000.tmp)", working);
     Download(wrong, kWriteTables);
     EXPECT_EQ(wrong.Memory(kRingCount), 0);
-    EXPECT_EQ(replies.log.back(), "401 42");
+    EXPECT_EQ(replies.lastAnswer, "401 42");
 
     sim::VskLogger packetImage(Reservoir());
     qarv::test::ImageBuilder packet(ProtocolFamily::Packet);
@@ -231,7 +254,199 @@ TEST_F(VskDownload, WritesAChangedMemoryTableWithTheRingCountOnlyToTheLoggerItIs
     files.Put(R"(C:\Qarv\0000.tmp)", packet.Build());
     Download(packetImage, kWriteTables);
     EXPECT_EQ(packetImage.Memory(kRingCount), 0);
-    EXPECT_EQ(replies.log.back(), "401 42");
+    EXPECT_EQ(replies.lastAnswer, "401 42");
+}
+
+TEST_F(VskDownload, ReadsTheTablesThenWritesOnlyTheChangedOneSetsTheClockAndStarts) {
+    constexpr std::uint16_t kReadTables = 0xA081;
+    constexpr std::uint16_t kWriteAndStart = 0xA01D;
+    constexpr std::uint16_t kHighBlock = 0xFDD0;  // The 'U' logger's counters, which its high-memory table holds.
+    constexpr std::size_t kHighBlockInTable = 208;
+    sim::VskLoggerConfig config = Reservoir();
+    config.logging = false;
+    sim::VskLogger logger(config);
+    Download(logger, kReadTables);
+    EXPECT_EQ(replies.lastAnswer, "400 42");
+    auto image = LoadLoggerImage(files, kFolder);
+    ASSERT_TRUE(image);
+    EXPECT_TRUE(logger.BlockSequences().empty());
+
+    LoggerTable* high = image->FindKind(VskTable::HighMemory);
+    ASSERT_NE(high, nullptr);
+    ASSERT_GE(high->data.size(), kHighBlockInTable + 16);
+    for (std::size_t i = 0; i < 16; ++i) high->data[kHighBlockInTable + i] = static_cast<std::uint8_t>(0xA0 + i);
+    high->MarkChanged();
+    files.Put(R"(C:\Qarv\0000.tmp)", EncodeLoggerImage(*image));
+    clock.Sleep(1min);
+    const std::size_t heardBefore = logger.Commands().size();
+    Download(logger, kWriteAndStart);
+    EXPECT_EQ(replies.lastAnswer, "400 42");
+
+    // The memory written: the changed table, the clock, and the status that clears the store as logging starts.
+    std::vector<std::uint16_t> written;
+    const auto& commands = logger.Commands();
+    for (std::size_t i = heardBefore; i < commands.size(); ++i) {
+        if (commands[i][0] == 'M') written.push_back(static_cast<std::uint16_t>(commands[i][1] << 8 | commands[i][2]));
+    }
+    EXPECT_EQ(written, (std::vector<std::uint16_t>{kHighBlock, 0x4000, 0x60}));
+    for (std::uint16_t i = 0; i < 16; ++i) EXPECT_EQ(logger.Memory(kHighBlock + i), 0xA0 + i) << i;
+    // Monday 14 December 2026, a minute or two after 10:30: hour, minute, second, month, day, year, weekday.
+    EXPECT_EQ(logger.Memory(0x4001), 10);
+    EXPECT_EQ(logger.Memory(0x4004), 12);
+    EXPECT_EQ(logger.Memory(0x4005), 14);
+    EXPECT_EQ(logger.Memory(0x4006), 26);
+    EXPECT_TRUE(logger.Logging());
+}
+
+TEST_F(VskDownload, ATableReadThatCannotKeepItsImageFails) {
+    constexpr std::uint16_t kReadTables = 0xA081;
+    for (int n = 0;; ++n) {
+        SCOPED_TRACE(fmt::format("change {} fails", n));
+        sim::VskLogger logger(Reservoir());
+        files.FailWrite(n);
+        clock.Sleep(1min);
+        Download(logger, kReadTables);
+        if (!files.HasFailed()) break;
+        const auto image = LoadLoggerImage(files, kFolder);
+        const bool kept = image && !image->tables.empty();
+        EXPECT_EQ(replies.lastAnswer, kept ? "400 42" : "401 42");
+        files.Remove(R"(C:\Qarv\0000.tmp)");
+        if (HasFailure()) break;
+    }
+    EXPECT_EQ(replies.lastAnswer, "400 42");
+}
+
+TEST_F(VskDownload, AStateSeriesWhoseTimeMarkCrossesABlockIsClosedOnceHoweverOftenItIsDownloaded) {
+    // Fifty HIGH events from 10:07:30 (tick 3645), a time mark that the first block's end cuts, a LOW event at the
+    // next day's tick 1, and a time mark of the day after, which ends the series in the second block.
+    sim::VskLoggerConfig config = Reservoir();
+    sim::VskChannel state;
+    state.input = sim::VskInput::State;
+    state.start = sim::MakeTime(2020, 6, 1, 10, 7, 20);
+    state.count = 0;
+    for (int tick = 3645; tick < 3695; ++tick) {
+        state.stream.push_back(static_cast<std::uint8_t>(0x80 | tick >> 7));
+        state.stream.push_back(static_cast<std::uint8_t>(tick & 0x7F));
+    }
+    const Bytes marks =
+        qarv::test::Hex("FF 14 06 02 00 00 00 000000000000000000 0001 FF 14 06 03 00 00 00 000000000000000000");
+    state.stream.insert(state.stream.end(), marks.begin(), marks.end());
+    config.channels[0] = state;
+    sim::VskLogger logger(config);
+    Download(logger, kReadData);
+    ASSERT_EQ(replies.lastAnswer, "400 42");
+    EXPECT_EQ(logger.BlockSequences(), (std::vector<std::uint8_t>{0, 2}));
+    const Bytes once = files.Contents(kDatFile);
+
+    clock.Sleep(1min);
+    Download(logger, kReadData);
+    ASSERT_EQ(replies.lastAnswer, "400 42");
+    EXPECT_EQ(files.Contents(kDatFile), once);
+
+    ByteReader in(once);
+    const auto header = ReadDataFileHeader(in);
+    ASSERT_TRUE(header);
+    EXPECT_EQ(header->strategy, Strategy::StateEvent);
+    EXPECT_EQ(header->start, (DateTime{2020, 6, 1, 10, 7, 20}));
+    ASSERT_EQ(in.Remaining(), 5U * 52);
+    EXPECT_EQ(ToBytes(in.Take(10)), qarv::test::Hex("01000000FE 02000000FE"));
+    in.Skip(5 * 48);
+    // Midnight is 4996 intervals of 10 s after the start, the next one 13636; the last record ends the series.
+    EXPECT_EQ(ToBytes(in.Rest()), qarv::test::Hex("8513000000 44350000FF"));
+}
+
+// Whatever breaks, the job fails or has saved all the data before the logger is stopped, the files hold only what
+// they would have held, and the next clean download completes them.
+class VskDisturbed : public VskDownload {
+protected:
+    static constexpr std::uint16_t kJob = kReadData | job::kStopLogging;
+    static constexpr char kSecondFile[] = R"(C:\Qarv\data\Reservoir(02).dat)";
+
+    static sim::VskLoggerConfig Config() {
+        sim::VskLoggerConfig config = Reservoir();
+        const sim::DeviceTime start = sim::MakeTime(2026, 12, 14, 6, 0, 0);
+        config.channels[1] = sim::SteadyChannel(sim::VskInput::Analogue, start, 15, sim::VskUnit::Minutes,
+                                                sim::DailyCurve(sim::Curve::Flow, start, 15min, 20));
+        return config;
+    }
+
+    void SetUp() override {
+        VskDownload::SetUp();
+        sim::VskLogger logger(Config());
+        Download(logger, kJob);
+        ASSERT_EQ(replies.lastAnswer, "400 42");
+        undisturbed = {files.Contents(kDatFile), files.Contents(kSecondFile)};
+        ASSERT_EQ(undisturbed[0].size(), kDataFileHeaderSize + 281);
+        ASSERT_EQ(undisturbed[1].size(), kDataFileHeaderSize + 20);
+        Clean();
+    }
+
+    void Clean() {
+        for (const char* path : {kDatFile, kSecondFile, R"(C:\Qarv\data\Reservoir.lgr)", R"(C:\Qarv\0000.tmp)"}) {
+            files.Remove(path);
+        }
+    }
+
+    [[nodiscard]] static bool Controlled(const sim::VskLogger& logger) {
+        return std::ranges::any_of(logger.Commands(), [](const Bytes& command) { return command[0] == 'O'; });
+    }
+
+    // After a disturbed run on that logger.
+    void Check(const sim::VskLogger& logger) {
+        const std::array<Bytes, 2> now = {files.Contents(kDatFile), files.Contents(kSecondFile)};
+        for (std::size_t i = 0; i < now.size(); ++i) {
+            const bool prefix = now[i].size() <= undisturbed[i].size() &&
+                                std::equal(now[i].begin(), now[i].end(), undisturbed[i].begin());
+            EXPECT_TRUE(prefix) << "file " << i + 1;
+        }
+        if (Controlled(logger)) {
+            EXPECT_EQ(now, undisturbed) << "The logger was stopped before all its data were saved.";
+        } else {
+            EXPECT_EQ(replies.lastAnswer, "401 42");
+        }
+        sim::VskLogger clean(Config());
+        clock.Sleep(1min);
+        Download(clean, kJob);
+        EXPECT_EQ(files.Contents(kDatFile), undisturbed[0]);
+        EXPECT_EQ(files.Contents(kSecondFile), undisturbed[1]);
+        Clean();
+    }
+
+    std::array<Bytes, 2> undisturbed;
+};
+
+TEST_F(VskDisturbed, AnExchangeBrokenForGood) {
+    // The first two replies are the search's, which found the logger.
+    int n = 3;
+    for (bool finished = false; !finished && !HasFailure(); ++n) {
+        for (const sim::Fault fault : {sim::Fault::Drop, sim::Fault::Garbage}) {
+            SCOPED_TRACE(fmt::format("replies from {} on are {}", n, fault == sim::Fault::Drop ? "lost" : "garbage"));
+            sim::VskLogger logger(Config());
+            logger.Spoil(n, {fault}, true);
+            clock.Sleep(1min);
+            Download(logger, kJob);
+            if (replies.lastAnswer == "400 42" && !Controlled(logger)) FAIL() << "Done without stopping the logger.";
+            finished = replies.lastAnswer == "400 42";
+            Check(logger);
+        }
+        ASSERT_LT(n, 200);
+    }
+    EXPECT_GT(n, 20);  // Every exchange of the job was broken in turn.
+}
+
+TEST_F(VskDisturbed, AFailedWrite) {
+    int n = 0;
+    for (;; ++n) {
+        SCOPED_TRACE(fmt::format("change {} fails", n));
+        sim::VskLogger logger(Config());
+        files.FailWrite(n);
+        clock.Sleep(1min);
+        Download(logger, kJob);
+        const bool failed = files.HasFailed();
+        if (!failed || HasFailure()) break;
+        Check(logger);
+    }
+    EXPECT_GT(n, 4);  // The headers, data and image writes each failed in turn.
 }
 
 TEST(VskEngine, FindsTheSiteNumberInTheNotepad) {

@@ -573,11 +573,17 @@ void VskEngine::TakeTableReads() {
             }
         }
     }
-    if (!SaveLoggerImage(context_.files, context_.programFolder, image, FamilyOf(state_.protocol))) {
-        context_.link.Log().Write("EP_ProcessSeq - Failed to save the logger image");
-    }
+    KeepImage(image);
     state_.jobActions &= ~job::kReadTables;
     context_.control.StartJob(false, false);
+}
+
+// The tables read go to the working file, where whoever asked for them reads them.
+void VskEngine::KeepImage(const LoggerImage& image) {
+    if (SaveLoggerImage(context_.files, context_.programFolder, image, FamilyOf(state_.protocol))) return;
+    context_.link.Log().Write("EP_ProcessSeq - Failed to save the logger image");
+    // Whoever asked for the tables alone would find none.
+    if ((state_.jobActionsReceived & job::kDownloadData) == 0) state_.outcome = CommsState::Outcome::Failed;
 }
 
 void VskEngine::TakeProfiles() {
@@ -590,9 +596,7 @@ void VskEngine::TakeProfiles() {
             (void)CopyInto(profiles->data, i * kBlockSize, state_.replies.SummedData(i + 1), kBlockSize);
         }
     }
-    if (!SaveLoggerImage(context_.files, context_.programFolder, *state_.image, FamilyOf(state_.protocol))) {
-        context_.link.Log().Write("EP_ProcessSeq - Failed to save the logger image");
-    }
+    KeepImage(*state_.image);
     state_.jobActions &= ~job::kReadTables;
     context_.control.StartJob(false, false);
 }
@@ -614,6 +618,10 @@ void VskEngine::ChannelAppended() {
     const std::uint32_t total = std::max<std::uint32_t>(state_.downloadTotal, 1);
     state_.downloadPercent = static_cast<std::uint8_t>((total - state_.downloadRemaining) * 100 / total);
     state_.dataWritten = state_.dataWritten || channel_->DataWritten();
+    const ChannelSpan& span = channel_->Span();
+    const ChannelFileRecord* entry = FindChannelFile(context_.channelFiles, state_.currentChannel);
+    state_.shown = {entry != nullptr ? entry->Path() : std::string(), span.loggerDataStart, span.loggerDataEnd,
+                    span.fileDataStart, span.fileDataEnd};
     const DataChangeParam change{state_.loggerId, state_.downloadPercent,
                                  static_cast<std::uint8_t>(state_.currentChannel)};
     context_.replies.Broadcast(Command::DataChanged, change.Pack());

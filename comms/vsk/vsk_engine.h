@@ -81,6 +81,7 @@ private:
     void TakeIdentityAndNotepad();
     void TakeTableReads();
     void TakeProfiles();
+    void KeepImage(const LoggerImage& image);
     void TakeFirstBlock();
     void RequestBlocks();
     void TakeBlocks();

@@ -25,6 +25,9 @@ void ItemTable::Abandon(DataHandle handle, const std::vector<DataHandle>& parts)
 bool ItemTable::Close(DataHandle handle) {
     if (!Find(handle)) return false;
     Abandon(handle, std::exchange(slots_[PlaceOf(handle)].parts, {}));
+    for (const Slot& slot : slots_) {
+        if (slot.item) slot.item->Withdraw();
+    }
     return true;
 }
 

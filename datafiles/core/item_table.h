@@ -10,16 +10,17 @@
 
 namespace qarv::datafiles {
 
-// Samples of the plainest kinds, as their records hold them, that an item has in memory. Viewers ask for every sample
-// singly, and one of these is read without a call.
+// Samples that an item has in memory: records of the plainest kinds as the file holds them, or the values of a sum
+// worked out ahead. Viewers ask for every sample singly, and one of these is read without a call.
 struct LentSamples {
-    enum class Form : std::uint8_t { None, Bytes, SignedWords };
+    enum class Form : std::uint8_t { None, Bytes, SignedWords, Values };
 
     Form form = Form::None;
     Edition edition = Edition::Current;
     const std::uint8_t* records = nullptr;  // Those of the indexes from `first` to before `end`.
     std::int64_t first = 0;
     std::int64_t end = 0;
+    const double* values = nullptr;  // The same, for Values.
 };
 
 // A data file, a handheld-route file, a part list or a node of a sum.
@@ -36,6 +37,7 @@ public:
         if (index < lent_.first || index >= lent_.end) return std::nullopt;
         const auto place = static_cast<std::size_t>(index - lent_.first);
         if (lent_.form == LentSamples::Form::Bytes) return ByteValue(lent_.records[place]);
+        if (lent_.form == LentSamples::Form::Values) return lent_.values[place];
         const std::uint8_t* word = lent_.records + 2 * place;
         return WordValue(static_cast<std::int16_t>(word[0] | word[1] << 8), lent_.edition);
     }
@@ -48,6 +50,9 @@ public:
     [[nodiscard]] virtual ByteView DecodedRecords() const { return {}; }
 
     void SetRunningValue(std::int16_t value) { info_.runningValue = value; }
+
+    // What a sum lent may hang on an item that has gone.
+    void Withdraw() { lent_ = {}; }
 
 protected:
     // Valid until the next call of Read; lending nothing is always right.
@@ -68,6 +73,7 @@ public:
     void Fill(DataHandle handle, std::unique_ptr<Item> item, std::vector<DataHandle> parts);
     void Abandon(DataHandle handle, const std::vector<DataHandle>& parts);
 
+    // Every item withdraws what it lent.
     bool Close(DataHandle handle);
 
     [[nodiscard]] Item* Find(DataHandle handle) const {

@@ -1,6 +1,8 @@
 #include "datafiles/core/sum_node.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "datafiles/core/raw_values.h"
 
@@ -8,6 +10,9 @@ namespace qarv::datafiles {
 namespace {
 
 constexpr double kFullScale = kWordFullScale;
+
+// The most samples after one that is read that are worked out with it.
+constexpr std::size_t kMostAhead = 511;
 
 // The first operand of every sum is wrapped in a unary plus, which changes nothing and which reading can pass by.
 DataHandle PastUnaryPlus(const ItemTable& items, DataHandle handle) {
@@ -20,17 +25,21 @@ DataHandle PastUnaryPlus(const ItemTable& items, DataHandle handle) {
 class SumNode final : public Item {
 public:
     SumNode(DataInfo info, const ItemTable& items, Edition edition)
-        : Item(std::move(info)), items_(items), edition_(edition), left_(PastUnaryPlus(items, Info().leftOperand)) {}
+        : Item(std::move(info)), items_(items), edition_(edition), left_(PastUnaryPlus(items, Info().leftOperand)) {
+        ahead_.reserve(kMostAhead);
+    }
 
     double Read(std::int64_t index, const SampleRequest& request) override {
         const DataInfo& node = Info();
         const std::uint16_t wanted = request.records ? *request.records : 0;
         const double left = ReadOperand(left_, index + node.leftShift, request);
-        if (node.rightOperand == DataHandle::None) return left == kMissingSample ? left : Finite(Evaluate(left));
-
-        if (request.records) *request.records = wanted;
-        const double right = ReadOperand(node.rightOperand, index + node.rightShift, request);
-        return left == kMissingSample || right == kMissingSample ? kMissingSample : Finite(Evaluate(left, right));
+        double value = Apply(left);
+        if (node.rightOperand != DataHandle::None) {
+            if (request.records) *request.records = wanted;
+            value = Combine(left, ReadOperand(node.rightOperand, index + node.rightShift, request));
+        }
+        LendTheSamplesAfter(index);
+        return value;
     }
 
 private:
@@ -38,6 +47,38 @@ private:
         const double value = items_.Read(operand, index, request);
         if (request.nextIndex) *request.nextIndex = 0;  // An operand's says nothing about the sum.
         return value;
+    }
+
+    double Apply(double operand) const { return operand == kMissingSample ? operand : Finite(Evaluate(operand)); }
+
+    double Combine(double left, double right) const {
+        return left == kMissingSample || right == kMissingSample ? kMissingSample : Finite(Evaluate(left, right));
+    }
+
+    // The samples that follow, as far as the operands lend theirs (which any request reads alike). Only a reader that
+    // goes on from where the last samples ended gets them, and twice as many each time: one that skips about would
+    // leave them unread.
+    void LendTheSamplesAfter(std::int64_t index) {
+        const DataInfo& node = Info();
+        const Item* left = items_.Find(left_);
+        const bool isBinary = node.rightOperand != DataHandle::None;
+        const Item* right = isBinary ? items_.Find(node.rightOperand) : nullptr;
+        const std::size_t wanted = index == aheadEnd_ ? std::min(2 * ahead_.size() + 1, kMostAhead) : 0;
+        ahead_.clear();
+        while (left && (right || !isBinary) && ahead_.size() < wanted) {
+            const std::int64_t next = index + 1 + std::ssize(ahead_);
+            const auto leftValue = left->LentSample(next + node.leftShift);
+            if (!leftValue) break;
+            if (!isBinary) {
+                ahead_.push_back(Apply(*leftValue));
+                continue;
+            }
+            const auto rightValue = right->LentSample(next + node.rightShift);
+            if (!rightValue) break;
+            ahead_.push_back(Combine(*leftValue, *rightValue));
+        }
+        aheadEnd_ = index + 1 + std::ssize(ahead_);
+        Lend({.form = LentSamples::Form::Values, .first = index + 1, .end = aheadEnd_, .values = ahead_.data()});
     }
 
     static double Finite(double value) { return std::isfinite(value) ? value : kMissingSample; }
@@ -71,6 +112,8 @@ private:
     const ItemTable& items_;
     Edition edition_;
     DataHandle left_;
+    std::vector<double> ahead_;
+    std::int64_t aheadEnd_ = -1;
 };
 
 void FollowOperand(DataInfo& node, const DataInfo& operand) {

@@ -3,6 +3,7 @@
 
 #include <psapi.h>
 
+#include <chrono>
 #include <cstdio>
 
 #include "bench/measure.h"
@@ -14,7 +15,8 @@ namespace qarv::datafiles {
 namespace {
 
 constexpr int kSamples = 10'000'000;
-constexpr int kRuns = 7;
+// How long the sides of a ratio take turns; their quickest runs count.
+constexpr std::chrono::seconds kTurnsFor{20};
 constexpr char kPath[] = R"(C:\data\a.dat)";
 constexpr char kOtherPath[] = R"(C:\data\b.dat)";
 
@@ -80,24 +82,26 @@ TEST(Library, ReadsSamples) {
     }
     suite::DataLibraryBinding binding(suite::Rebinding::Never, rig::SuitePath());
     ASSERT_TRUE(binding.IsBound());
-    const auto time = [](const std::function<double()>& sum) {
-        return bench::BestTime([&] { EXPECT_EQ(sum(), 12'900.0 * kSamples); }, kRuns);
+    const auto checked = [](const std::function<double()>& sum) -> std::function<void()> {
+        return [sum] { EXPECT_EQ(sum(), 12'900.0 * kSamples); };
     };
-    const auto timeOpened = [&](const std::string& text) {
-        return time([&] { return SumThrough(*binding.Exports(), text); });
+    const auto opened = [&](const std::string& text) {
+        return checked([&binding, text] { return SumThrough(*binding.Exports(), text); });
     };
 
     const double memory = MemoryForReading(binding);
-    const double direct = time(SumDirectly);
     recordsInMemory = ToBytes(ByteView(rig::FileBytes(kPath)).subspan(kDataFileHeaderSize));
-    const double bare = time(SumThroughBareFunction);
-    const double one = timeOpened(kPath);
-    const double two = timeOpened(fmt::format(R"("{}"+"{}")", kPath, kOtherPath));
+    const std::function<void()> alone[] = {checked(SumDirectly), checked(SumThroughBareFunction), opened(kPath),
+                                           opened(fmt::format(R"("{}"+"{}")", kPath, kOtherPath))};
+    const std::vector<double> times = bench::BestTimesInTurn(alone, kTurnsFor);
+    const double direct = times[0], bare = times[1], one = times[2], two = times[3];
     for (int other = 0; other < 100; ++other) ASSERT_NE(binding.OpenData(kOtherPath, {}, ""), DataHandle::None);
+    const std::function<void()> crowded[] = {checked(SumDirectly), opened(kPath)};
+    const std::vector<double> crowdedTimes = bench::BestTimesInTurn(crowded, kTurnsFor);
 
     bench::Report("Library: the same through a bare function, for comparison / a plain read", bare / direct, 6);
     bench::Report("Library: 10 million samples one by one / a plain read", one / direct, 6);
-    bench::Report("Library: the same with 100 other handles open / a plain read", timeOpened(kPath) / direct, 6);
+    bench::Report("Library: the same with 100 other handles open / a plain read", crowdedTimes[1] / crowdedTimes[0], 6);
     bench::Report("Library: a sum of two files / one file", two / one, 3);
     bench::Report("Library: memory taken by reading a file / its size", memory / kSamples, 0.1);
 }

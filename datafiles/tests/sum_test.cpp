@@ -119,5 +119,37 @@ TEST_F(Sums, StandForTheLoggersOfTheirFiles) {
     EXPECT_FALSE(series.IsDataMine(77 << 16 | 2));
 }
 
+// A reader that goes on sample by sample gets the samples ahead without a call; one that skips about or goes back gets
+// each worked out alone. Both must see the same sum, across the files' windows in memory and their gaps.
+TEST_F(Sums, ReadInAnyOrderTheyGiveTheSameSamples) {
+    constexpr int kCount = 130'000;  // More than two windows of records.
+    std::vector<int> rising(kCount), ones(kCount, 1);
+    for (int index = 0; index < kCount; ++index) rising[index] = index % 250;
+    rising[60'000] = rising[60'001] = ones[119'999] = 255;  // Missing bytes, the first two where a window starts.
+    Put("rising.dat", DataFileBuilder(Strategy::Analogue).Scale(254).Samples(rising));
+    Put("ones.dat", DataFileBuilder(Strategy::Analogue).Scale(254).Samples(ones));
+    const DataSeries series = Open(R"("rising.dat"+"ones.dat"*<2>)");
+    const auto expected = [&](int index) {
+        if (index == 60'000 || index == 60'001 || index == 119'999) return kGap;
+        return (index % 250 + 1) * 2.0;  // From left to right.
+    };
+    const auto engineering = [&](int index) {
+        const double raw = series.Sample(index);
+        return raw == kGap ? kGap : std::round(series.Info().EngineeringValue(raw) * 1000) / 1000;
+    };
+
+    for (int index = 0; index < kCount; ++index) ASSERT_EQ(engineering(index), expected(index)) << index;
+    for (int index = kCount - 1; index >= 0; index -= 7) ASSERT_EQ(engineering(index), expected(index)) << index;
+    for (const int index : {59'999, 60'002, 5, 6, 7, 119'998, 119'999, 120'000}) {
+        EXPECT_EQ(engineering(index), expected(index)) << index;
+    }
+
+    // An operand that is closed takes with it what was worked out from it.
+    const DataSeries plain = Open(R"("rising.dat"+"ones.dat")");
+    ASSERT_EQ(At(plain, {10, 11}), (Values{11 * 129 / 2.0, 12 * 129 / 2.0}));  // The second lends those from 12 on.
+    ASSERT_TRUE(library.CloseData(plain.Info().rightOperand));
+    EXPECT_EQ(plain.Sample(12), kGap);
+}
+
 }  // namespace
 }  // namespace qarv::datafiles

@@ -64,6 +64,11 @@ TEST_F(ViewportTest, ZoomsAndMovesWithinItsLimits) {
         view.ChangeYDivisions(-1);
     }
     EXPECT_EQ(std::tuple(view.shown.time.span, view.timeDivisions, view.yDivisions), std::tuple(kLongestSpan, 31, 1));
+    // There span x column needs more than 32 bits: 2147483647 x 1100 / 1200 and 2147483647 x 90 / 1200, truncated.
+    const DateTime before = view.shown.time.start;
+    view.ZoomTo({{1100, 0}, {1190, 2}}, {1200, 300}, doc.Axes());
+    EXPECT_EQ(std::tuple(view.shown.time.start - before, view.shown.time.span),
+              std::tuple(1'968'526'676s, 161'061'273s));
     EXPECT_EQ(SpanAsCount(7200s), (TimeStep{Minute, 120}));
     EXPECT_EQ(SpanAsCount(7201s), (TimeStep{Hour, 2}));
 }

@@ -83,6 +83,21 @@ TEST_F(GraphWindow, ALoggersDownloadMovesTheEndOfItsLine) {
     WAIT_UNTIL(endOfLine() == "00:45:00  3 Feb 2003");
 }
 
+TEST_F(GraphWindow, EveryColumnIsFilledToTheLast) {
+    ByteWriter columns;
+    for (int id = 0; id < 15; ++id) columns.I32(id);
+    ASSERT_TRUE(suite::Settings::Plus("Graph").SetBinary("Columns", columns.View()));
+    const rig::Window frame = StartOn("/s:00:00:00,01/02/2003 /e:00:00:00,03/02/2003 " + kFile);
+    const rig::Window list = frame.ItemOfClass(WC_LISTVIEWA);
+    // All but the statistic's column, which only lines of statistics have.
+    WAIT_UNTIL(list.Rows().size() == 1 && list.Rows()[0].size() == 14);
+    // Two days of 2 l/s in 15-minute samples. The first sample of count data closes the interval before the range, so
+    // the total is of 191 samples: 191 x 2 x 900 litres.
+    const std::vector<std::string> row = list.Rows()[0];
+    EXPECT_THAT(std::vector(row.begin() + 10, row.end()),
+                testing::ElementsAre(" 2.00", " 2.00", " 2.00", "343800.00 l"));
+}
+
 TEST_F(GraphWindow, EachDialogOpensAndCloses) {
     const rig::Window frame = StartOn(kFile);
     frame.ItemOfClass(WC_LISTVIEWA).SelectRow(0);
@@ -204,6 +219,26 @@ TEST_F(GraphWindow, AGraphSavedBesideItsFileOpensWithIt) {
     frame.ChooseCommand(ID_SAVE);
     WAIT_UNTIL(rig::FileBytes(graph) != saved);
     EXPECT_NE(rig::FileText(graph).find("CVerticalAnnotation"), std::string::npos);
+}
+
+// The library finds a file's labels by its long name, and a graph knows its file by it.
+TEST_F(GraphWindow, AFileOpenedByItsShortNameIsKnownByItsLongOne) {
+    const std::string file = R"(C:\DATA\Pumping station\0012_03.dat)";
+    rig::PutFile(file, rig::FileBytes(kFile));
+    std::string shortName(MAX_PATH, '\0');
+    shortName.resize(GetShortPathNameA(file.c_str(), shortName.data(), MAX_PATH));
+    ASSERT_THAT(shortName, testing::Not(testing::HasSubstr("Pumping station")));
+
+    rig::Window frame = StartOn(file);
+    frame.ChooseCommand(ID_SAVE);
+    WAIT_UNTIL(rig::FileExists(R"(C:\DATA\Pumping station\0012_03.QVG)"));
+    frame.Close();
+    rig::WaitForExit(*process_);
+
+    // Opened again through the short name, the graph beside the file is its own and shows the end of it unasked.
+    frame = StartOn(shortName);
+    frame.Settle();
+    EXPECT_EQ(static_cast<HWND>(rig::WindowTitled("Graph")), nullptr) << rig::DescribeDesktop();
 }
 
 TEST_F(GraphWindow, PrintsOneLandscapePageWithTitleAndKey) {

@@ -79,6 +79,20 @@ TEST_F(LineSettingsTest, PeriodsStartAtTheDayStartHourAndNeedAllTheirSamples) {
     EXPECT_EQ(valueAt(12, 104), kMissing);
 }
 
+// Half a second is no whole second: a minute holds 120 samples of it.
+TEST_F(LineSettingsTest, SummariesOfHalfSecondSamplesTakeEveryOne) {
+    const ListRow row =
+        Add(Data(Strategy::Frequency).Interval(Tenths{5}).Repeat(100, 119).Repeat(700, 1).Repeat(300, 120));
+    EXPECT_EQ(SummaryChoice(*row.line, Row::Mean).Entries().at(1), 1min);
+    const auto valueAt = [&](SummaryType type, int index) {
+        row.line->Settings(Row::Mean).summary = {1min, type};
+        return row.line->GetValue(index, Row::Mean).value;
+    };
+    EXPECT_EQ(valueAt(Mean, 0), 105);  // (119 x 100 + 700) / 120
+    EXPECT_EQ(valueAt(Maximum, 0), 700);
+    EXPECT_EQ(valueAt(Mean, 120), 300);
+}
+
 TEST_F(LineSettingsTest, NewUnitsTakeTheAxisAndItsAnnotationsAlong) {
     conversions.Set("m", "ft", {2, 10});
     const ListRow row = Add(Data(Strategy::Analogue).Samples({1}));

@@ -8,6 +8,7 @@
 #include "comms/tests/link_fixture.h"
 #include "comms/tests/recorded_replies.h"
 #include "simulators/packet/packet_logger.h"
+#include "tests/builders/image_builder.h"
 
 namespace qarv::comms {
 namespace {
@@ -71,6 +72,7 @@ protected:
     // Runs the job on the logger on COM3, as the job start and the worker do.
     void Run(sim::PacketLogger& logger, std::uint16_t code) {
         replies.log.clear();
+        replies.lastAnswer.clear();
         ports.Attach(3, logger);
         Open(3);
         state.protocol = Protocol::Packet;
@@ -144,7 +146,7 @@ TEST_F(PacketDownload, CreatesTheChannelFileOldestFirstAndASecondRunAddsOnlyNewS
     EXPECT_FLOAT_EQ(header.range, 1.5F);
     EXPECT_EQ(header.units, "bars-G");
     EXPECT_EQ(Records(kFirstFile), Samples(800));
-    EXPECT_EQ(replies.log, (std::vector<std::string>{"402 0", "403 0", "100", "809 0x002a0001", "400 42"}));
+    EXPECT_EQ(replies.log, (std::vector<std::string>{"402 0", "403 0", "100", "400 42", "809 0x002a0001"}));
     EXPECT_TRUE(files.Exists(R"(C:\Qarv\data\0042.lgr)"));
     EXPECT_FALSE(files.Exists(kWorkingFile));
 
@@ -157,7 +159,7 @@ TEST_F(PacketDownload, CreatesTheChannelFileOldestFirstAndASecondRunAddsOnlyNewS
         if (request.code == 'R' && request.address >= 32 && request.data[0] > 6) dataAsked += request.data[0];
     }
     EXPECT_EQ(dataAsked, 30u);
-    EXPECT_EQ(replies.log.back(), "400 42");
+    EXPECT_EQ(replies.lastAnswer, "400 42");
 }
 
 TEST_F(PacketDownload, AGapInAWordChannelIsFilledWithMissingWords) {
@@ -173,7 +175,7 @@ TEST_F(PacketDownload, AGapInAWordChannelIsFilledWithMissingWords) {
     const Bytes fresh = Samples(10, 2);
     expected.insert(expected.end(), fresh.begin(), fresh.end());
     EXPECT_EQ(Records(kFirstFile), expected);
-    EXPECT_EQ(replies.log.back(), "400 42");
+    EXPECT_EQ(replies.lastAnswer, "400 42");
 }
 
 TEST_F(PacketDownload, AFileThatHoldsPartOfTheWindowGetsOnlyTheRest) {
@@ -189,7 +191,7 @@ TEST_F(PacketDownload, ARangeWithinATenthOfAPercentIsJoined) {
     sim::PacketLogger logger(Logger({Series(1, 20, kOldest)}));
     Run(logger, kDownload);
     EXPECT_EQ(Records(kFirstFile), Samples(20));
-    EXPECT_EQ(replies.log.back(), "400 42");
+    EXPECT_EQ(replies.lastAnswer, "400 42");
 }
 
 TEST_F(PacketDownload, AnotherRangeIsRefusedAndTheLoggerIsNeitherStoppedNorStarted) {
@@ -203,7 +205,7 @@ TEST_F(PacketDownload, AnotherRangeIsRefusedAndTheLoggerIsNeitherStoppedNorStart
     EXPECT_NE(std::ranges::find(progress, std::pair<std::uint32_t, std::int64_t>{120, 378}), progress.end());
     EXPECT_EQ(Records(kSecondFile), Samples(20));  // The other channel is still downloaded.
     EXPECT_FALSE(Controlled(logger));
-    EXPECT_EQ(replies.log.back(), "401 42");
+    EXPECT_EQ(replies.lastAnswer, "401 42");
 }
 
 TEST_F(PacketDownload, AnyFrameButTheDataAskedForFailsTheChannel) {
@@ -215,7 +217,7 @@ TEST_F(PacketDownload, AnyFrameButTheDataAskedForFailsTheChannel) {
     EXPECT_EQ(Records(kFirstFile), Bytes{});
     EXPECT_EQ(Records(kSecondFile), Samples(20));
     EXPECT_FALSE(Controlled(logger));
-    EXPECT_EQ(replies.log.back(), "401 42");
+    EXPECT_EQ(replies.lastAnswer, "401 42");
 }
 
 TEST_F(PacketDownload, ATableWithoutAFileEntryFailsItsChannel) {
@@ -225,7 +227,7 @@ TEST_F(PacketDownload, ATableWithoutAFileEntryFailsItsChannel) {
     EXPECT_FALSE(files.Exists(kFirstFile));
     EXPECT_EQ(Records(kSecondFile), Samples(20));
     EXPECT_FALSE(Controlled(logger));
-    EXPECT_EQ(replies.log.back(), "401 42");
+    EXPECT_EQ(replies.lastAnswer, "401 42");
 }
 
 TEST_F(PacketDownload, AnEmptyChannelIsNoFailure) {
@@ -234,7 +236,7 @@ TEST_F(PacketDownload, AnEmptyChannelIsNoFailure) {
     EXPECT_FALSE(files.Exists(kFirstFile));
     EXPECT_EQ(Records(kSecondFile), Samples(20));
     EXPECT_TRUE(Controlled(logger));
-    EXPECT_EQ(replies.log.back(), "400 42");
+    EXPECT_EQ(replies.lastAnswer, "400 42");
 }
 
 // Whatever breaks, the job fails or has saved all the data before the logger is stopped and cleared, the files hold
@@ -271,7 +273,7 @@ protected:
         if (Controlled(logger)) {
             EXPECT_EQ(now, undisturbed) << "The logger was stopped before all its data were saved.";
         } else {
-            EXPECT_TRUE(replies.log.back().starts_with("401 "));  // The logger's number may not be known yet.
+            EXPECT_TRUE(replies.lastAnswer.starts_with("401 "));  // The logger's number may not be known yet.
         }
         sim::PacketLogger clean(Config());
         Run(clean, kJob);
@@ -290,8 +292,8 @@ TEST_F(PacketDisturbed, AnExchangeBrokenForGood) {
         sim::PacketLogger logger(Config());
         logger.Spoil(n, {sim::Fault::Drop}, true);
         Run(logger, kJob);
-        if (replies.log.back() == "400 42" && !Controlled(logger)) FAIL() << "Done without stopping the logger.";
-        const bool finished = replies.log.back() == "400 42";
+        if (replies.lastAnswer == "400 42" && !Controlled(logger)) FAIL() << "Done without stopping the logger.";
+        const bool finished = replies.lastAnswer == "400 42";
         Check(logger);
         if (finished || HasFailure()) break;
     }
@@ -325,7 +327,7 @@ TEST_F(PacketDownload, ReadsTheTablesThenWritesOnlyTheChangedOneSetsTheClockAndS
     EXPECT_EQ(read.kind, 2);
     EXPECT_EQ(read.data[0], 0);  // The interval, 150, at address 4.
     EXPECT_EQ(read.data[1], 150);
-    EXPECT_EQ(replies.log.back(), "400 42");
+    EXPECT_EQ(replies.lastAnswer, "400 42");
 
     LoggerTable& changed = image->tables[2];
     changed.data[12 - 4] = 0x12;
@@ -342,7 +344,39 @@ TEST_F(PacketDownload, ReadsTheTablesThenWritesOnlyTheChangedOneSetsTheClockAndS
     // Monday 14 December 2026, 10:30:00 and a little: the day of the week counts from Sunday as 1.
     EXPECT_EQ(Bytes(clock.begin() + 1, clock.end()), (Bytes{30, 10, 14, 12, 26, 2}));
     EXPECT_TRUE(again.Logging());
-    EXPECT_EQ(replies.log.back(), "400 42");
+    EXPECT_EQ(replies.lastAnswer, "400 42");
+}
+
+TEST_F(PacketDownload, ATableReadThatCannotKeepItsImageFails) {
+    for (int n = 0;; ++n) {
+        SCOPED_TRACE(fmt::format("change {} fails", n));
+        sim::PacketLogger logger(Logger({Series(1, 20, kOldest)}));
+        files.FailWrite(n);
+        Run(logger, kReadTables);
+        if (!files.HasFailed()) break;
+        const auto image = LoadLoggerImage(files, kFolder);
+        const bool kept = image && !image->tables.empty();
+        EXPECT_EQ(replies.lastAnswer, kept ? "400 42" : "401 42");
+        files.Remove(kWorkingFile);
+        if (HasFailure()) break;
+    }
+    EXPECT_EQ(replies.lastAnswer, "400 42");
+}
+
+TEST_F(PacketDownload, ALeftoverImageOfAVskLoggerIsEmptyToATableReadAndRefusedByAnyOtherJob) {
+    const Bytes vskImage = qarv::test::VskImageBuilder("U123").Build();
+    files.Put(kWorkingFile, vskImage);
+    sim::PacketLogger logger(Logger({Series(1, 20, kOldest)}));
+    Run(logger, kDownload);
+    EXPECT_EQ(replies.lastAnswer, "400 42");
+    EXPECT_EQ(Records(kFirstFile), Samples(20));
+
+    files.Put(kWorkingFile, vskImage);
+    sim::PacketLogger again(Logger({Series(1, 20, kOldest)}));
+    Run(again, kWriteAndStart);
+    EXPECT_TRUE(replies.lastAnswer.starts_with("401 "));  // Before the logger has said its number.
+    EXPECT_FALSE(Controlled(again));
+    for (const auto& [table, address] : Writes(again)) EXPECT_EQ(address, 0) << "a table or the clock was written";
 }
 
 TEST_F(PacketDownload, AProfileTableIsReadWholeAndWrittenBack) {
@@ -370,7 +404,7 @@ TEST_F(PacketDownload, AProfileTableIsReadWholeAndWrittenBack) {
     }
     using Write = std::pair<std::uint16_t, std::size_t>;
     EXPECT_EQ(writes, (std::vector<Write>{{0, 1}, {0, 1}, {38, 72}, {6, 2}}));
-    EXPECT_EQ(replies.log.back(), "400 42");
+    EXPECT_EQ(replies.lastAnswer, "400 42");
 }
 
 }  // namespace

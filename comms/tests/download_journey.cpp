@@ -1,0 +1,233 @@
+// Downloads through the real comms handler: a VSK and a packet logger on the far end of COM3, the site's questions
+// answered as a user would.
+#include "common/formats/byte_reader.h"
+#include "common/formats/data_file.h"
+#include "comms/res/jobs_ids.h"
+#include "simulators/packet/packet_logger.h"
+#include "simulators/vsk/vsk_logger.h"
+#include "simulators/wire/recordings.h"
+#include "simulators/wire/served_line.h"
+#include "tests/rig/rig.h"
+
+namespace qarv::comms {
+namespace {
+
+using Line = sim::ServedLine<rig::Cable>;
+
+std::string DataPath(std::string_view name) {
+    return rig::SuitePath("data\\") + std::string(name);
+}
+
+DataFileHeader HeaderOf(const Bytes& file) {
+    ByteReader in(file);
+    return ReadDataFileHeader(in).value_or(DataFileHeader{});
+}
+
+// Reservoir, logger 42, its first channel analogue: 281 samples of 15 minutes from 10:07:23.
+sim::VskLoggerConfig Reservoir(std::string_view scale = "10") {
+    const sim::DeviceTime start = sim::MakeTime(2026, 12, 11, 10, 7, 23);
+    sim::VskLoggerConfig config;
+    config.notepad = {"QARV", "SITE NAME\\Reservoir\\?QARV ID\\42", "",
+                      fmt::format("CH 1 NAME\\Level\\SCALE\\{}\\OFFSET\\0\\SPAN\\1", scale)};
+    config.clockAtStart = sim::MakeTime(2026, 12, 14, 10, 30);
+    config.channels[0] =
+        sim::SteadyChannel(sim::VskInput::Analogue, start, 15, sim::VskUnit::Minutes,
+                           sim::DailyCurve(sim::Curve::Pressure, start, std::chrono::minutes(15), 281));
+    return config;
+}
+
+// Logger 42 with table 1 of type 2: 15-second samples whose stamp before the oldest reads 10:00:07.
+sim::PacketLoggerConfig Logger42(std::size_t samples) {
+    sim::PacketSeries series;
+    series.number = 1;
+    series.type = 2;
+    series.recordSize = 1;
+    series.oldest = sim::MakeTime(2026, 12, 13, 10, 0, 22);
+    for (std::size_t i = 0; i < samples; ++i) series.samples.push_back(Bytes{static_cast<std::uint8_t>(i)});
+    sim::PacketLoggerConfig config;
+    config.id = 42;
+    config.clockAtStart = sim::MakeTime(2026, 12, 14, 10, 30, 0);
+    config.tables = {sim::MasterTable(42, "QRV", 1, 5), sim::SeriesTable(series)};
+    return config;
+}
+
+class Download : public testing::Test {
+protected:
+    Download() {
+        rig::RemoveAllPorts();
+        cable_.emplace(3);
+        wirehand_.emplace(rig::Start("Wirehand.exe"));
+        rig::WaitForWindowOfClass("Zivavez1_AH");
+    }
+
+    ~Download() override {
+        suite::BroadcastCommand(Command::Shutdown);
+        EXPECT_EQ(rig::WaitForExit(*wirehand_), 0U);
+    }
+
+    // Command 807, as the bar sends it, and "Create File" for each new file.
+    void ReadData(int newFiles) {
+        suite::BroadcastCommand(Command::ReadData, suite::PackWindow(listener_));
+        for (int i = 0; i < newFiles; ++i) {
+            const rig::Window create = rig::WaitForWindow("Create Data File");
+            create.Click("Create File");
+            create.WaitUntilGone();
+        }
+    }
+
+    // The answers to the requester and the broadcasts, in order: 100 once for each run of them, 400 with the
+    // logger's number, 809 with its parameter.
+    std::vector<std::string> Heard() {
+        std::vector<std::string> heard;
+        for (const rig::Heard& one : listener_.All()) {
+            const auto code = static_cast<std::uint32_t>(one.command);
+            std::string text = std::to_string(code);
+            if (code == 809) text = fmt::format("809 {:#010x}", one.parameter);
+            if (code == 400 || code == 401) text = fmt::format("{} {}", code, one.parameter);
+            if (code == 807 || (code == 100 && !heard.empty() && heard.back() == "100")) continue;
+            heard.push_back(text);
+        }
+        return heard;
+    }
+
+    std::optional<rig::Cable> cable_;
+    std::optional<win::Process> wirehand_;
+    rig::Listener listener_;
+};
+
+TEST_F(Download, AVskLoggerIsDownloadedIntoANewFileAndItsImageKeptBesideIt) {
+    sim::VskLogger logger(Reservoir());
+    const Line line(*cable_, logger);
+    ReadData(1);
+    const rig::Window progress = rig::WaitForWindow("Local Logger Comms - VSK Protocol");
+    progress.Item(IDC_PROGRESS_DETAILS).Click();
+    // A look at the details while the data come, if the download is slow enough to be seen.
+    const bool seen = rig::HappensWithin(10s, [&] {
+        return progress.Item(IDC_PROGRESS_STAGE).Text().starts_with("Downloading Data ch1=") &&
+               progress.Item(IDC_PROGRESS_FILE_END).Text() != "End:";
+    });
+    if (seen) progress.Screenshot("wirehand-progress-details");
+    EXPECT_EQ(listener_.WaitFor(Command::JobDone), 42U);
+
+    EXPECT_EQ(logger.BlockSequences(), (std::vector<std::uint8_t>{0, 2, 1}));
+    const Bytes dat = rig::FileBytes(DataPath("Reservoir(01).dat"));
+    EXPECT_EQ(dat.size(), 359U);
+    const DataFileHeader header = HeaderOf(dat);
+    EXPECT_EQ(header.site, "Reservoir");
+    EXPECT_EQ(header.strategy, Strategy::Analogue);
+    EXPECT_EQ(header.start, (DateTime{2026, 12, 11, 10, 0, 0}));
+    EXPECT_EQ(header.interval, Tenths(9000));
+    EXPECT_FLOAT_EQ(header.range, 2540);
+    WAIT_UNTIL(listener_.Count(Command::DataSaved) == 1);
+    EXPECT_EQ(Heard(), (std::vector<std::string>{"402", "403", "100", "400 42", "809 0x002a0001"}));
+    EXPECT_EQ(rig::FileBytes(DataPath("Reservoir.lgr")).size(), 3510U);
+    EXPECT_FALSE(rig::FileExists(rig::SuitePath("0000.tmp")));
+
+    // A download's window stays, with what came of it.
+    WAIT_UNTIL(progress.Item(IDC_PROGRESS_STAGE).Text() == "Data Downloaded OK");
+    EXPECT_EQ(progress.Item(IDC_PROGRESS_CANCEL).Text(), "Close");
+    progress.Item(IDC_PROGRESS_CANCEL).Click();
+    progress.WaitUntilGone();
+}
+
+TEST_F(Download, AFileOfAnotherRangeIsLeftAloneAndTheLoggerIsNotStopped) {
+    {
+        sim::VskLogger logger(Reservoir());
+        const Line line(*cable_, logger);
+        ReadData(1);
+        EXPECT_EQ(listener_.WaitFor(Command::JobDone), 42U);
+    }
+    const Bytes before = rig::FileBytes(DataPath("Reservoir(01).dat"));
+
+    // A range 0.3 % off is another series. The job would stop the logger after its download.
+    sim::VskLogger rescaled(Reservoir("10.03"));
+    const Line line(*cable_, rescaled);
+    suite::BroadcastCommand(static_cast<Command>(0xA061), listener_.AsRequester(42));
+    rig::WaitForWindow("Save Data File").Click("Append File");
+    const rig::Window error = rig::WaitForWindow("Data File Write Error on Channel 1");
+    EXPECT_EQ(error.Item(IDC_WRITE_ERROR_FILE).Text(), DataPath("Reservoir(01).dat"));
+    EXPECT_THAT(error.Item(IDC_WRITE_ERROR_REASON).Text(), testing::HasSubstr("data ranges are different"));
+    error.Screenshot("wirehand-write-error");
+    EXPECT_EQ(listener_.WaitFor(Command::JobFailed), 42U);
+    EXPECT_TRUE(rescaled.Logging());
+    EXPECT_EQ(rig::FileBytes(DataPath("Reservoir(01).dat")), before);
+    error.Click("Close");
+    error.WaitUntilGone();
+}
+
+TEST_F(Download, ACancelFailsTheJobAndTheNextDownloadCompletesTheFile) {
+    {
+        sim::VskLogger logger(Reservoir());
+        const Line line(*cable_, logger);
+        ReadData(1);
+        const rig::Window progress = rig::WaitForWindow("Local Logger Comms - VSK Protocol");
+        WAIT_UNTIL(progress.Item(IDC_PROGRESS_STAGE).Text().starts_with("Downloading Data ch1="));
+        // Cancel ends the job and its window.
+        progress.Item(IDC_PROGRESS_CANCEL).Click();
+        progress.WaitUntilGone();
+        EXPECT_EQ(listener_.WaitFor(Command::JobFailed), 42U);
+        EXPECT_EQ(listener_.Count(Command::JobDone), 0U);
+        EXPECT_TRUE(logger.Logging());
+    }
+    const Bytes part = rig::FileBytes(DataPath("Reservoir(01).dat"));
+    ASSERT_GE(part.size(), kDataFileHeaderSize);
+    EXPECT_LT(part.size(), 359U);
+
+    // The logger, still holding its data, is downloaded again.
+    sim::VskLogger logger(Reservoir());
+    const Line line(*cable_, logger);
+    listener_.Forget();
+    suite::BroadcastCommand(Command::ReadData, suite::PackWindow(listener_));
+    rig::WaitForWindow("Save Data File").Click("Append File");
+    EXPECT_EQ(listener_.WaitFor(Command::JobDone), 42U);
+    const Bytes whole = rig::FileBytes(DataPath("Reservoir(01).dat"));
+    ASSERT_EQ(whole.size(), 359U);
+    EXPECT_TRUE(std::equal(part.begin(), part.end(), whole.begin()));
+    const sim::DeviceTime start = sim::MakeTime(2026, 12, 11, 10, 7, 23);
+    const std::vector<std::uint8_t> values =
+        sim::DailyCurve(sim::Curve::Pressure, start, std::chrono::minutes(15), 281);
+    EXPECT_TRUE(std::equal(values.begin(), values.end(), whole.begin() + kDataFileHeaderSize));
+    const rig::Window progress = rig::WaitForWindow("Local Logger Comms - VSK Protocol");
+    WAIT_UNTIL(progress.Item(IDC_PROGRESS_STAGE).Text() == "Data Downloaded OK");
+    progress.Item(IDC_PROGRESS_CANCEL).Click();
+    progress.WaitUntilGone();
+}
+
+TEST_F(Download, APacketLoggerIsDownloadedOldestFirstAndASecondRunAddsOnlyNewSamples) {
+    std::optional<rig::Window> finished;
+    {
+        sim::PacketLogger logger(Logger42(20));
+        const Line line(*cable_, logger);
+        ReadData(1);
+        finished = rig::WaitForWindow("Local Logger Comms - R7204 Protocol");
+        finished->Item(IDC_PROGRESS_DETAILS).Click();
+        EXPECT_EQ(listener_.WaitFor(Command::JobDone), 42U);
+        WAIT_UNTIL(finished->Item(IDC_PROGRESS_STAGE).Text() == "Data Downloaded OK");
+        finished->Screenshot("wirehand-download-done");
+    }
+    const Bytes first = rig::FileBytes(DataPath("0042(01).dat"));
+    const DataFileHeader header = HeaderOf(first);
+    EXPECT_EQ(header.start, (DateTime{2026, 12, 13, 10, 0, 15}));
+    EXPECT_FLOAT_EQ(header.range, 1.5);
+    EXPECT_EQ(header.units, "bars-G");
+    ASSERT_EQ(first.size(), kDataFileHeaderSize + 20);
+    for (std::size_t i = 0; i < 20; ++i) EXPECT_EQ(first[kDataFileHeaderSize + i], i) << i;
+
+    // Five samples later the file gains those five, after a question about the file that is there now.
+    sim::PacketLogger later(Logger42(25));
+    const Line line(*cable_, later);
+    listener_.Forget();
+    suite::BroadcastCommand(Command::ReadData, suite::PackWindow(listener_));
+    const rig::Window save = rig::WaitForWindow("Save Data File");
+    save.Click("Append File");
+    // The new job's window takes the place of the finished one's, whose end cancels nothing of the new job.
+    finished->WaitUntilGone();
+    EXPECT_EQ(listener_.WaitFor(Command::JobDone), 42U);
+    EXPECT_EQ(listener_.Count(Command::JobFailed), 0U);
+    const Bytes second = rig::FileBytes(DataPath("0042(01).dat"));
+    ASSERT_EQ(second.size(), kDataFileHeaderSize + 25);
+    EXPECT_TRUE(std::equal(first.begin() + kDataFileHeaderSize, first.end(), second.begin() + kDataFileHeaderSize));
+}
+
+}  // namespace
+}  // namespace qarv::comms
