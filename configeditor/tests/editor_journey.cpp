@@ -5,6 +5,7 @@
 #include "panels/kivods02/ids.h"
 #include "panels/kivods21/ids.h"
 #include "panels/kivods41/ids.h"
+#include "panels/kivods43/ids.h"
 #include "panels/kivogx00/ids.h"
 #include "panels/kivogx02/ids.h"
 #include "tests/builders/hex.h"
@@ -437,6 +438,40 @@ TEST_F(EditorWithHandler, TheProfileTableCountsTimesInItsStep) {
     const std::size_t names = profiles->data.size() - 78 + 18;
     EXPECT_EQ(Slice(profiles->data, names + 20, 6), ToBytes(std::string_view("Night\0", 6)));
     EXPECT_EQ(profiles->flags & 0x03, 0x03);
+    Answer(write, Command::JobDone);
+    EXPECT_EQ(rig::WaitForExit(*editor_), 0U);
+}
+
+TEST_F(EditorWithHandler, AlarmOutputsTakeAWarmUpTimeInTenths) {
+    // Output 1 warms up data table 1 for a second; data table 1 is the grid's second row.
+    const Bytes image =
+        PacketImage().Set(1, 65, ToBytes("Inflow")).Table(4, 67, 19).Set(4, 0, {10}).Set(4, 5, {1, 0x01}).Build();
+    rig::PutFile(ImagePath("outputs.lgr"), image);
+    editor_ = rig::Start("Tunebench.exe", "\"" + ImagePath("outputs.lgr") + "\"");
+    const rig::Window frame = rig::WaitForWindow(kFrameTitle);
+    const rig::Window panel = frame.ItemOfClass("KIVODS43.DLL");
+    EXPECT_EQ(panel.Text(), "Alarm Control Outputs");
+    EXPECT_EQ(panel.Item(IDC_WARM_UP_FIRST).Text(), "1.0");
+    EXPECT_TRUE(panel.Item(IDC_OUTPUT_BOX_FIRST + 8).IsChecked()) << "row 1, output 1, Lo/Ex";
+    EXPECT_FALSE(panel.Item(IDC_OUTPUT_BOX_FIRST + 9).IsVisible()) << "a warm-up output has no Hi/In";
+    panel.Item(IDC_WARM_UP_FIRST).Type("2.55");
+    panel.Item(IDC_WARM_UP_FIRST).Leave();
+    WAIT_UNTIL(panel.Item(IDC_WARM_UP_FIRST).Text() == "2.5");
+    panel.Item(IDC_OUTPUT_MODE_FIRST + 1).Select(1);
+    WAIT_UNTIL(panel.Item(IDC_WARM_UP_FIRST + 1).IsVisible());
+    // Marking output 2's box in row 1 takes the data table away from output 1.
+    panel.Item(IDC_OUTPUT_BOX_FIRST + 8 + 2).Click();
+    WAIT_UNTIL(!panel.Item(IDC_OUTPUT_BOX_FIRST + 8).IsChecked());
+    panel.Post(WM_SYSCOMMAND, SC_RESTORE);
+    panel.Settle();
+    panel.Screenshot("tunebench-alarm-outputs");
+
+    frame.ChooseMenu({"File", "Exit"});
+    rig::WaitForWindow("Exit Logger Settings Editor").Click("OK");
+    const Job write = TakeJob(0xA011);
+    auto sent = ReadLoggerImage(write.sent);
+    ASSERT_TRUE(sent);
+    EXPECT_EQ(Slice(sent->FindTableRecord(4)->data, 0, 7), Hex("19 0A 00 00 00 01 02"));
     Answer(write, Command::JobDone);
     EXPECT_EQ(rig::WaitForExit(*editor_), 0U);
 }
