@@ -5,6 +5,7 @@
 #include "panels/kivods02/ids.h"
 #include "panels/kivods21/ids.h"
 #include "panels/kivods41/ids.h"
+#include "panels/kivods42/ids.h"
 #include "panels/kivods43/ids.h"
 #include "panels/kivogx00/ids.h"
 #include "panels/kivogx02/ids.h"
@@ -472,6 +473,42 @@ TEST_F(EditorWithHandler, AlarmOutputsTakeAWarmUpTimeInTenths) {
     auto sent = ReadLoggerImage(write.sent);
     ASSERT_TRUE(sent);
     EXPECT_EQ(Slice(sent->FindTableRecord(4)->data, 0, 7), Hex("19 0A 00 00 00 01 02"));
+    Answer(write, Command::JobDone);
+    EXPECT_EQ(rig::WaitForExit(*editor_), 0U);
+}
+
+TEST_F(EditorWithHandler, TheDisplayTableTakesAUserMessageInCapitals) {
+    // The display shows data table 1's current reading; 12 bytes leave room for one more user message.
+    const Bytes image = PacketImage().Set(1, 65, ToBytes("Inflow")).Table(6, 66, 12).Set(6, 1, {0x11}).Build();
+    rig::PutFile(ImagePath("display.lgr"), image);
+    editor_ = rig::Start("Tunebench.exe", "\"" + ImagePath("display.lgr") + "\"");
+    const rig::Window frame = rig::WaitForWindow(kFrameTitle);
+    const rig::Window panel = frame.ItemOfClass("KIVODS42.DLL");
+    EXPECT_EQ(panel.Item(IDC_DISPLAY_ITEMS).Entries(),
+              (std::vector<std::string>{"Inflow               : Current Reading "}));
+    panel.ChooseCommand(ID_DISPLAY_ADD);
+    const rig::Window editor = rig::WaitForWindow("Add Item");
+    const rig::Window lines = editor.Item(IDC_EDITOR_LINES);
+    const auto entries = lines.Entries();
+    ASSERT_FALSE(entries.empty());
+    EXPECT_EQ(entries.front(), "Master Data Table    : Internal Supply Status ");
+    EXPECT_EQ(entries.back(), "User Message         : \"        \"");
+    lines.Select(static_cast<int>(entries.size()) - 1);
+    editor.Click("Edit");
+    const rig::Window message = rig::WaitForWindow("User Message");
+    message.Item(IDC_USER_MESSAGE_TEXT).Type("pump 1!");
+    message.Click("OK");
+    WAIT_UNTIL(lines.Entries().back() == "User Message         : \"PUMP 1  \"");
+    editor.Screenshot("tunebench-display-editor");
+    editor.Click("OK");
+    WAIT_UNTIL(panel.Item(IDC_DISPLAY_ITEMS).Entries().size() == 2);
+
+    frame.ChooseMenu({"File", "Exit"});
+    rig::WaitForWindow("Exit Logger Settings Editor").Click("OK");
+    const Job write = TakeJob(0xA011);
+    auto sent = ReadLoggerImage(write.sent);
+    ASSERT_TRUE(sent);
+    EXPECT_EQ(sent->FindTableRecord(6)->data, ToBytes(std::string_view("\0\x11\xF0PUMP 1  \0", 12)));
     Answer(write, Command::JobDone);
     EXPECT_EQ(rig::WaitForExit(*editor_), 0U);
 }

@@ -63,6 +63,9 @@ protected:
     [[nodiscard]] int PixelsY(double units) const;
     void SetClientSize(double width, double height) const;
 
+    // Any control, in the panels' font.
+    win::WindowRef AddControl(const char* className, int id, const Place& place, const std::string& text, DWORD style,
+                              DWORD extendedStyle = 0);
     win::WindowRef AddEdit(int id, const Place& place, const std::string& text, DWORD style = ES_AUTOHSCROLL);
     win::WindowRef AddStatic(int id, const Place& place, const std::string& text, DWORD style = SS_LEFT);
     win::WindowRef AddCheckBox(int id, const Place& place, const std::string& text = "", bool checked = false,
@@ -96,8 +99,6 @@ protected:
     [[nodiscard]] HFONT Font() const { return font_.get(); }
 
 private:
-    win::WindowRef AddControl(const char* className, int id, const Place& place, const std::string& text, DWORD style,
-                              DWORD extendedStyle = 0);
     void Paint() const;
     void ActivateMenu() const;
     [[nodiscard]] LRESULT AnswerName(const std::string& text) const;
