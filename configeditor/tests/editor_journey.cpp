@@ -3,6 +3,7 @@
 #include "common/suite/command_message.h"
 #include "panels/kivods00/ids.h"
 #include "panels/kivods02/ids.h"
+#include "panels/kivods19/ids.h"
 #include "panels/kivods21/ids.h"
 #include "panels/kivods41/ids.h"
 #include "panels/kivods42/ids.h"
@@ -510,6 +511,42 @@ TEST_F(EditorWithHandler, TheDisplayTableTakesAUserMessageInCapitals) {
     ASSERT_TRUE(sent);
     EXPECT_EQ(sent->FindTableRecord(6)->data, ToBytes(std::string_view("\0\x11\xF0PUMP 1  \0", 12)));
     Answer(write, Command::JobDone);
+    EXPECT_EQ(rig::WaitForExit(*editor_), 0U);
+}
+
+TEST_F(EditorWithHandler, DigitalInputNamesAreEditedFromThePanelsMenu) {
+    const Bytes image = PacketImage().Table(7, 25, 412).Build();
+    rig::PutFile(ImagePath("inputs.lgr"), image);
+    editor_ = rig::Start("Tunebench.exe", "\"" + ImagePath("inputs.lgr") + "\"");
+    const rig::Window frame = rig::WaitForWindow(kFrameTitle);
+    const rig::Window panel = frame.ItemOfClass("KIVODS19.DLL");
+    EXPECT_EQ(panel.Text(), "Digital Inputs");
+    frame.ItemOfClass("MDIClient").Send(WM_MDIACTIVATE, panel.Handle());
+    frame.ChooseMenu({"Digital Inputs", "Edit Input names..."});
+    const rig::Window names = rig::WaitForWindow("Digtal Input Names");
+    EXPECT_EQ(names.Item(IDC_INPUT_NAME_FIRST + 3).Text(), "Channel 3");
+    EXPECT_EQ(names.Item(IDC_SET_NAME_FIRST + 3).Text(), "Set");
+    names.Item(IDC_INPUT_NAME_FIRST + 3).Type("Pump house door");
+    names.Screenshot("tunebench-input-names");
+    names.Click("OK");
+    names.WaitUntilGone();
+    panel.Post(WM_SYSCOMMAND, SC_RESTORE);
+    panel.Settle();
+    panel.Screenshot("tunebench-digital-inputs");
+
+    frame.ChooseMenu({"File", "Exit"});
+    const rig::Window exit = rig::WaitForWindow("Exit Logger Settings Editor");
+    EXPECT_FALSE(exit.Item("Write changes to logger").IsChecked()) << "names live only in the image";
+    exit.Click("Download Data");
+    exit.Click("OK");
+    const Job download = TakeJob(0xA041);
+    auto sent = ReadLoggerImage(download.sent);
+    ASSERT_TRUE(sent);
+    const LoggerTable* inputs = sent->FindTableRecord(7);
+    EXPECT_EQ(Slice(inputs->data, 99 + 33 + 45, 15), ToBytes(std::string_view("Pump house do\0\0", 15)));
+    EXPECT_EQ(Slice(inputs->data, 99 + 33, 10), ToBytes(std::string_view("Channel 0\0", 10)));
+    EXPECT_EQ(inputs->flags & 0x03, 0x02);
+    Answer(download, Command::JobDone);
     EXPECT_EQ(rig::WaitForExit(*editor_), 0U);
 }
 
