@@ -10,6 +10,7 @@
 #include "panels/kivods43/ids.h"
 #include "panels/kivogx00/ids.h"
 #include "panels/kivogx02/ids.h"
+#include "panels/kivogx05/ids.h"
 #include "tests/builders/hex.h"
 #include "tests/builders/image_builder.h"
 #include "tests/rig/rig.h"
@@ -547,6 +548,41 @@ TEST_F(EditorWithHandler, DigitalInputNamesAreEditedFromThePanelsMenu) {
     EXPECT_EQ(Slice(inputs->data, 99 + 33, 10), ToBytes(std::string_view("Channel 0\0", 10)));
     EXPECT_EQ(inputs->flags & 0x03, 0x02);
     Answer(download, Command::JobDone);
+    EXPECT_EQ(rig::WaitForExit(*editor_), 0U);
+}
+
+TEST_F(EditorWithHandler, AnALoggerHasPendrelProfilesAndTheirFlowRange) {
+    // Control runs time profile 1; the flow channel counts 0.1 m3 a pulse, 10 pulses in each half second.
+    const Bytes image = test::VskImageBuilder("A100")
+                            .Set(VskTable::Memory, 149, {136})
+                            .Set(VskTable::Memory, 259, {15, 0, 250})
+                            .Set(VskTable::Memory, 270, {10, 5})
+                            .Notepad({"QARV", "", "", "", "", "", "", "CH 3 NAME\\Flow\\PULSE\\0.1 m3"})
+                            .Build();
+    rig::PutFile(ImagePath("pendrel.lgr"), image);
+    editor_ = rig::Start("Tunebench.exe", "\"" + ImagePath("pendrel.lgr") + "\"");
+    const rig::Window frame = rig::WaitForWindow(kFrameTitle);
+    const rig::Window panel = frame.ItemOfClass("KIVOGX05.DLL");
+    EXPECT_EQ(panel.Text(), "Pendrel Profiles");
+    EXPECT_EQ(panel.Item(IDC_RANGE_LOW).Text(), "28.235 m3/h");
+    EXPECT_EQ(panel.Item(IDC_RANGE_HIGH).Text(), "7200.0 m3/h");
+    EXPECT_EQ(panel.Item(IDC_TIME_UNIT).Text(), "0.50") << "three significant digits, the leading zero counted";
+    EXPECT_EQ(panel.Item(IDC_PROFILE_STEP).SelectedIndex(), 3) << "15 mins";
+    for (const rig::Window& window : frame.Descendants()) EXPECT_NE(window.ClassName(), "KIVOGX04.DLL");
+    panel.Item(IDC_RUNNING_PROFILE).Select(2);
+    panel.Post(WM_SYSCOMMAND, SC_RESTORE);
+    panel.Settle();
+    panel.Screenshot("tunebench-pendrel-profiles");
+
+    frame.ChooseMenu({"File", "Exit"});
+    rig::WaitForWindow("Exit Logger Settings Editor").Click("OK");
+    const Job write = TakeJob(0xA211);
+    auto sent = ReadLoggerImage(write.sent);
+    ASSERT_TRUE(sent);
+    const LoggerTable* setup = sent->FindTableRecord(2);
+    EXPECT_EQ(setup->data[149], 138) << "flow modulation";
+    EXPECT_EQ(Slice(setup->data, 261, 2), Hex("FC 00"));
+    Answer(write, Command::JobDone);
     EXPECT_EQ(rig::WaitForExit(*editor_), 0U);
 }
 
