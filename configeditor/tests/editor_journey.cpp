@@ -10,6 +10,7 @@
 #include "panels/kivods43/ids.h"
 #include "panels/kivogx00/ids.h"
 #include "panels/kivogx02/ids.h"
+#include "panels/kivogx04/ids.h"
 #include "panels/kivogx05/ids.h"
 #include "tests/builders/hex.h"
 #include "tests/builders/image_builder.h"
@@ -347,7 +348,8 @@ TEST_F(EditorWithHandler, GlobalSettingsChangeTheTimeBaseAndTheNotepadInPlace) {
     const rig::Window exit = rig::WaitForWindow("Exit Logger Settings Editor");
     EXPECT_TRUE(exit.Item("Write changes to logger").IsChecked());
     exit.Click("OK");
-    const Job write = TakeJob(0xA011);
+    // The profiles go too, since the library of the kind-5 table is loaded.
+    const Job write = TakeJob(0xA211);
     auto sent = ReadLoggerImage(write.sent);
     ASSERT_TRUE(sent);
     const LoggerTable* setup = sent->FindTableRecord(2);
@@ -582,6 +584,47 @@ TEST_F(EditorWithHandler, AnALoggerHasPendrelProfilesAndTheirFlowRange) {
     const LoggerTable* setup = sent->FindTableRecord(2);
     EXPECT_EQ(setup->data[149], 138) << "flow modulation";
     EXPECT_EQ(Slice(setup->data, 261, 2), Hex("FC 00"));
+    Answer(write, Command::JobDone);
+    EXPECT_EQ(rig::WaitForExit(*editor_), 0U);
+}
+
+TEST_F(EditorWithHandler, AULoggerDialsOutWeeklyAndAnswersAfterItsRings) {
+    // A monthly dial-out on the 15th at 08:30; alarms from 06:00 to 24:00.
+    const Bytes image = VskImage()
+                            .Set(VskTable::Memory, 99, {6, 0})
+                            .Set(VskTable::Memory, 512, {0x02})
+                            .Set(VskTable::Memory, 523, {15, 8, 30})
+                            .Set(VskTable::Memory, 768, ToBytes("0123456789012345"))
+                            .Build();
+    rig::PutFile(ImagePath("dialout.lgr"), image);
+    editor_ = rig::Start("Tunebench.exe", "\"" + ImagePath("dialout.lgr") + "\"");
+    const rig::Window frame = rig::WaitForWindow(kFrameTitle);
+    const rig::Window panel = frame.ItemOfClass("KIVOGX04.DLL");
+    EXPECT_EQ(panel.Text(), "Dialout Settings");
+    EXPECT_EQ(panel.Item(IDC_FREQUENCY).SelectedIndex(), 3) << "Monthly";
+    EXPECT_EQ(panel.Item(IDC_DIAL_DAY).Entries().size(), 31U);
+    EXPECT_EQ(panel.Item(IDC_DIAL_DAY).SelectedIndex(), 14);
+    EXPECT_EQ(panel.Item(IDC_DIAL_NUMBER_EDIT_FIRST).Text(), "0123456789012345");
+    panel.Item(IDC_FREQUENCY).Select(2);
+    WAIT_UNTIL(panel.Item(IDC_DIAL_DAY).Entries().size() == 7);
+    EXPECT_EQ(panel.Item(IDC_DIAL_DAY).Entries().front(), "Sunday");
+    panel.Item(IDC_ANSWER).Select(4);
+    panel.Post(WM_VSCROLL, SB_LINEDOWN, panel.Item(IDC_ALARM_END).Handle());
+    panel.Settle();
+    panel.Post(WM_SYSCOMMAND, SC_RESTORE);
+    panel.Settle();
+    panel.Screenshot("tunebench-dialout");
+
+    frame.ChooseMenu({"File", "Exit"});
+    rig::WaitForWindow("Exit Logger Settings Editor").Click("OK");
+    const Job write = TakeJob(0xA211);
+    auto sent = ReadLoggerImage(write.sent);
+    ASSERT_TRUE(sent);
+    const LoggerTable* setup = sent->FindTableRecord(2);
+    EXPECT_EQ(setup->data[523], 0x80) << "weekly on Sunday";
+    EXPECT_EQ(setup->data[527], 4) << "answers after 4 rings";
+    EXPECT_EQ(Slice(setup->data, 99, 2), Hex("06 17")) << "24:00 stepped down to 23:00";
+    EXPECT_EQ(Slice(setup->data, 768, 17), ToBytes(std::string_view("0123456789012345\0", 17)));
     Answer(write, Command::JobDone);
     EXPECT_EQ(rig::WaitForExit(*editor_), 0U);
 }

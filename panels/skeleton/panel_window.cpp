@@ -180,8 +180,8 @@ std::optional<int> PanelWindow::ChosenIndex(int id) const {
     return index >= 0 ? std::optional<int>(index) : std::nullopt;
 }
 
-void PanelWindow::AddLabel(double x, double y, std::string text, LabelAlign align) {
-    labels_.push_back({x, y, std::move(text), align});
+void PanelWindow::AddLabel(double x, double y, std::string text, LabelAlign align, bool dimmed) {
+    labels_.push_back({x, y, std::move(text), align, dimmed});
 }
 
 void PanelWindow::OnFieldLeft(int id, std::function<void(const std::string& typed)> commit) {
@@ -218,8 +218,8 @@ void PanelWindow::Paint() const {
     win::PaintDc dc(handle_);
     const win::Selection font(dc, font_.get());
     SetBkMode(dc, TRANSPARENT);
-    SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
     for (const Label& label : labels_) {
+        SetTextColor(dc, GetSysColor(label.dimmed ? COLOR_GRAYTEXT : COLOR_WINDOWTEXT));
         SetTextAlign(dc, label.align == LabelAlign::Centre  ? TA_CENTER
                          : label.align == LabelAlign::Right ? TA_RIGHT
                                                             : TA_LEFT);

@@ -81,7 +81,8 @@ protected:
     [[nodiscard]] std::optional<int> ChosenIndex(int id) const;
 
     // A text painted at a place: it starts there, is centred on it, or ends there.
-    void AddLabel(double x, double y, std::string text, LabelAlign align = LabelAlign::Left);
+    // A dimmed one is in the grey of what cannot be used now.
+    void AddLabel(double x, double y, std::string text, LabelAlign align = LabelAlign::Left, bool dimmed = false);
     // Replaces the texts that were painted, as a panel's state changes.
     void ClearLabels() { labels_.clear(); }
 
@@ -107,6 +108,7 @@ private:
         double x, y;
         std::string text;
         LabelAlign align;
+        bool dimmed;
     };
 
     LayoutUnit unit_;
