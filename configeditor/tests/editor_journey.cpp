@@ -3,6 +3,7 @@
 #include "common/suite/command_message.h"
 #include "panels/kivods00/ids.h"
 #include "panels/kivods02/ids.h"
+#include "panels/kivods11/ids.h"
 #include "panels/kivods19/ids.h"
 #include "panels/kivods21/ids.h"
 #include "panels/kivods41/ids.h"
@@ -625,6 +626,56 @@ TEST_F(EditorWithHandler, AULoggerDialsOutWeeklyAndAnswersAfterItsRings) {
     EXPECT_EQ(setup->data[527], 4) << "answers after 4 rings";
     EXPECT_EQ(Slice(setup->data, 99, 2), Hex("06 17")) << "24:00 stepped down to 23:00";
     EXPECT_EQ(Slice(setup->data, 768, 17), ToBytes(std::string_view("0123456789012345\0", 17)));
+    Answer(write, Command::JobDone);
+    EXPECT_EQ(rig::WaitForExit(*editor_), 0U);
+}
+
+// Steps a time in the change of state dialog by its up button.
+void StepUp(const rig::Window& dialog, int scrollBar, int times) {
+    for (int i = 0; i < times; ++i) dialog.Post(WM_VSCROLL, SB_LINEUP, dialog.Item(scrollBar).Handle());
+    dialog.Settle();
+}
+
+TEST_F(EditorWithHandler, ControlOutputsAreChangesOfLevelThroughTheWeek) {
+    const Bytes image = PacketImage().Table(8, 17, 252).Build();
+    rig::PutFile(ImagePath("controls.lgr"), image);
+    editor_ = rig::Start("Tunebench.exe", "\"" + ImagePath("controls.lgr") + "\"");
+    const rig::Window frame = rig::WaitForWindow(kFrameTitle);
+    const rig::Window panel = frame.ItemOfClass("KIVODS11.DLL");
+    EXPECT_EQ(panel.Text(), "Control Outputs");
+    EXPECT_EQ(panel.Item(IDC_CHANGES).Entries(), (std::vector<std::string>{"Sunday\t00:00\tHIGH"}));
+
+    panel.ChooseCommand(ID_OUTPUT_ADD);
+    rig::Window dialog = rig::WaitForWindow("Add Change of State");
+    dialog.Item(IDC_CHANGE_DAY).Select("Monday");
+    dialog.Item(IDC_CHANGE_STATE).Select("LOW");
+    StepUp(dialog, IDC_HOUR_SCROLL, 8);
+    EXPECT_EQ(dialog.Item(IDC_CHANGE_HOUR).Text(), "08");
+    dialog.Screenshot("tunebench-change-of-state");
+    dialog.Click("Apply");
+    dialog.WaitUntilGone();
+    // Apply stores the change and asks for the next one, from where the last one was.
+    dialog = rig::WaitForWindow("Add Change of State");
+    EXPECT_EQ(dialog.Item(IDC_CHANGE_HOUR).Text(), "08");
+    dialog.Item(IDC_CHANGE_STATE).Select("HIGH");
+    StepUp(dialog, IDC_HOUR_SCROLL, 9);
+    dialog.Click("OK");
+    dialog.WaitUntilGone();
+    WAIT_UNTIL(panel.Item(IDC_CHANGES).Entries().size() == 2);
+    EXPECT_EQ(panel.Item(IDC_CHANGES).Entries(),
+              (std::vector<std::string>{"Monday\t08:00\tLOW", "Monday\t17:00\tHIGH"}));
+    panel.Post(WM_SYSCOMMAND, SC_RESTORE);
+    panel.Settle();
+    panel.Screenshot("tunebench-control-outputs");
+
+    frame.ChooseMenu({"File", "Exit"});
+    rig::WaitForWindow("Exit Logger Settings Editor").Click("OK");
+    const Job write = TakeJob(0xA011);
+    auto sent = ReadLoggerImage(write.sent);
+    ASSERT_TRUE(sent);
+    const Bytes& week = sent->FindTableRecord(8)->data;
+    EXPECT_EQ(Slice(week, 47, 15), Hex("00 33333333 33333333 33333333 33 03"));
+    EXPECT_EQ(week[62], 0);
     Answer(write, Command::JobDone);
     EXPECT_EQ(rig::WaitForExit(*editor_), 0U);
 }
