@@ -3,7 +3,11 @@
 #include "common/suite/command_message.h"
 #include "panels/kivods00/ids.h"
 #include "panels/kivods02/ids.h"
+#include "panels/kivogx00/ids.h"
+#include "panels/kivogx02/ids.h"
+#include "panels/kivogx04/ids.h"
 #include "simulators/packet/packet_logger.h"
+#include "simulators/vsk/vsk_logger.h"
 #include "simulators/wire/served_line.h"
 #include "tests/builders/hex.h"
 #include "tests/rig/rig.h"
@@ -31,6 +35,14 @@ sim::PacketLoggerConfig StandbyLogger() {
 Bytes Slice(const Bytes& bytes, std::size_t offset, std::size_t count) {
     return {bytes.begin() + static_cast<std::ptrdiff_t>(offset),
             bytes.begin() + static_cast<std::ptrdiff_t>(offset + count)};
+}
+
+// The index of an entry of a list, which must be there.
+int IndexOf(const rig::Window& list, const std::string& entry) {
+    const auto entries = list.Entries();
+    const auto found = std::ranges::find(entries, entry);
+    EXPECT_NE(found, entries.end()) << entry;
+    return static_cast<int>(found - entries.begin());
 }
 
 class EditorWithWirehand : public testing::Test {
@@ -81,6 +93,72 @@ TEST_F(EditorWithWirehand, EditsReachTheLoggerOnExit) {
     served_.reset();
     EXPECT_EQ(Slice(logger_.Table(1)->data, 0, 5), Hex("FF 78 20 00 04"));
     EXPECT_EQ(Slice(logger_.Table(0)->data, 19, 12), ToBytes(std::string_view("0T12P34\0\0\0\0\0", 12)));
+}
+
+// A 'U' logger in standby, its first channel analogue.
+sim::VskLoggerConfig StandbyVskLogger() {
+    sim::VskLoggerConfig config;
+    config.idText = "U123";
+    config.logging = false;
+    config.notepad = {"QARV", "SITE NAME\\Reservoir  \\?QARV ID\\42", "", "CH 1 NAME\\Level\\SCALE\\10 m"};
+    config.channels[0] = sim::SteadyChannel(sim::VskInput::Analogue, {}, 1, sim::VskUnit::Minutes, {1, 2});
+    return config;
+}
+
+class VskEditorWithWirehand : public testing::Test {
+protected:
+    VskEditorWithWirehand() {
+        rig::RemoveAllPorts();
+        cable_.emplace(kPort);
+        served_.emplace(*cable_, logger_);
+        wirehand_.emplace(rig::Start("Wirehand.exe"));
+        rig::WaitForWindowOfClass("Zivavez1_AH");
+    }
+
+    ~VskEditorWithWirehand() override {
+        suite::BroadcastCommand(Command::Shutdown);
+        EXPECT_EQ(rig::WaitForExit(*wirehand_), 0U);
+    }
+
+    sim::VskLogger logger_{StandbyVskLogger()};
+    std::optional<rig::Cable> cable_;
+    std::optional<sim::ServedLine<rig::Cable>> served_;
+    std::optional<win::Process> wirehand_;
+    rig::Listener listener_;
+};
+
+TEST_F(VskEditorWithWirehand, SettingsWrittenToTheLoggerComeBackOnTheNextRead) {
+    {
+        const win::Process editor = rig::Start("Tunebench.exe");
+        const rig::Window frame = rig::WaitForWindow("Logger Settings Editor : Local");
+        const rig::Window global = frame.ItemOfClass("KIVOGX00.DLL");
+        const rig::Window channel = frame.ItemOfClass("KIVOGX02.DLL");
+        channel.Item(IDC_RATE).Select(3);
+        global.Item(IDC_TIME_BASE).Select(IndexOf(global.Item(IDC_TIME_BASE), "15 min"));
+        WAIT_UNTIL(channel.Item(IDC_RATE).Entries().at(3) == "1 hours");
+        global.Item(IDC_ROW_VALUE_FIRST).Type("Dam");
+        const rig::Window dialOut = frame.ItemOfClass("KIVOGX04.DLL");
+        dialOut.Item(IDC_FREQUENCY).Select(2);
+        dialOut.Item(IDC_ANSWER).Select(3);
+        frame.ChooseMenu({"File", "Exit"});
+        rig::WaitForWindow("Exit Logger Settings Editor").Click("OK");
+        EXPECT_EQ(rig::WaitForExit(editor), 0U);
+    }
+    served_.reset();
+    EXPECT_EQ(logger_.Memory(97), 15);
+    EXPECT_EQ(logger_.Memory(98), 1);
+    EXPECT_EQ(logger_.Memory(64), 4);
+    EXPECT_EQ(logger_.Memory(523), 0x80) << "weekly on Sunday";
+    EXPECT_EQ(logger_.Memory(527), 3) << "the ring count";
+    EXPECT_EQ(logger_.Notepad().at(1), "SITE NAME\\Dam        \\?QARV ID\\42");
+
+    served_.emplace(*cable_, logger_);
+    const win::Process editor = rig::Start("Tunebench.exe");
+    const rig::Window frame = rig::WaitForWindow("Logger Settings Editor : Local");
+    EXPECT_EQ(frame.ItemOfClass("KIVOGX04.DLL").Item(IDC_ANSWER).SelectedIndex(), 3);
+    EXPECT_EQ(frame.ItemOfClass("KIVOGX00.DLL").Item(IDC_ROW_VALUE_FIRST).Text(), "Dam");
+    suite::BroadcastCommand(Command::Shutdown);
+    EXPECT_EQ(rig::WaitForExit(editor), 0U);
 }
 
 }  // namespace
