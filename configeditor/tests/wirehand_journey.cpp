@@ -6,6 +6,7 @@
 #include "panels/kivogx00/ids.h"
 #include "panels/kivogx02/ids.h"
 #include "panels/kivogx04/ids.h"
+#include "panels/kivogx05/ids.h"
 #include "simulators/packet/packet_logger.h"
 #include "simulators/vsk/vsk_logger.h"
 #include "simulators/wire/served_line.h"
@@ -95,19 +96,20 @@ TEST_F(EditorWithWirehand, EditsReachTheLoggerOnExit) {
     EXPECT_EQ(Slice(logger_.Table(0)->data, 19, 12), ToBytes(std::string_view("0T12P34\0\0\0\0\0", 12)));
 }
 
-// A 'U' logger in standby, its first channel analogue.
-sim::VskLoggerConfig StandbyVskLogger() {
+// A logger in standby, its first channel analogue; its third counts 0.1 m3 a pulse.
+sim::VskLoggerConfig StandbyVskLogger(std::string idText = "U123") {
     sim::VskLoggerConfig config;
-    config.idText = "U123";
+    config.idText = std::move(idText);
     config.logging = false;
-    config.notepad = {"QARV", "SITE NAME\\Reservoir  \\?QARV ID\\42", "", "CH 1 NAME\\Level\\SCALE\\10 m"};
+    config.notepad = {"QARV", "SITE NAME\\Reservoir  \\?QARV ID\\42", "", "CH 1 NAME\\Level\\SCALE\\10 m", "", "",
+                      "",     "CH 3 NAME\\Flow\\PULSE\\0.1 m3"};
     config.channels[0] = sim::SteadyChannel(sim::VskInput::Analogue, {}, 1, sim::VskUnit::Minutes, {1, 2});
     return config;
 }
 
 class VskEditorWithWirehand : public testing::Test {
 protected:
-    VskEditorWithWirehand() {
+    explicit VskEditorWithWirehand(std::string idText = "U123") : logger_(StandbyVskLogger(std::move(idText))) {
         rig::RemoveAllPorts();
         cable_.emplace(kPort);
         served_.emplace(*cable_, logger_);
@@ -120,12 +122,39 @@ protected:
         EXPECT_EQ(rig::WaitForExit(*wirehand_), 0U);
     }
 
-    sim::VskLogger logger_{StandbyVskLogger()};
+    sim::VskLogger logger_;
     std::optional<rig::Cable> cable_;
     std::optional<sim::ServedLine<rig::Cable>> served_;
     std::optional<win::Process> wirehand_;
     rig::Listener listener_;
 };
+
+class PendrelEditorWithWirehand : public VskEditorWithWirehand {
+protected:
+    PendrelEditorWithWirehand() : VskEditorWithWirehand("A123") {}
+};
+
+TEST_F(PendrelEditorWithWirehand, AnALoggerHasProfilesAndNoDialOut) {
+    const win::Process editor = rig::Start("Tunebench.exe");
+    const rig::Window frame = rig::WaitForWindow("Logger Settings Editor : Local");
+    const rig::Window profiles = frame.ItemOfClass("KIVOGX05.DLL");
+    for (const rig::Window& window : frame.Descendants()) EXPECT_NE(window.ClassName(), "KIVOGX04.DLL");
+    profiles.Item(IDC_PULSES).Type("10");
+    profiles.Item(IDC_TIME_UNIT).Type("0.5");
+    WAIT_UNTIL(profiles.Item(IDC_RANGE_HIGH).Text() == "7200.0 m3/h");
+    EXPECT_EQ(profiles.Item(IDC_RANGE_LOW).Text(), "28.235 m3/h");
+    if (!profiles.Item(IDC_CONTROL_ENABLED).IsChecked()) profiles.Click(IDC_CONTROL_ENABLED);
+    profiles.Item(IDC_RUNNING_PROFILE).Select(0);
+    profiles.Item(IDC_RUNNING_PROFILE).Select(2);
+    frame.ChooseMenu({"File", "Exit"});
+    rig::WaitForWindow("Exit Logger Settings Editor").Click("OK");
+    EXPECT_EQ(listener_.WaitFor(static_cast<Command>(0xA211)) & 0xFFFF, 42U);
+    EXPECT_EQ(rig::WaitForExit(editor), 0U);
+    served_.reset();
+    EXPECT_EQ(logger_.Memory(149), 138) << "flow modulation";
+    EXPECT_EQ(logger_.Memory(270), 10);
+    EXPECT_EQ(logger_.Memory(271), 5);
+}
 
 TEST_F(VskEditorWithWirehand, SettingsWrittenToTheLoggerComeBackOnTheNextRead) {
     {
