@@ -2,6 +2,10 @@
 
 #include <gmock/gmock.h>
 
+#include "panels/core/scratch_pad.h"
+#include "tests/builders/damage.h"
+#include "tests/builders/image_builder.h"
+
 namespace qarv::panels {
 namespace {
 
@@ -72,6 +76,25 @@ TEST(DigitalInputs, APasteTakesNamesPrioritiesMasksAndScanTimeOnly) {
 
     LoggerTable shorter = InputsOf(411);
     EXPECT_FALSE(DigitalInputs::Of(shorter));
+}
+
+// The views of the packet tables that have no damage test of their own, damaged, stay inside their tables.
+TEST(DigitalInputs, EveryEntryStaysInsideADamagedImage) {
+    const Bytes good = test::ImageBuilder().Table(7, 25, 412).Table(5, 33, 40).Build();
+    test::ForEachDamage(good, [](ByteView damaged) {
+        auto image = ReadLoggerImage(damaged, BrokenTables::KeepWholeOnes);
+        if (!image) return;
+        for (LoggerTable& table : image->tables) {
+            if (auto inputs = DigitalInputs::Of(table)) {
+                for (int input = 0; input < kDigitalInputs; ++input) {
+                    inputs->SetNames(input, std::string(20, 'n'), "set", "clear");
+                    inputs->TogglePriority(DigitalState::Clear, input);
+                    (void)inputs->LastIn(input);
+                }
+            }
+            if (auto pad = ScratchPad::Of(table)) pad->SetText(std::string(300, 'p'));
+        }
+    });
 }
 
 }  // namespace

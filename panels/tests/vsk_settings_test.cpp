@@ -1,7 +1,9 @@
 #include <gmock/gmock.h>
 
 #include "panels/core/clock_difference.h"
+#include "panels/core/dial_out.h"
 #include "panels/core/notepad_rows.h"
+#include "panels/core/pendrel_profiles.h"
 #include "panels/core/setup_block.h"
 #include "panels/core/value_text.h"
 #include "tests/builders/damage.h"
@@ -229,6 +231,15 @@ TEST(SetupBlock, EveryEntryStaysInsideADamagedImage) {
             (void)setup->RateLength(setup->Rate(channel));
             if (notepad != nullptr) (void)ThresholdLevels(*setup, channel, notepad->data);
             setup->ToggleHighAlarm(channel);
+        }
+        if (auto dial = DialOut::Of(*table)) {
+            dial->ChooseFrequency(DialFrequency::Weekly);
+            dial->StepWindowEnd(TimeWindow::Answer, Step::Down);
+            for (int index = 0; index < kDialNumbers; ++index) dial->SetNumber(index, std::string(20, '9'));
+        }
+        if (auto profiles = PendrelProfiles::Of(*table)) {
+            profiles->Choose(RunningProfile::FlowModulation);
+            if (notepad != nullptr) (void)profiles->Range(notepad->data);
         }
     });
 }
