@@ -46,6 +46,8 @@ struct VskLoggerConfig {
     std::uint8_t leadByte = '\r';  // Before each terminal-mode answer.
     unsigned defaultBaud = 1200;   // The rate after "Q", and after an idle time-out.
     std::chrono::seconds idleTimeout{30};
+    // Bytes of the main bank set before anything else, from their address on.
+    std::vector<std::pair<std::uint16_t, Bytes>> memory;
 };
 
 class VskLogger final : public Device {
@@ -72,6 +74,7 @@ public:
     static constexpr std::uint16_t kNotepadPointer = 446;
     static constexpr std::uint16_t kNotepadBank = 462;
     static constexpr std::uint16_t kClock = 0x4000;
+    static constexpr std::uint16_t kMemorySizeByte = 465;
 
 private:
     void Hear(ByteView bytes, unsigned baud, WireTime at) override;
