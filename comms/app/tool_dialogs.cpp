@@ -1,0 +1,274 @@
+#include "comms/app/tool_dialogs.h"
+
+#include <charconv>
+
+#include <fmt/format.h>
+
+#include "comms/res/tools_ids.h"
+#include "comms/tools/reset.h"
+#include "comms/tools/start_stop.h"
+#include "win/message_box.h"
+#include "win/module.h"
+
+namespace qarv::comms {
+
+namespace {
+
+// The interval list's feature bits: no seconds (6), no hours (7).
+constexpr std::uint32_t kIntervalFlagBits = 0xC0;
+
+PeriodWords LoadPeriodWords() {
+    return {win::LoadText(IDS_PERIOD_SECOND), win::LoadText(IDS_PERIOD_SECONDS), win::LoadText(IDS_PERIOD_MINUTE),
+            win::LoadText(IDS_PERIOD_MINUTES), win::LoadText(IDS_PERIOD_HOUR),   win::LoadText(IDS_PERIOD_HOURS)};
+}
+
+// A whole decimal number, or none.
+std::optional<std::uint32_t> ReadNumber(const std::string& text) {
+    std::uint32_t number = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
+    if (error != std::errc{} || end != text.data() + text.size() || text.empty()) return std::nullopt;
+    return number;
+}
+
+}  // namespace
+
+void ForgetToolSession(CommsState& state) {
+    state.loggerId = 0;
+    state.traffic = {};
+}
+
+// Start/stop.
+
+StartStopDialog::StartStopDialog(ToolContext& context) : ToolDialog(IDD_START_STOP, context.link.State()),
+                                                        context_(context) {
+    OnClick(IDC_START_STOP_BUTTON, [this] { End(IDOK); });
+}
+
+void StartStopDialog::OnCreate() {
+    CreateAnimation(IDC_START_STOP_ANIMATION);
+    Item(IDC_START_STOP_STATUS).SetText(win::LoadText(IDS_GETTING_STATUS));
+    const Protocol protocol = context_.link.State().protocol;
+    if (protocol == Protocol::Packet) {
+        Runner().Start(*this, [this](ToolHost& host) { RunBinaryStartStop(context_.link, host); });
+    } else if (IsVsk(protocol)) {
+        Runner().Start(*this, [this](ToolHost& host) { RunAsciiStartStop(context_.link, host); });
+    }
+}
+
+void StartStopDialog::OnCode(std::uint32_t code, std::int64_t /*detail*/) {
+    using namespace start_stop;
+    switch (code) {
+        case kGettingStatus: Item(IDC_START_STOP_STATUS).SetText(win::LoadText(IDS_GETTING_STATUS)); break;
+        case kStatusFailed: ShowEnd(IDS_STATUS_FAILED, false); break;
+        case kStopped: ShowEnd(IDS_STOPPED, true); break;
+        case kStopFailed: ShowEnd(IDS_STOP_FAILED, false); break;
+        case kStarted: ShowEnd(IDS_STARTED, true); break;
+        case kStartFailed:
+        case kPrepareFailed: ShowEnd(IDS_START_FAILED, false); break;
+        case kDeclined: End(IDCANCEL); break;
+        default: break;
+    }
+}
+
+void StartStopDialog::ShowEnd(int text, bool succeeded) {
+    Item(IDC_START_STOP_STATUS).SetText(win::LoadText(text));
+    succeeded ? ShowSuccess() : ShowFailure();
+    Item(IDC_START_STOP_BUTTON).SetText(win::LoadText(IDS_CLOSE_BUTTON));
+}
+
+// Logger information.
+
+LoggerInfoDialog::LoggerInfoDialog(ToolContext& context)
+    : ToolDialog(IDD_LOGGER_INFO, context.link.State()), context_(context) {
+    OnClick(IDOK, [this] { End(IDOK); });
+    OnClick(IDC_INFO_START_STOP, [this] {
+        StartWork([this](ToolHost& host) { StartStopFromInfo(context_.link, info_, host); });
+    });
+    OnClick(IDC_INFO_SYNC, [this] {
+        StartWork([this](ToolHost& host) { SyncLoggerClock(context_.link, info_, host); });
+    });
+    OnClick(IDC_INFO_UPDATE, [this] { Update(); });
+}
+
+void LoggerInfoDialog::OnCreate() {
+    CreateAnimation(IDC_INFO_ANIMATION);
+    Item<win::ComboBox>(IDC_INFO_RESOLUTION)
+        .SetEntries({win::LoadText(IDS_TEN_SECONDS), win::LoadText(IDS_ONE_SECOND)});
+    Item<win::ComboBox>(IDC_INFO_STORE_MODE)
+        .SetEntries({win::LoadText(IDS_STORE_UNTIL_FULL), win::LoadText(IDS_ROTATING_STORE)});
+    Item<win::Edit>(IDC_INFO_ADDRESS).SetLimit(3);
+    Runner().Start(*this, [this](ToolHost& host) { ReadLoggerInfo(context_.link, info_, host, context_.features); });
+}
+
+std::uint8_t LoggerInfoDialog::IntervalFlags() const {
+    return static_cast<std::uint8_t>(context_.link.State().features & kIntervalFlagBits);
+}
+
+void LoggerInfoDialog::OnCode(std::uint32_t code, std::int64_t detail) {
+    using namespace info_code;
+    switch (code) {
+        case kStatusRead: ShowStatus(); break;
+        case kMemoryRead: ShowMemory(); break;
+        case kVersionRead: ShowType(); break;
+        case kAllRead:
+            ShowStatus();
+            ShowMemory();
+            ShowType();
+            Item(IDC_INFO_LOGGER_TIME).SetText(ClockText(info_.loggerClock));
+            Item(IDC_INFO_PC_TIME).SetText(ClockText(info_.pcClock));
+            Item(IDC_INFO_STATUS).SetText("");
+            ShowSuccess();
+            EnableButtons();
+            break;
+        case kStopFailed:
+        case kStartFailed:
+        case kClockFailed:
+        case kUpdateFailed: {
+            constexpr int kTexts[] = {IDS_INFO_STOP_FAILED, IDS_INFO_START_FAILED, IDS_INFO_CLOCK_FAILED,
+                                      IDS_INFO_UPDATE_FAILED};
+            Item(IDC_INFO_STATUS).SetText(win::LoadText(kTexts[code - kStopFailed]));
+            ShowFailure();
+            EnableButtons();
+            break;
+        }
+        case kReadFailed: ShowReadFailure(detail); break;
+        default: break;
+    }
+}
+
+void LoggerInfoDialog::ShowStatus() {
+    Item<win::ComboBox>(IDC_INFO_RESOLUTION).Select(info_.timeResolution == 1 ? 1 : 0);
+    Item<win::ComboBox>(IDC_INFO_STORE_MODE).Select(info_.storeMode);
+    const auto interval = Item<win::ComboBox>(IDC_INFO_INTERVAL);
+    interval.SetEntries(RateTexts(IntervalFlags(), LoadPeriodWords()));
+    if (const std::optional<int> index = RateIndex(info_.interval.seconds, IntervalFlags())) interval.Select(*index);
+    Item(IDC_INFO_ADDRESS).SetText(fmt::format("{}", context_.link.State().loggerAddress));
+    EnableItems({IDC_INFO_INTERVAL, IDC_INFO_ADDRESS, IDC_INFO_RESOLUTION, IDC_INFO_STORE_MODE}, true);
+}
+
+void LoggerInfoDialog::ShowMemory() {
+    Item(IDC_INFO_MEMORY).SetText(fmt::format("{}K", info_.memorySizeK));
+}
+
+void LoggerInfoDialog::ShowType() {
+    const CommsState& state = context_.link.State();
+    const int mark = info_.standby ? IDS_STANDBY_MARK : IDS_ACTIVE_MARK;
+    Item(IDC_INFO_TYPE).SetText(LoggerTypeText(state.deviceName, state.idText) + win::LoadText(mark));
+    Item(IDC_INFO_START_STOP).SetText(win::LoadText(info_.standby ? IDS_START_LOGGER : IDS_STOP_LOGGER));
+}
+
+void LoggerInfoDialog::EnableButtons() {
+    EnableItems({IDC_INFO_START_STOP}, true);
+    // The clock and the settings are changed only while the logger does not log.
+    EnableItems({IDC_INFO_SYNC, IDC_INFO_UPDATE}, info_.standby);
+}
+
+void LoggerInfoDialog::ShowReadFailure(std::int64_t detail) {
+    int text = IDS_UNKNOWN_ERROR;
+    if (detail >= 1 && detail <= 4) {
+        constexpr int kTexts[] = {IDS_READ_STATUS_FAILED, IDS_READ_VERSION_FAILED, IDS_READ_MEMORY_FAILED,
+                                  IDS_READ_CLOCK_FAILED};
+        text = kTexts[detail - 1];
+    } else if (detail == info_code::kReadFailed) {
+        text = IDS_NO_VSK_LOGGER;
+    }
+    win::ShowMessage(*this, win::LoadText(text), win::LoadText(IDS_READING_STATE), MB_OK | MB_ICONERROR);
+    End(IDABORT);
+}
+
+void LoggerInfoDialog::StartWork(ToolRunner::Work work) {
+    Item(IDC_INFO_STATUS).SetText(win::LoadText(IDS_UPDATING_LOGGER));
+    EnableItems({IDC_INFO_START_STOP, IDC_INFO_SYNC, IDC_INFO_UPDATE}, false);
+    ShowWorking();
+    Runner().Start(*this, std::move(work));
+}
+
+void LoggerInfoDialog::Update() {
+    const std::optional<std::uint32_t> address = ReadNumber(Item(IDC_INFO_ADDRESS).Text());
+    if (!address || *address > kHighestAddress) {
+        win::ShowMessage(*this, win::LoadText(IDS_ADDRESS_REFUSED), win::LoadText(IDS_ADDRESS_REFUSED_CAPTION),
+                         MB_OK | MB_ICONEXCLAMATION);
+        Item(IDC_INFO_ADDRESS).SetText(fmt::format("{}", info_.newAddress));
+        return;
+    }
+    info_.newAddress = *address;
+    if (const std::optional<int> chosen = Item<win::ComboBox>(IDC_INFO_INTERVAL).Selection()) {
+        const std::vector<Period> periods = RatePeriods(IntervalFlags());
+        if (*chosen >= 0 && static_cast<std::size_t>(*chosen) < periods.size()) info_.interval = periods[*chosen];
+    }
+    info_.timeResolution = Item<win::ComboBox>(IDC_INFO_RESOLUTION).Selection() == 1 ? 1 : 10;
+    info_.storeMode = static_cast<std::uint8_t>(Item<win::ComboBox>(IDC_INFO_STORE_MODE).Selection().value_or(0));
+    StartWork([this](ToolHost& host) { WriteLoggerInfo(context_.link, info_, host); });
+}
+
+// Reset.
+
+ResetDialog::ResetDialog(ToolContext& context) : ToolDialog(IDD_RESET, context.link.State()), context_(context) {
+    OnClick(IDC_RESET_BUTTON, [this] { End(IDOK); });
+}
+
+void ResetDialog::OnCreate() {
+    CreateAnimation(IDC_RESET_ANIMATION);
+    Item(IDC_RESET_STATUS).SetText(win::LoadText(IDS_RESET_STARTING));
+    Runner().Start(*this, [this](ToolHost& host) { static_cast<void>(RunReset(context_.link, host)); });
+}
+
+void ResetDialog::OnCode(std::uint32_t code, std::int64_t detail) {
+    using namespace reset_code;
+    if (code != kEnded) {
+        constexpr int kSteps[] = {IDS_RESET_GETTING_ID, IDS_RESET_CHECKING_VERSION, IDS_RESET_RESETTING,
+                                  IDS_RESET_CLOCK};
+        const bool known = code >= kGettingId && code <= kSettingClock;
+        Item(IDC_RESET_STATUS).SetText(win::LoadText(known ? kSteps[code - kGettingId] : IDS_RESET_PLEASE_WAIT));
+        return;
+    }
+    int text = IDS_RESET_FAILED;
+    switch (static_cast<ResetResult>(detail)) {
+        case ResetResult::Done: text = IDS_RESET_DONE; break;
+        case ResetResult::NoId: text = IDS_RESET_NO_ID; break;
+        case ResetResult::NoVersion: text = IDS_RESET_NO_VERSION; break;
+        case ResetResult::VersionTooLow: text = IDS_RESET_TOO_LOW; break;
+        case ResetResult::Aborted: text = IDS_RESET_ABORTED; break;
+        case ResetResult::Failed: break;
+    }
+    Item(IDC_RESET_STATUS).SetText(win::LoadText(text));
+    static_cast<ResetResult>(detail) == ResetResult::Done ? ShowSuccess() : ShowFailure();
+    Item(IDC_RESET_BUTTON).SetText(win::LoadText(IDS_RESET_CLOSE));
+}
+
+// The new ID.
+
+std::uint16_t ResetIdDialog::Ask(HWND owner, std::uint16_t current) {
+    ResetIdDialog dialog(current);
+    dialog.RunModal(owner);
+    return dialog.chosen_;
+}
+
+ResetIdDialog::ResetIdDialog(std::uint16_t current) : Dialog(IDD_RESET_ID), current_(current) {
+    OnClick(IDC_RESET_USE_ID, [this] { UseTyped(); });
+    OnClick(IDABORT, [this] { Choose(1); });
+}
+
+void ResetIdDialog::OnCreate() {
+    SetIcon(IDI_TOOL);
+    Item<win::Edit>(IDC_RESET_ID).SetLimit(5);
+    Item(IDC_RESET_ID).SetText(fmt::format("{}", current_));
+}
+
+void ResetIdDialog::UseTyped() {
+    const std::optional<std::uint32_t> id = ReadNumber(Item(IDC_RESET_ID).Text());
+    if (!id || *id < 1 || *id > kHighestLoggerId) {
+        win::ShowMessage(*this, win::LoadText(IDS_RESET_ID_REFUSED), win::LoadText(IDS_RESET_ID_REFUSED_CAPTION),
+                         MB_OK | MB_ICONEXCLAMATION);
+        Item(IDC_RESET_ID).SetText(fmt::format("{}", current_));
+        return;
+    }
+    Choose(static_cast<std::uint16_t>(*id));
+}
+
+void ResetIdDialog::Choose(std::uint16_t id) {
+    chosen_ = id;
+    Close(IDOK);
+}
+
+}  // namespace qarv::comms

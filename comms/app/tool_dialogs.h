@@ -1,0 +1,84 @@
+// The dialogs of the logger tools that the setup menus open: start/stop, "Logger Information", and the reset of a
+// packet logger with its request for the new ID. Each shows what its conversation (comms/tools) reports.
+#pragma once
+
+#include "comms/app/tool_runner.h"
+#include "comms/link/link.h"
+#include "comms/tools/logger_info.h"
+
+namespace qarv::comms {
+
+// What every tool needs: the session's link, and the feature table of VSK loggers.
+struct ToolContext {
+    Link& link;
+    FeatureLookup features;
+};
+
+class StartStopDialog final : public ToolDialog {
+public:
+    explicit StartStopDialog(ToolContext& context);
+
+private:
+    void OnCreate() override;
+    void OnCancel() override { End(IDCANCEL); }
+    void OnCode(std::uint32_t code, std::int64_t detail) override;
+    void ShowEnd(int text, bool succeeded);
+
+    ToolContext& context_;
+};
+
+class LoggerInfoDialog final : public ToolDialog {
+public:
+    explicit LoggerInfoDialog(ToolContext& context);
+
+private:
+    void OnCreate() override;
+    void OnCancel() override { End(IDCANCEL); }
+    void OnCode(std::uint32_t code, std::int64_t detail) override;
+
+    void ShowStatus();
+    void ShowMemory();
+    void ShowType();
+    void EnableButtons();
+    void ShowReadFailure(std::int64_t detail);
+    void StartWork(ToolRunner::Work work);
+    void Update();
+    [[nodiscard]] std::uint8_t IntervalFlags() const;
+
+    ToolContext& context_;
+    LoggerInfo info_;
+};
+
+class ResetDialog final : public ToolDialog {
+public:
+    explicit ResetDialog(ToolContext& context);
+
+private:
+    void OnCreate() override;
+    void OnCancel() override { End(IDCANCEL); }
+    void OnCode(std::uint32_t code, std::int64_t detail) override;
+
+    ToolContext& context_;
+};
+
+// "Logger Reset Request": the new ID, from 1 to 9999; 0 when the user gives up.
+class ResetIdDialog final : public win::Dialog {
+public:
+    [[nodiscard]] static std::uint16_t Ask(HWND owner, std::uint16_t current);
+
+private:
+    explicit ResetIdDialog(std::uint16_t current);
+    void OnCreate() override;
+    void OnOk() override { UseTyped(); }
+    void OnCancel() override { Choose(0); }
+    void UseTyped();
+    void Choose(std::uint16_t id);
+
+    std::uint16_t current_;
+    std::uint16_t chosen_ = 0;
+};
+
+// After a tool: the next job starts from scratch.
+void ForgetToolSession(CommsState& state);
+
+}  // namespace qarv::comms

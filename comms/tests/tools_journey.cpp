@@ -1,0 +1,222 @@
+// The logger setup menus and their tools through the real comms handler, against simulated loggers on a COM port.
+#include <chrono>
+
+#include "common/suite/command_message.h"
+#include "comms/res/tools_ids.h"
+#include "simulators/packet/packet_logger.h"
+#include "simulators/vsk/vsk_logger.h"
+#include "simulators/wire/served_line.h"
+#include "tests/rig/rig.h"
+
+namespace qarv::comms {
+namespace {
+
+using Line = sim::ServedLine<rig::Cable>;
+using namespace std::chrono_literals;
+
+// An Ambrit logger that says how large its memory is.
+constexpr std::string_view kFeatureTable = "tUnAmbrit\r\nm1v100c0200\r\n";
+
+sim::VskLoggerConfig Vsk(std::string idText) {
+    sim::VskLoggerConfig config;
+    config.idText = std::move(idText);
+    config.address = 42;
+    config.logging = false;
+    config.clockAtStart = sim::MakeTime(2026, 12, 14, 9, 15, 42);
+    config.memory = {{97, {3, 2}}, {sim::VskLogger::kMemorySizeByte, {4}}};
+    return config;
+}
+
+sim::PacketLoggerConfig Packet(std::uint8_t major, std::uint8_t minor) {
+    sim::PacketLoggerConfig config;
+    config.id = 42;
+    config.clockAtStart = sim::MakeTime(2026, 12, 14, 10, 30, 0);
+    config.tables = {sim::MasterTable(42, "QRV", major, minor)};
+    return config;
+}
+
+class Tools : public testing::Test {
+protected:
+    Tools() {
+        rig::RemoveAllPorts();
+        cable_.emplace(3);
+        rig::PutFile(rig::SuitePath("Verscribe.DEF"), std::string(kFeatureTable));
+        wirehand_.emplace(rig::Start("Wirehand.exe"));
+        rig::WaitForWindowOfClass("Zivavez1_AH");
+    }
+
+    ~Tools() override {
+        suite::BroadcastCommand(Command::Shutdown);
+        EXPECT_EQ(rig::WaitForExit(*wirehand_), 0U);
+    }
+
+    // Command 825, and the menu that it opens.
+    rig::Window OpenMenu(std::string_view caption) {
+        suite::BroadcastCommand(Command::SetupLogger, listener_.AsRequester(0));
+        return rig::WaitForWindow(caption);
+    }
+
+    static void CloseMenu(const rig::Window& menu) {
+        menu.Click(IDC_MENU_CLOSE);
+        menu.WaitUntilGone();
+    }
+
+    std::optional<rig::Cable> cable_;
+    std::optional<win::Process> wirehand_;
+    rig::Listener listener_;
+};
+
+TEST_F(Tools, EachKindOfLoggerGetsItsMenu) {
+    struct Case {
+        std::string caption;
+        std::function<std::unique_ptr<sim::Device>()> make;
+        std::string screenshot;
+    };
+    const Case cases[] = {
+        {"Kestrog 4 Setup", [] { return std::make_unique<sim::PacketLogger>(Packet(4, 80)); }, "tools-kestrog4-menu"},
+        {"Ambrit Setup", [] { return std::make_unique<sim::VskLogger>(Vsk("U100")); }, "tools-ambrit-menu"},
+        {"Ombrel Setup", [] { return std::make_unique<sim::VskLogger>(Vsk("C371")); }, "tools-ombrel-menu"},
+    };
+    for (const Case& one : cases) {
+        const std::unique_ptr<sim::Device> logger = one.make();
+        const Line line(*cable_, *logger);
+        const rig::Window menu = OpenMenu(one.caption);
+        menu.Screenshot(one.screenshot);
+        CloseMenu(menu);
+    }
+    // The port was given back each time: a job finds it free.
+    EXPECT_EQ(listener_.Count(Command::JobFailed), 0U);
+}
+
+TEST_F(Tools, InformationShowsTheLoggerAndChangesOnlyWhatWasAskedFor) {
+    sim::VskLogger logger(Vsk("U100"));
+    const Line line(*cable_, logger);
+    const rig::Window menu = OpenMenu("Ambrit Setup");
+    menu.Click(IDC_MENU_GENERAL);
+    const rig::Window info = rig::WaitForWindow("Logger Information");
+    WAIT_UNTIL(info.Item(IDC_INFO_UPDATE).IsEnabled());
+    info.Screenshot("tools-logger-information");
+    EXPECT_EQ(info.Item(IDC_INFO_MEMORY).Text(), "256K");
+    const rig::Window interval = info.Item(IDC_INFO_INTERVAL);
+    EXPECT_EQ(interval.Entries().at(interval.SelectedIndex()), "3 Hours");
+    EXPECT_EQ(info.Item(IDC_INFO_TYPE).Text(), "Ambrit 1.00 (standby)");
+    EXPECT_EQ(info.Item(IDC_INFO_ADDRESS).Text(), "42");
+
+    // 254 answers to any logger, so no logger may have it.
+    info.Item(IDC_INFO_ADDRESS).Type("254");
+    info.Click(IDC_INFO_UPDATE);
+    rig::AnswerMessageBox("between 0 and 253 ONLY");
+    EXPECT_EQ(info.Item(IDC_INFO_ADDRESS).Text(), "42");
+    EXPECT_EQ(logger.Memory(106), 42);
+
+    info.Item(IDC_INFO_ADDRESS).Type("253");
+    info.Click(IDC_INFO_UPDATE);
+    WAIT_UNTIL(info.Item(IDC_INFO_UPDATE).IsEnabled());
+    EXPECT_EQ(logger.Memory(106), 253);
+    EXPECT_EQ(logger.Memory(97), 3);  // Nothing else changed.
+    EXPECT_EQ(logger.Memory(98), 2);
+    EXPECT_EQ(info.Item(IDC_INFO_STATUS).Text(), "");
+
+    // The clock is set to the PC's.
+    info.Click(IDC_INFO_SYNC);
+    WAIT_UNTIL(info.Item(IDC_INFO_SYNC).IsEnabled());
+    EXPECT_EQ(info.Item(IDC_INFO_LOGGER_TIME).Text(), info.Item(IDC_INFO_PC_TIME).Text());
+    EXPECT_NE(info.Item(IDC_INFO_LOGGER_TIME).Text().find(fmt::format("/{}", 2000 + logger.Memory(0x4006))),
+              std::string::npos);
+
+    // Start, after the question.
+    info.Click(IDC_INFO_START_STOP);
+    rig::AnswerMessageBox("Starting the logger will delete", IDYES);
+    WAIT_UNTIL(info.Item(IDC_INFO_START_STOP).Text() == "Stop Logger");
+    EXPECT_TRUE(logger.Logging());
+    EXPECT_FALSE(info.Item(IDC_INFO_UPDATE).IsEnabled());
+    EXPECT_EQ(info.Item(IDC_INFO_TYPE).Text(), "Ambrit 1.00 (active)");
+
+    info.Click(IDOK);
+    info.WaitUntilGone();
+    CloseMenu(menu);
+}
+
+TEST_F(Tools, ClosingAToolMidReadLeavesTheNextOneAPortOfItsOwn) {
+    sim::VskLogger logger(Vsk("U100"));
+    const Line line(*cable_, logger);
+    const rig::Window menu = OpenMenu("Ambrit Setup");
+    // The first reply of the tool's read comes late; the dialog is closed while it waits.
+    const int before = logger.RepliesSent();
+    logger.Spoil(before + 2, {sim::Fault::Delay, 1500ms});
+    menu.Click(IDC_MENU_GENERAL);
+    const rig::Window slow = rig::WaitForWindow("Logger Information");
+    slow.Click(IDOK);
+    slow.WaitUntilGone();
+
+    menu.Click(IDC_MENU_GENERAL);
+    const rig::Window info = rig::WaitForWindow("Logger Information");
+    WAIT_UNTIL(info.Item(IDC_INFO_UPDATE).IsEnabled());
+    EXPECT_EQ(info.Item(IDC_INFO_MEMORY).Text(), "256K");
+    EXPECT_EQ(info.Item(IDC_INFO_TYPE).Text(), "Ambrit 1.00 (standby)");
+    info.Click(IDOK);
+    info.WaitUntilGone();
+    CloseMenu(menu);
+}
+
+TEST_F(Tools, StartStopAsksAndStopsAPacketLogger) {
+    sim::PacketLogger logger(Packet(4, 80));
+    const Line line(*cable_, logger);
+    const rig::Window menu = OpenMenu("Kestrog 4 Setup");
+    menu.Click(IDC_MENU_START_STOP);
+    const rig::Window dialog = rig::WaitForWindow("Logger Start/Stop");
+    rig::AnswerMessageBox("You are about to stop the logger", IDYES);
+    WAIT_UNTIL(dialog.Item(IDC_START_STOP_STATUS).Text() == "Stopped Logger");
+    dialog.Screenshot("tools-start-stop");
+    EXPECT_EQ(dialog.Item(IDC_START_STOP_BUTTON).Text(), "&Close");
+    EXPECT_FALSE(logger.Logging());
+    dialog.Click(IDC_START_STOP_BUTTON);
+    dialog.WaitUntilGone();
+    CloseMenu(menu);
+}
+
+TEST_F(Tools, ResetGivesAPacketLoggerItsNewId) {
+    struct Case {
+        sim::PacketLoggerConfig config;
+        std::string ending;
+        std::uint16_t idAfter;
+    };
+    sim::PacketLoggerConfig ignoring = Packet(4, 80);
+    ignoring.ignoresIdChange = true;
+    const Case cases[] = {
+        {Packet(4, 79), "The logger version is too low to support Reset.", 42},
+        {Packet(4, 80), "Configuration completed sucessfully", 1234},
+        {ignoring, "Unknown communications error", 42},
+    };
+    for (const Case& one : cases) {
+        sim::PacketLogger logger(one.config);
+        const Line line(*cable_, logger);
+        const rig::Window menu = OpenMenu("Kestrog 4 Setup");
+        menu.Click(IDC_MENU_RESET);
+        rig::AnswerMessageBox("Resetting the logger will delete", IDYES);
+        const rig::Window reset = rig::WaitForWindow("Reset Logger");
+        if (one.idAfter != 42 || one.config.ignoresIdChange) {
+            const rig::Window request = rig::WaitForWindow("Logger Reset Request");
+            EXPECT_EQ(request.Item(IDC_RESET_ID).Text(), "42");
+            if (one.idAfter == 1234) request.Screenshot("tools-reset-request");
+            request.Item(IDC_RESET_ID).Type("1234");
+            request.Click(IDC_RESET_USE_ID);
+            rig::AnswerMessageBox("ARE YOU SURE", IDYES);
+        }
+        WAIT_UNTIL(reset.Item(IDC_RESET_BUTTON).Text() == "Close");
+        EXPECT_EQ(reset.Item(IDC_RESET_STATUS).Text(), one.ending);
+        if (one.idAfter == 1234) reset.Screenshot("tools-reset");
+        EXPECT_EQ(logger.Id(), one.idAfter);
+        if (one.idAfter == 1234) {
+            const Bytes& master = logger.Table(0)->data;
+            EXPECT_EQ(master.at(28 - 4), 0x04);
+            EXPECT_EQ(master.at(29 - 4), 0xD2);
+        }
+        reset.Click(IDC_RESET_BUTTON);
+        reset.WaitUntilGone();
+        CloseMenu(menu);
+    }
+}
+
+}  // namespace
+}  // namespace qarv::comms
