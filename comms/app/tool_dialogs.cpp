@@ -1,14 +1,16 @@
 #include "comms/app/tool_dialogs.h"
 
-#include <charconv>
-
 #include <fmt/format.h>
+
+#include <charconv>
 
 #include "comms/res/tools_ids.h"
 #include "comms/tools/reset.h"
 #include "comms/tools/start_stop.h"
+#include "win/list_view.h"
 #include "win/message_box.h"
 #include "win/module.h"
+#include "win/unicode.h"
 
 namespace qarv::comms {
 
@@ -18,8 +20,8 @@ namespace {
 constexpr std::uint32_t kIntervalFlagBits = 0xC0;
 
 PeriodWords LoadPeriodWords() {
-    return {win::LoadText(IDS_PERIOD_SECOND), win::LoadText(IDS_PERIOD_SECONDS), win::LoadText(IDS_PERIOD_MINUTE),
-            win::LoadText(IDS_PERIOD_MINUTES), win::LoadText(IDS_PERIOD_HOUR),   win::LoadText(IDS_PERIOD_HOURS)};
+    return {win::LoadText(IDS_PERIOD_SECOND),  win::LoadText(IDS_PERIOD_SECONDS), win::LoadText(IDS_PERIOD_MINUTE),
+            win::LoadText(IDS_PERIOD_MINUTES), win::LoadText(IDS_PERIOD_HOUR),    win::LoadText(IDS_PERIOD_HOURS)};
 }
 
 // A whole decimal number, or none.
@@ -39,8 +41,8 @@ void ForgetToolSession(CommsState& state) {
 
 // Start/stop.
 
-StartStopDialog::StartStopDialog(ToolContext& context) : ToolDialog(IDD_START_STOP, context.link.State()),
-                                                        context_(context) {
+StartStopDialog::StartStopDialog(ToolContext& context)
+    : ToolDialog(IDD_START_STOP, context.link.State()), context_(context) {
     OnClick(IDC_START_STOP_BUTTON, [this] { End(IDOK); });
 }
 
@@ -81,12 +83,10 @@ void StartStopDialog::ShowEnd(int text, bool succeeded) {
 LoggerInfoDialog::LoggerInfoDialog(ToolContext& context)
     : ToolDialog(IDD_LOGGER_INFO, context.link.State()), context_(context) {
     OnClick(IDOK, [this] { End(IDOK); });
-    OnClick(IDC_INFO_START_STOP, [this] {
-        StartWork([this](ToolHost& host) { StartStopFromInfo(context_.link, info_, host); });
-    });
-    OnClick(IDC_INFO_SYNC, [this] {
-        StartWork([this](ToolHost& host) { SyncLoggerClock(context_.link, info_, host); });
-    });
+    OnClick(IDC_INFO_START_STOP,
+            [this] { StartWork([this](ToolHost& host) { StartStopFromInfo(context_.link, info_, host); }); });
+    OnClick(IDC_INFO_SYNC,
+            [this] { StartWork([this](ToolHost& host) { SyncLoggerClock(context_.link, info_, host); }); });
     OnClick(IDC_INFO_UPDATE, [this] { Update(); });
 }
 
@@ -234,6 +234,81 @@ void ResetDialog::OnCode(std::uint32_t code, std::int64_t detail) {
     Item(IDC_RESET_STATUS).SetText(win::LoadText(text));
     static_cast<ResetResult>(detail) == ResetResult::Done ? ShowSuccess() : ShowFailure();
     Item(IDC_RESET_BUTTON).SetText(win::LoadText(IDS_RESET_CLOSE));
+}
+
+// The event log.
+
+EventLogDialog::EventLogDialog(ToolContext& context)
+    : ToolDialog(IDD_EVENT_LOG, context.link.State()), context_(context) {
+    OnClick(IDOK, [this] { End(IDOK); });
+    OnClick(IDC_EVENT_CLEAR, [this] {
+        Item(IDC_EVENT_STATUS).SetText(win::LoadText(IDS_EVENT_DOWNLOADING));
+        EnableItems({IDC_EVENT_CLEAR}, false);
+        ShowWorking();
+        Runner().Start(*this, [this](ToolHost& host) { ClearLoggerEventLog(context_.link, host); });
+    });
+    // The list asks for a row's text as it draws the row, in the form that it was made in.
+    OnNotify<NMLVDISPINFOA>(IDC_EVENT_LIST, LVN_GETDISPINFOA, [this](NMLVDISPINFOA& info) {
+        if ((info.item.mask & LVIF_TEXT) == 0 || info.item.cchTextMax <= 0) return;
+        shown_ = lines_.Line(static_cast<std::size_t>(info.item.iItem));
+        lstrcpynA(info.item.pszText, shown_.c_str(), info.item.cchTextMax);
+    });
+    OnNotify<NMLVDISPINFOW>(IDC_EVENT_LIST, LVN_GETDISPINFOW, [this](NMLVDISPINFOW& info) {
+        if ((info.item.mask & LVIF_TEXT) == 0 || info.item.cchTextMax <= 0) return;
+        shownWide_ = win::Widen(lines_.Line(static_cast<std::size_t>(info.item.iItem)));
+        lstrcpynW(info.item.pszText, shownWide_.c_str(), info.item.cchTextMax);
+    });
+}
+
+void EventLogDialog::OnCreate() {
+    CreateAnimation(IDC_EVENT_ANIMATION);
+    const auto list = Item<win::ListView>(IDC_EVENT_LIST);
+    list.AddExtendedStyle(LVS_EX_FULLROWSELECT);
+    constexpr int kLineWidth = 1000;
+    list.AddColumn("", kLineWidth);
+    Read();
+}
+
+void EventLogDialog::Read() {
+    Runner().Start(*this, [this](ToolHost& host) {
+        ReadLoggerEventLog(
+            context_.link, host, [](int id) { return win::LoadText(id); }, lines_);
+    });
+}
+
+void EventLogDialog::ShowLines() {
+    const auto list = Item<win::ListView>(IDC_EVENT_LIST);
+    list.Send(LVM_SETITEMCOUNT, lines_.Count(), LVSICF_NOINVALIDATEALL | LVSICF_NOSCROLL);
+    if (lines_.Count() > 0) list.ScrollTo(static_cast<int>(lines_.Count() - 1));
+    InvalidateRect(list, nullptr, TRUE);
+}
+
+void EventLogDialog::OnCode(std::uint32_t code, std::int64_t /*detail*/) {
+    using namespace event_log_code;
+    const auto list = Item(IDC_EVENT_LIST);
+    switch (code) {
+        case kReading: Item(IDC_EVENT_STATUS).SetText(win::LoadText(IDS_EVENT_DOWNLOADING)); break;
+        case kReadFailed:
+        case kClearFailed:
+            Item(IDC_EVENT_STATUS)
+                .SetText(win::LoadText(code == kReadFailed ? IDS_EVENT_READ_FAILED : IDS_EVENT_CLEAR_FAILED));
+            list.Enable(false);
+            EnableItems({IDC_EVENT_CLEAR}, true);
+            ShowFailure();
+            break;
+        case kRead:
+            ShowLines();
+            Item(IDC_EVENT_STATUS).SetText(win::LoadText(IDS_EVENT_READ_DONE));
+            list.Enable(true);
+            EnableItems({IDC_EVENT_CLEAR}, true);
+            ShowSuccess();
+            break;
+        case kCleared:
+            Item(IDC_EVENT_STATUS).SetText(win::LoadText(IDS_EVENT_CLEARED));
+            Read();
+            break;
+        default: break;
+    }
 }
 
 // The new ID.

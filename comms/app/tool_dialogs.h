@@ -4,6 +4,7 @@
 
 #include "comms/app/tool_runner.h"
 #include "comms/link/link.h"
+#include "comms/tools/event_log.h"
 #include "comms/tools/logger_info.h"
 
 namespace qarv::comms {
@@ -59,6 +60,24 @@ private:
     void OnCode(std::uint32_t code, std::int64_t detail) override;
 
     ToolContext& context_;
+};
+
+// "Ombrel Event Log Viewer": the log, one line per entry, and its clearing.
+class EventLogDialog final : public ToolDialog {
+public:
+    explicit EventLogDialog(ToolContext& context);
+
+private:
+    void OnCreate() override;
+    void OnCancel() override { End(IDCANCEL); }
+    void OnCode(std::uint32_t code, std::int64_t detail) override;
+    void Read();
+    void ShowLines();
+
+    ToolContext& context_;
+    EventLogLines lines_;
+    std::string shown_;  // The row text that the list was last given.
+    std::wstring shownWide_;
 };
 
 // "Logger Reset Request": the new ID, from 1 to 9999; 0 when the user gives up.

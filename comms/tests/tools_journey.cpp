@@ -218,5 +218,38 @@ TEST_F(Tools, ResetGivesAPacketLoggerItsNewId) {
     }
 }
 
+TEST_F(Tools, TheEventLogIsShownAndCleared) {
+    // Thirteen code entries from 0xFF80 on, then a modem's error that ends at 0xFE10.
+    sim::VskLoggerConfig config = Vsk("C371");
+    Bytes ring;
+    for (std::uint8_t code = 0; code < 13; ++code) Append(ring, Bytes{0xFF, 23, 6, 15, 12, 5, 30, 254, code});
+    const std::string_view error = "+CME ERROR: 10 (x3)";
+    Append(ring, Bytes{0xFF, 23, 6, 15, 12, 6, 2, 17});
+    ring.insert(ring.end(), error.begin(), error.end());
+    ASSERT_EQ(ring.size(), 144U);
+    config.memory.push_back({0x02AA, {0x80, 0xFF, 0x10, 0xFE, 0x80, 0xFF}});
+    config.memory.push_back({0xFF80, Bytes(ring.begin(), ring.begin() + 128)});
+    config.memory.push_back({0xFE00, Bytes(ring.begin() + 128, ring.end())});
+    sim::VskLogger logger(config);
+    const Line line(*cable_, logger);
+    const rig::Window menu = OpenMenu("Ombrel Setup");
+    menu.Click(IDC_MENU_EVENT_LOG);
+    const rig::Window viewer = rig::WaitForWindow("Ombrel Event Log Viewer");
+    WAIT_UNTIL(viewer.Item(IDC_EVENT_STATUS).Text() == "Finished Reading the Event Log");
+    viewer.Screenshot("tools-event-log");
+    const auto rows = viewer.Item(IDC_EVENT_LIST).Rows();
+    ASSERT_EQ(rows.size(), 14U);
+    EXPECT_EQ(rows[0].at(0), "(15/06/2023) 12:05, 30s, sig:-- - OK (Duration = modem power-on duration)");
+    EXPECT_EQ(rows[13].at(0), "(15/06/2023) 12:06, 02s, sig:17 - SIM not inserted");
+
+    viewer.Click(IDC_EVENT_CLEAR);
+    WAIT_UNTIL(viewer.Item(IDC_EVENT_LIST).Rows() == (std::vector<std::vector<std::string>>{{"Event Log Empty"}}));
+    EXPECT_EQ(logger.Memory(0x02AA), 0x00);
+    EXPECT_EQ(logger.Memory(0x02AB), 0xFE);
+    viewer.Click(IDOK);
+    viewer.WaitUntilGone();
+    CloseMenu(menu);
+}
+
 }  // namespace
 }  // namespace qarv::comms

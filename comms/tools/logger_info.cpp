@@ -13,10 +13,10 @@ namespace {
 constexpr std::uint16_t kAddressByte = 106;
 constexpr std::uint16_t kMemoryByte = 465;
 constexpr std::uint16_t kClock = 0x4000;
-constexpr std::uint8_t kWriting = 0x80;       // Status bit 7: cleared around writes.
-constexpr std::uint8_t kRotating = 0x04;      // Status bit 2.
-constexpr std::uint8_t kOneSecond = 0x20;     // Status bit 5.
-constexpr int kYearPivot = 81;                // Two-digit years below it are of this century.
+constexpr std::uint8_t kWriting = 0x80;    // Status bit 7: cleared around writes.
+constexpr std::uint8_t kRotating = 0x04;   // Status bit 2.
+constexpr std::uint8_t kOneSecond = 0x20;  // Status bit 5.
+constexpr int kYearPivot = 81;             // Two-digit years below it are of this century.
 
 // The logger counts the day of the week from Sunday.
 std::uint8_t WeekdayFromSunday(const DateTime& time) {

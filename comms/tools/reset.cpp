@@ -23,9 +23,12 @@ bool SelectMaster(Link& link) {
 
 // Second, minute, hour, day, month, year, and the day of the week from 1 for Sunday.
 Bytes PacketClock(const DateTime& time) {
-    return {static_cast<std::uint8_t>(time.second), static_cast<std::uint8_t>(time.minute),
-            static_cast<std::uint8_t>(time.hour),   static_cast<std::uint8_t>(time.day),
-            static_cast<std::uint8_t>(time.month),  static_cast<std::uint8_t>(time.year % 100),
+    return {static_cast<std::uint8_t>(time.second),
+            static_cast<std::uint8_t>(time.minute),
+            static_cast<std::uint8_t>(time.hour),
+            static_cast<std::uint8_t>(time.day),
+            static_cast<std::uint8_t>(time.month),
+            static_cast<std::uint8_t>(time.year % 100),
             static_cast<std::uint8_t>((DayOfWeek(time) + 1) % 7 + 1)};
 }
 

@@ -195,8 +195,9 @@ TEST_F(Tools, SyncWritesThePcTimeAtTheClock) {
     const auto written = std::ranges::find_if(logger.Commands(), [](const Bytes& one) { return one[0] == 'M'; });
     ASSERT_NE(written, logger.Commands().end());
     const DateTime at = info.loggerClock;
-    EXPECT_EQ(*written, (Bytes{'M', 0x40, 0x00, 0, static_cast<std::uint8_t>(at.hour), static_cast<std::uint8_t>(at.minute),
-                               static_cast<std::uint8_t>(at.second), 12, 14, 26, 1}));
+    EXPECT_EQ(*written,
+              (Bytes{'M', 0x40, 0x00, 0, static_cast<std::uint8_t>(at.hour), static_cast<std::uint8_t>(at.minute),
+                     static_cast<std::uint8_t>(at.second), 12, 14, 26, 1}));
     EXPECT_LT(at - test::kPcStart, Seconds(5));
 }
 
@@ -287,7 +288,8 @@ TEST_F(Tools, ResetNeedsVersion480AndStoresTheNewIdAndTheClock) {
             EXPECT_EQ(master[29 - 4], 0xD2);
             // Second, minute, hour, then the day, month, year, and Monday as 2.
             const auto& requests = logger.Requests();
-            const auto clock = std::ranges::find_if(requests, [](const auto& request) { return request.address == 59; });
+            const auto clock =
+                std::ranges::find_if(requests, [](const auto& request) { return request.address == 59; });
             ASSERT_NE(clock, requests.end());
             ASSERT_EQ(clock->data.size(), 7U);
             EXPECT_EQ(Bytes(clock->data.begin() + 3, clock->data.end()), (Bytes{14, 12, 26, 2}));
