@@ -130,6 +130,11 @@ std::vector<std::string> VskLogger::NotepadLines() const {
     return lines;
 }
 
+std::map<int, std::string> VskLogger::DeviceNotepad(std::uint8_t device) const {
+    const auto found = deviceLines_.find(device);
+    return found == deviceLines_.end() ? std::map<int, std::string>{} : found->second;
+}
+
 std::vector<std::string> VskLogger::Notepad() const {
     return NotepadLines();
 }
@@ -308,7 +313,10 @@ void VskLogger::HearFramed(std::uint8_t byte, WireTime at) {
     // Its address is the byte at 106, which a write changes at once; 254 and 255 reach any logger.
     const std::uint8_t own = Bank(kMainBank)[kAddress];
     const bool forMe = frame[1] == own || frame[1] == kAnyAddress || frame[1] == kAnyAddress - 1;
-    if (!whole || !forMe || frame.size() < 4) return;
+    // A Dialog device on the logger's bus takes its notepad lines at its own address.
+    const bool forDevice = frame.size() >= 4 && frame[2] == 'w';
+    if (!whole || !(forMe || forDevice) || frame.size() < 4) return;
+    heardAddress_ = frame[1];
     RunFrame(ByteView(frame).subspan(2, frame.size() - 3), at);
 }
 
@@ -360,6 +368,15 @@ void VskLogger::RunFrame(ByteView command, WireTime at) {
             }
             SendFrame(ack, at);
             return;
+        case 'w': {
+            if (command.size() < 2) return;
+            const ByteView text = command.subspan(2);
+            std::string line(text.begin(), text.end());
+            if (!line.empty() && line.back() == '\r') line.pop_back();
+            deviceLines_[heardAddress_][command[1]] = line;
+            SendFrame(ack, at);
+            return;
+        }
         case 'R':
             if (command.size() < 2) return;
             selectedBank_ = command[1];

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -61,6 +62,8 @@ public:
     [[nodiscard]] bool Logging() const { return (Memory(kStatus) & 1) != 0; }
     [[nodiscard]] std::uint8_t Memory(std::uint16_t address, std::uint8_t bank = kMainBank) const;
     [[nodiscard]] std::vector<std::string> Notepad() const;
+    // The lines that a Dialog device on its bus was sent, by their index.
+    [[nodiscard]] std::map<int, std::string> DeviceNotepad(std::uint8_t device) const;
 
     // Each framed command that it took, with its data, without length, address and sum.
     [[nodiscard]] const std::vector<Bytes>& Commands() const { return commands_; }
@@ -106,6 +109,8 @@ private:
     std::vector<Bytes> banks_;
     std::uint8_t selectedBank_ = kMainBank;
     std::vector<Bytes> commands_;
+    std::uint8_t heardAddress_ = 0;
+    std::map<std::uint8_t, std::map<int, std::string>> deviceLines_;
 
     // The block transfer of one channel.
     Bytes sending_;
