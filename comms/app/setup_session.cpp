@@ -31,6 +31,7 @@ public:
         OnClick(IDC_MENU_GENERAL, [this] { Run<LoggerInfoDialog>(); });
         OnClick(IDC_MENU_START_STOP, [this] { Run<StartStopDialog>(); });
         OnClick(IDC_MENU_RESET, [this] { Reset(); });
+        OnClick(IDC_MENU_CONFIGURE, [this] { SendConfigFile(tools_, *this); });
         OnClick(IDC_MENU_EVENT_LOG, [this] { Run<EventLogDialog>(); });
         OnClick(IDC_MENU_SETTINGS_EDITOR, [] { RunLoggerSettingsEditor(); });
     }
@@ -39,8 +40,7 @@ private:
     void OnCreate() override {
         SetIcon(IDI_TOOL);
         // The tools that this edition does not carry.
-        EnableItems({IDC_MENU_CONFIGURE, IDC_MENU_CHANNELS, IDC_MENU_LIVE_INPUTS, IDC_MENU_NOTEPAD, IDC_MENU_DIALOUT,
-                     IDC_MENU_DIAGNOSTICS},
+        EnableItems({IDC_MENU_CHANNELS, IDC_MENU_LIVE_INPUTS, IDC_MENU_NOTEPAD, IDC_MENU_DIALOUT, IDC_MENU_DIAGNOSTICS},
                     false);
         if (menu_ == SetupMenu::Kestrog3) NameAfterDevice();
     }

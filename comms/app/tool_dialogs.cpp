@@ -4,9 +4,13 @@
 
 #include <charconv>
 
+#include "common/base/path.h"
+#include "comms/app/stored_settings.h"
 #include "comms/res/tools_ids.h"
 #include "comms/tools/reset.h"
 #include "comms/tools/start_stop.h"
+#include "win/disk.h"
+#include "win/file_dialogs.h"
 #include "win/list_view.h"
 #include "win/message_box.h"
 #include "win/module.h"
@@ -309,6 +313,105 @@ void EventLogDialog::OnCode(std::uint32_t code, std::int64_t /*detail*/) {
             break;
         default: break;
     }
+}
+
+// The configuration send.
+
+bool AskConfigChoice(HWND owner, ToolQuestion question) {
+    int templateId = IDD_CONFIG_RESET;
+    if (question == ToolQuestion::StopLoggerForConfig) templateId = IDD_CONFIG_STOP;
+    if (question == ToolQuestion::LoseData) templateId = IDD_CONFIG_DATA_LEFT;
+    win::Dialog choice(templateId);
+    return choice.RunModal(owner) == IDOK;
+}
+
+void SendConfigFile(ToolContext& context, HWND menu) {
+    const std::string folder = ReadConfigDirectory();
+    const win::FilePreview preview{IDD_CONFIG_PREVIEW, IDC_CONFIG_PREVIEW, [](const std::string& path) {
+                                       win::Disk disk;
+                                       const std::optional<Bytes> bytes = ReadWholeFile(disk, path);
+                                       return bytes ? ConfigFilePreview(*bytes) : std::string();
+                                   }};
+    const std::optional<std::string> path =
+        win::AskFileToOpen(menu,
+                           {.title = win::LoadText(IDS_CONFIG_OPEN_TITLE),
+                            .filter = win::LoadText(IDS_CONFIG_FILTER) + " (*.cfg; *.k4c)|*.cfg;*.k4c",
+                            .folder = folder},
+                           preview);
+    if (path) {
+        win::Disk disk;
+        ConfigSendDialog(context, LoadConfigFile(disk, *path)).RunModal(menu);
+        SaveConfigDirectory(FolderOf(*path));
+    }
+    ForgetToolSession(context.link.State());
+}
+
+ConfigSendDialog::ConfigSendDialog(ToolContext& context, std::optional<ConfigFile> file)
+    : ToolDialog(IDD_CONFIG_SEND, context.link.State()), context_(context), file_(std::move(file)) {
+    OnClick(IDC_CONFIG_STOP, [this] { End(IDOK); });
+    OnClick(IDC_CONFIG_AGAIN, [this] {
+        EnableItems({IDC_CONFIG_AGAIN}, false);
+        ShowWorking();
+        StartPass();
+    });
+}
+
+void ConfigSendDialog::OnCreate() {
+    CreateAnimation(IDC_CONFIG_ANIMATION);
+    Item(IDC_CONFIG_TEXT).SetText(win::LoadText(IDS_CONFIG_STARTING));
+    Item<win::ProgressBar>(IDC_CONFIG_BAR).SetPosition(100);
+    StartPass();
+}
+
+void ConfigSendDialog::StartPass() {
+    Runner().Start(*this, [this](ToolHost& host) {
+        static_cast<void>(RunConfigPass(context_.link, host, file_, context_.features));
+    });
+}
+
+void ConfigSendDialog::ShowLineProgress(std::int64_t line) const {
+    const std::uint32_t lines = file_ ? file_->lineCount : 0;
+    const auto bar = Item<win::ProgressBar>(IDC_CONFIG_BAR);
+    bar.SetPosition(line > 0 && lines > 0 ? static_cast<int>(std::min<std::int64_t>(100, line * 100 / lines)) : 0);
+}
+
+void ConfigSendDialog::OnCode(std::uint32_t code, std::int64_t detail) {
+    using namespace config_code;
+    const auto text = Item(IDC_CONFIG_TEXT);
+    const auto line = [&](int what) {
+        text.SetText(fmt::format("{} {} - {}", win::LoadText(IDS_CONFIG_LINE), detail, win::LoadText(what)));
+    };
+    switch (code) {
+        case 0:
+        case kVskTitle:
+        case kPacketTitle:
+            SetText(fmt::format("{} {}", code == kPacketTitle ? "R7204" : "VSK", win::LoadText(IDS_CONFIG_TITLE)));
+            Item<win::ProgressBar>(IDC_CONFIG_BAR).SetPosition(100);
+            return;
+        case kWritingMemory: line(IDS_CONFIG_WRITING_MEMORY); break;
+        case kReadingHeader: text.SetText(win::LoadText(IDS_CONFIG_READING_HEADER)); break;
+        case kVerifying: text.SetText(win::LoadText(IDS_CONFIG_VERIFYING)); break;
+        case kCheckingLogging: text.SetText(win::LoadText(IDS_CONFIG_CHECKING_LOGGING)); break;
+        case kCheckingData: text.SetText(win::LoadText(IDS_CONFIG_CHECKING_DATA)); break;
+        case kWritingNotepad: line(IDS_CONFIG_WRITING_NOTEPAD); break;
+        case kWritingDialogNotepad: line(IDS_CONFIG_WRITING_DIALOG); break;
+        case kClearing: line(IDS_CONFIG_CLEARING); break;
+        case kStarting: text.SetText(win::LoadText(IDS_CONFIG_STARTING)); return;
+        case kEnded: {
+            const std::string result = win::LoadText(IDS_CONFIG_RESULT + static_cast<int>(detail));
+            text.SetText(result.empty() || detail < 0 ? win::LoadText(IDS_CONFIG_UNKNOWN) : result);
+            Item<win::ProgressBar>(IDC_CONFIG_BAR).SetPosition(100);
+            Item(IDC_CONFIG_STOP).SetText(win::LoadText(IDS_CONFIG_CLOSE));
+            detail == config_result::kDone ? ShowSuccess() : ShowFailure();
+            EnableItems({IDC_CONFIG_AGAIN}, true);
+            return;
+        }
+        default:
+            text.SetText(win::LoadText(IDS_CONFIG_PLEASE_WAIT));
+            Item<win::ProgressBar>(IDC_CONFIG_BAR).SetPosition(100);
+            return;
+    }
+    ShowLineProgress(detail);
 }
 
 // The new ID.

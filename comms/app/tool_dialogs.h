@@ -4,6 +4,7 @@
 
 #include "comms/app/tool_runner.h"
 #include "comms/link/link.h"
+#include "comms/tools/config_file.h"
 #include "comms/tools/event_log.h"
 #include "comms/tools/logger_info.h"
 
@@ -79,6 +80,28 @@ private:
     std::string shown_;  // The row text that the list was last given.
     std::wstring shownWide_;
 };
+
+// "Logger Configuration": one pass of the chosen file on the logger on the cable, and another on demand.
+class ConfigSendDialog final : public ToolDialog {
+public:
+    ConfigSendDialog(ToolContext& context, std::optional<ConfigFile> file);
+
+private:
+    void OnCreate() override;
+    void OnCancel() override { End(IDCANCEL); }
+    void OnCode(std::uint32_t code, std::int64_t detail) override;
+    void StartPass();
+    void ShowLineProgress(std::int64_t line) const;
+
+    ToolContext& context_;
+    std::optional<ConfigFile> file_;
+};
+
+// The questions of a configuration pass, each a dialog of two buttons: true for the first.
+[[nodiscard]] bool AskConfigChoice(HWND owner, ToolQuestion question);
+
+// The whole tool: the file is chosen, then sent.
+void SendConfigFile(ToolContext& context, HWND menu);
 
 // "Logger Reset Request": the new ID, from 1 to 9999; 0 when the user gives up.
 class ResetIdDialog final : public win::Dialog {

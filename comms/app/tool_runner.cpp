@@ -27,6 +27,9 @@ QuestionText TextOf(ToolQuestion question) {
         case ToolQuestion::StopLogging: return {IDS_STOP_QUESTION, IDS_START_STOP_CAPTION};
         case ToolQuestion::StartLogging: return {IDS_START_QUESTION, IDS_START_STOP_CAPTION};
         case ToolQuestion::ResetSure: return {IDS_RESET_SURE, IDS_RESET_CAPTION};
+        case ToolQuestion::StopLoggerForConfig:
+        case ToolQuestion::LoseData:
+        case ToolQuestion::ResetAfterConfig: break;
     }
     return {IDS_UNKNOWN_ERROR, IDS_RESET_CAPTION};
 }
@@ -63,6 +66,10 @@ public:
 
     bool Ask(ToolQuestion question) override {
         if (state_.cancelRequested) return false;
+        if (question == ToolQuestion::StopLoggerForConfig || question == ToolQuestion::LoseData ||
+            question == ToolQuestion::ResetAfterConfig) {
+            return AskConfigChoice(dialog_, question);
+        }
         const QuestionText text = TextOf(question);
         return win::ShowMessage(dialog_, win::LoadText(text.text), win::LoadText(text.caption),
                                 MB_YESNO | MB_ICONEXCLAMATION) == IDYES;

@@ -251,5 +251,32 @@ TEST_F(Tools, TheEventLogIsShownAndCleared) {
     CloseMenu(menu);
 }
 
+TEST_F(Tools, AConfigurationFileIsChosenAndSent) {
+    sim::VskLoggerConfig config = Vsk("C343");
+    config.memory.push_back({96, {0x00}});
+    sim::VskLogger logger(config);
+    const Line line(*cable_, logger);
+    const std::string path = rig::SuitePath("SITE1.cfg");
+    rig::PutFile(path, "site1\r\n* Reservoir outlet\r\nC 3.43\r\nM005A\r\n00 01 02 03 04 05 FF 07 08 09\r\nEND\r\n");
+    const rig::Window menu = OpenMenu("Ombrel Setup");
+    menu.Click(IDC_MENU_CONFIGURE);
+    rig::WaitForWindow("Open Configuration File").Screenshot("tools-open-configuration");
+    rig::AnswerFileDialog("Open Configuration File", path);
+    const rig::Window progress = rig::WaitForWindow("VSK Logger Configuration");
+    WAIT_UNTIL(progress.Item(IDC_CONFIG_STOP).Text() == "Close");
+    progress.Screenshot("tools-configuration");
+    EXPECT_EQ(progress.Item(IDC_CONFIG_TEXT).Text(), "Configuration completed successfully");
+    EXPECT_EQ(logger.Memory(96), 0xB4);
+    EXPECT_EQ(logger.Memory(99), 0x09);
+
+    // Another pass, with the same file, on the logger now on the cable.
+    progress.Click(IDC_CONFIG_AGAIN);
+    WAIT_UNTIL(progress.Item(IDC_CONFIG_AGAIN).IsEnabled());
+    EXPECT_EQ(progress.Item(IDC_CONFIG_TEXT).Text(), "Configuration completed successfully");
+    progress.Click(IDC_CONFIG_STOP);
+    progress.WaitUntilGone();
+    CloseMenu(menu);
+}
+
 }  // namespace
 }  // namespace qarv::comms

@@ -8,9 +8,9 @@
 namespace qarv::comms {
 
 enum class ToolQuestion {
-    StopLogging,   // "You are about to stop the logger logging..."
-    StartLogging,  // "Starting the logger will delete any data left in the logger..."
-    ResetSure,     // "About to perform the logger reset..."
+    StopLogging,          // "You are about to stop the logger logging..."
+    StartLogging,         // "Starting the logger will delete any data left in the logger..."
+    ResetSure,            // "About to perform the logger reset..."
     StopLoggerForConfig,  // "Stop Logger" or "Exit Configuration".
     LoseData,             // "Lose Data" or "Exit Config": the logger holds data not yet read.
     ResetAfterConfig,     // "Configuration Successful. Do you want to reset the logger?"

@@ -1,6 +1,7 @@
 // Configuration files, read and sent to the simulated loggers.
-#include "comms/tests/link_fixture.h"
 #include "comms/tools/config_file.h"
+
+#include "comms/tests/link_fixture.h"
 #include "simulators/packet/packet_logger.h"
 #include "simulators/vsk/vsk_logger.h"
 
@@ -150,8 +151,11 @@ TEST_F(ConfigSend, APacketFileNamesTheVersionsThatItSuits) {
         std::string version;
         int result;
     };
-    const Case cases[] = {{"4.80+", kDone}, {"4.80", kWrongVersion}, {"4.70-4.81", kDone},
-                          {"4.70,4.80", kWrongVersion}, {"4.79,4.81", kDone}};
+    const Case cases[] = {{"4.80+", kDone},
+                          {"4.80", kWrongVersion},
+                          {"4.70-4.81", kDone},
+                          {"4.70,4.80", kWrongVersion},
+                          {"4.79,4.81", kDone}};
     int port = 3;
     for (const Case& one : cases) {
         sim::PacketLoggerConfig config;
@@ -169,13 +173,15 @@ TEST_F(ConfigSend, APacketFileNamesTheVersionsThatItSuits) {
         state.loggerId = 0;
         Answers answers;
         answers.yes = true;
-        const std::string file = "R7204 " + one.version + "\r\nR a comment\r\n02 00 10 AA BB\r\nC.. 02 00 12 00 02\r\nEND\r\n";
+        const std::string file =
+            "R7204 " + one.version + "\r\nR a comment\r\n02 00 10 AA BB\r\nC.. 02 00 12 00 02\r\nEND\r\n";
         EXPECT_EQ(SendR7204ConfigFile(link, answers, File("k", file)), one.result) << one.version;
         if (one.result == kDone) {
             const Bytes& data = logger.Table(2)->data;
             EXPECT_EQ(data.at(0x10 - 4), 0xAA);
             EXPECT_EQ(data.at(0x11 - 4), 0xBB);
-            EXPECT_EQ(answers.asked, (std::vector<ToolQuestion>{ToolQuestion::LoseData, ToolQuestion::ResetAfterConfig}));
+            EXPECT_EQ(answers.asked,
+                      (std::vector<ToolQuestion>{ToolQuestion::LoseData, ToolQuestion::ResetAfterConfig}));
         }
         link.CloseComPort();
     }
