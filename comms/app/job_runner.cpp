@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "common/base/text.h"
 #include "common/suite/command_message.h"
 #include "comms/app/search_dialog.h"
 #include "comms/app/setup_session.h"
@@ -109,6 +110,7 @@ bool JobRunner::StartSetup(Requester requester) {
         .link = link_,
         .ports = ports_,
         .features = [this](std::string_view idText) { return FeaturesOf(idText); },
+        .idField = ToUpper(settings_.vskIdField),
         .owner = reinterpret_cast<HWND>(requester),
         .portInUse = [this](int port) { port != 0 ? host_.PortInUse(port) : host_.PortFree(); }};
     RunSetupSession(context);

@@ -32,6 +32,7 @@ public:
         OnClick(IDC_MENU_START_STOP, [this] { Run<StartStopDialog>(); });
         OnClick(IDC_MENU_RESET, [this] { Reset(); });
         OnClick(IDC_MENU_CONFIGURE, [this] { SendConfigFile(tools_, *this); });
+        OnClick(IDC_MENU_NOTEPAD, [this] { Run<NotepadDialog>(); });
         OnClick(IDC_MENU_EVENT_LOG, [this] { Run<EventLogDialog>(); });
         OnClick(IDC_MENU_SETTINGS_EDITOR, [] { RunLoggerSettingsEditor(); });
     }
@@ -40,8 +41,7 @@ private:
     void OnCreate() override {
         SetIcon(IDI_TOOL);
         // The tools that this edition does not carry.
-        EnableItems({IDC_MENU_CHANNELS, IDC_MENU_LIVE_INPUTS, IDC_MENU_NOTEPAD, IDC_MENU_DIALOUT, IDC_MENU_DIAGNOSTICS},
-                    false);
+        EnableItems({IDC_MENU_CHANNELS, IDC_MENU_LIVE_INPUTS, IDC_MENU_DIALOUT, IDC_MENU_DIAGNOSTICS}, false);
         if (menu_ == SetupMenu::Kestrog3) NameAfterDevice();
     }
 
@@ -84,7 +84,7 @@ void RunSetupSession(const SetupSessionContext& context) {
     if (!context.link.SetupComPort(context.ports)) return;
     if (context.portInUse) context.portInUse(state.comPortNumber);
     if (menu != SetupMenu::None) {
-        ToolContext tools{context.link, context.features};
+        ToolContext tools{context.link, context.features, context.idField};
         SetupMenuDialog(menu, tools).RunModal(context.owner);
     }
     state.loggerId = 0;

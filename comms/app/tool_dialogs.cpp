@@ -315,6 +315,136 @@ void EventLogDialog::OnCode(std::uint32_t code, std::int64_t /*detail*/) {
     }
 }
 
+// The notepad editor.
+
+NotepadDialog::NotepadDialog(ToolContext& context) : ToolDialog(IDD_NOTEPAD, context.link.State()), context_(context) {
+    OnClick(IDCANCEL, [this] { End(IDCANCEL); });
+    OnClick(IDC_NOTEPAD_SAVE, [this] {
+        EnableEditor(false);
+        if (StoreTyped()) ShowRows(true);
+        EndEdit();
+    });
+    OnClick(IDC_NOTEPAD_DISCARD, [this] {
+        EnableEditor(false);
+        EndEdit();
+    });
+    OnClick(IDC_NOTEPAD_WRITE, [this] { Write(); });
+    OnNotify<NMLISTVIEW>(IDC_NOTEPAD_LIST, LVN_ITEMCHANGED, [this](NMLISTVIEW& change) {
+        if ((change.uChanged & LVIF_STATE) == 0) return;
+        const bool was = (change.uOldState & LVIS_SELECTED) != 0;
+        const bool is = (change.uNewState & LVIS_SELECTED) != 0;
+        if (was && !is) Leave();
+        if (is && !was) Select(change.iItem);
+    });
+}
+
+void NotepadDialog::OnCreate() {
+    CreateAnimation(IDC_NOTEPAD_ANIMATION);
+    const auto list = Item<win::ListView>(IDC_NOTEPAD_LIST);
+    list.AddExtendedStyle(LVS_EX_FULLROWSELECT);
+    constexpr int kRowWidth = 500;
+    list.AddColumn("", kRowWidth);
+    Runner().Start(*this,
+                   [this](ToolHost& host) { ReadNotepadForEditor(context_.link, host, context_.features, found_); });
+}
+
+void NotepadDialog::OnCode(std::uint32_t code, std::int64_t detail) {
+    using namespace notepad_code;
+    const auto status = Item(IDC_NOTEPAD_STATUS);
+    switch (code) {
+        case kReading: SetText(win::LoadText(IDS_NOTEPAD_READING)); break;
+        case kReadingBlock: status.SetText(fmt::format("{} {}", win::LoadText(IDS_NOTEPAD_BLOCK), detail)); break;
+        case kRead:
+            ShowSuccess();
+            SetText(win::LoadText(IDS_NOTEPAD_CAPTION));
+            status.SetText(win::LoadText(IDS_NOTEPAD_EDITOR));
+            status.Show(false);
+            ShowRows(true);
+            EnableItems({IDC_NOTEPAD_WRITE}, true);
+            break;
+        case kReadFailed:
+            ShowFailure();
+            win::ShowMessage(*this, win::LoadText(IDS_NOTEPAD_READ_FAILED),
+                             win::LoadText(IDS_NOTEPAD_READ_FAILED_CAPTION), MB_OK | MB_ICONSTOP);
+            status.Show(false);
+            break;
+        case kWritten: End(IDOK); break;
+        case kWriteFailed:
+            ShowFailure();
+            win::ShowMessage(*this, win::LoadText(IDS_NOTEPAD_WRITE_FAILED),
+                             win::LoadText(IDS_NOTEPAD_WRITE_FAILED_CAPTION), MB_OK | MB_ICONSTOP);
+            EnableItems({IDC_NOTEPAD_WRITE}, true);
+            status.Show(false);
+            break;
+        default: break;
+    }
+}
+
+// With rebuild the rows are made afresh; without, only their texts are set again, in the same order.
+void NotepadDialog::ShowRows(bool rebuild) {
+    const auto list = Item<win::ListView>(IDC_NOTEPAD_LIST);
+    const std::vector<NotepadRow> rows =
+        FillNotepadList(context_.link.State().notepad, found_.channelMask, win::LoadText(IDS_NOTEPAD_SETTINGS));
+    if (rebuild || rows.size() != rows_.size()) {
+        list.Clear();
+        for (const NotepadRow& row : rows) list.AddRow({row.text}, I_IMAGENONE, static_cast<LPARAM>(row.data));
+    } else {
+        for (std::size_t i = 0; i < rows.size(); ++i) list.SetCell(static_cast<int>(i), 0, rows[i].text);
+    }
+    rows_ = rows;
+}
+
+void NotepadDialog::Select(int row) {
+    if (Runner().Busy() || row < 0 || static_cast<std::size_t>(row) >= rows_.size()) return;
+    edit_ = ShowNotepadField(context_.link.State().notepad, rows_[row].data, context_.idField);
+    const auto edit = Item<win::Edit>(IDC_NOTEPAD_EDIT);
+    Item(IDC_NOTEPAD_LABEL).SetText(edit_.label);
+    edit.SetText(edit_.value);
+    edit.SetLimit(static_cast<int>(edit_.length));
+    const LONG_PTR style = GetWindowLongPtrA(edit, GWL_STYLE);
+    SetWindowLongPtrA(edit, GWL_STYLE,
+                      edit_.digitsOnly ? style | ES_NUMBER : style & ~static_cast<LONG_PTR>(ES_NUMBER));
+    EnableEditor(edit_.field != 0);
+}
+
+void NotepadDialog::Leave() {
+    if (StoreTyped()) ShowRows(false);
+    EndEdit();
+}
+
+// Only a value that the user changed is stored: a merely visited one keeps its blanks.
+bool NotepadDialog::StoreTyped() {
+    if (edit_.field == 0) return false;
+    const std::string typed = Item(IDC_NOTEPAD_EDIT).Text();
+    if (typed == edit_.value) return false;
+    return StoreNotepadField(context_.link.State().notepad, edit_, typed);
+}
+
+void NotepadDialog::EndEdit() {
+    edit_ = {};
+}
+
+void NotepadDialog::EnableEditor(bool enabled) {
+    EnableItems({IDC_NOTEPAD_SAVE, IDC_NOTEPAD_DISCARD, IDC_NOTEPAD_EDIT, IDC_NOTEPAD_LABEL}, enabled);
+}
+
+void NotepadDialog::Write() {
+    if (found_.logging &&
+        win::ShowMessage(*this, win::LoadText(IDS_NOTEPAD_RECORDING), win::LoadText(IDS_NOTEPAD_RECORDING_CAPTION),
+                         MB_YESNO | MB_ICONEXCLAMATION) != IDYES) {
+        return;
+    }
+    // A value typed and not saved is not written.
+    EnableItems({IDC_NOTEPAD_WRITE}, false);
+    EnableEditor(false);
+    EndEdit();
+    const auto status = Item(IDC_NOTEPAD_STATUS);
+    status.SetText(win::LoadText(IDS_NOTEPAD_WRITING));
+    status.Show(true);
+    ShowWorking();
+    Runner().Start(*this, [this](ToolHost& host) { WriteNotepadFromEditor(context_.link, host); });
+}
+
 // The configuration send.
 
 bool AskConfigChoice(HWND owner, ToolQuestion question) {

@@ -7,13 +7,16 @@
 #include "comms/tools/config_file.h"
 #include "comms/tools/event_log.h"
 #include "comms/tools/logger_info.h"
+#include "comms/tools/notepad_editor.h"
 
 namespace qarv::comms {
 
-// What every tool needs: the session's link, and the feature table of VSK loggers.
+// What every tool needs: the session's link, the feature table of VSK loggers, and the label of the logger ID in a
+// notepad.
 struct ToolContext {
     Link& link;
     FeatureLookup features;
+    std::string idField = "QARV ID";
 };
 
 class StartStopDialog final : public ToolDialog {
@@ -95,6 +98,29 @@ private:
 
     ToolContext& context_;
     std::optional<ConfigFile> file_;
+};
+
+// "Setup VSK Notepad": the notepad's values, each edited within its length, and written back whole.
+class NotepadDialog final : public ToolDialog {
+public:
+    explicit NotepadDialog(ToolContext& context);
+
+private:
+    void OnCreate() override;
+    void OnCancel() override { End(IDCANCEL); }
+    void OnCode(std::uint32_t code, std::int64_t detail) override;
+    void ShowRows(bool rebuild);
+    void Select(int row);
+    void Leave();
+    bool StoreTyped();
+    void EndEdit();
+    void Write();
+    void EnableEditor(bool enabled);
+
+    ToolContext& context_;
+    NotepadEditorState found_;
+    std::vector<NotepadRow> rows_;
+    NotepadFieldEdit edit_;
 };
 
 // The questions of a configuration pass, each a dialog of two buttons: true for the first.

@@ -278,5 +278,40 @@ TEST_F(Tools, AConfigurationFileIsChosenAndSent) {
     CloseMenu(menu);
 }
 
+TEST_F(Tools, TheNotepadEditorChangesOnlyTheValueThatWasEdited) {
+    sim::VskLoggerConfig config = Vsk("U100");
+    config.notepad = {"QARV", "LOGGER\\SITE NAME\\Reservoir \\QARV ID\\42  ", "", "CH 1\\Level\\UNITS\\ m"};
+    config.memory.push_back({80, {0x02}});
+    sim::VskLogger logger(config);
+    const Line line(*cable_, logger);
+    const rig::Window menu = OpenMenu("Ambrit Setup");
+    menu.Click(IDC_MENU_NOTEPAD);
+    const rig::Window editor = rig::WaitForWindow("Setup VSK Notepad");
+    WAIT_UNTIL(editor.Item(IDC_NOTEPAD_WRITE).IsEnabled());
+    const rig::Window list = editor.Item(IDC_NOTEPAD_LIST);
+    const auto rows = list.Rows();
+    ASSERT_EQ(rows.size(), 9U);
+    EXPECT_EQ(rows[3].at(0), "SITE NAME   Reservoir ");
+    EXPECT_EQ(rows[4].at(0), "QARV ID   42  ");
+    EXPECT_EQ(rows[6].at(0), "Level");
+
+    // Visiting the units changes nothing; the site name is edited within its nine characters.
+    list.SelectRow(8);
+    list.SelectRow(3);
+    WAIT_UNTIL(editor.Item(IDC_NOTEPAD_EDIT).IsEnabled());
+    EXPECT_EQ(editor.Item(IDC_NOTEPAD_EDIT).Text(), "Reservoir");
+    editor.Item(IDC_NOTEPAD_EDIT).Type("Outflow");
+    editor.Click(IDC_NOTEPAD_SAVE);
+    WAIT_UNTIL(list.Rows().at(3).at(0) == "SITE NAME   Outflow   ");
+    editor.Screenshot("tools-notepad");
+    editor.Click(IDC_NOTEPAD_WRITE);
+    editor.WaitUntilGone();
+    const std::vector<std::string> notepad = logger.Notepad();
+    ASSERT_GE(notepad.size(), 4U);
+    EXPECT_EQ(notepad[1], "LOGGER\\SITE NAME\\Outflow   \\QARV ID\\42  ");
+    EXPECT_EQ(notepad[3], "CH 1\\Level\\UNITS\\ m");
+    CloseMenu(menu);
+}
+
 }  // namespace
 }  // namespace qarv::comms

@@ -44,7 +44,7 @@ struct NotepadEditorState {
 // The value that a row edits.
 struct NotepadFieldEdit {
     int record = 0;
-    int field = 0;            // The value's; 0 for none.
+    int field = 0;           // The value's; 0 for none.
     std::size_t length = 0;  // As stored, after its mark: the most that can be typed.
     std::string label;
     std::string value;

@@ -1,7 +1,8 @@
 // The notepad editor's rows and edits, and its read and write against the simulated logger.
+#include "comms/tools/notepad_editor.h"
+
 #include "common/formats/notepad.h"
 #include "comms/tests/link_fixture.h"
-#include "comms/tools/notepad_editor.h"
 #include "simulators/vsk/vsk_logger.h"
 
 namespace qarv::comms {
@@ -31,15 +32,10 @@ constexpr std::uint32_t Data(int record, int field) {
 }
 
 TEST(NotepadRows, LabelsAndValuesPairUpAndMarkedFieldsStandAlone) {
-    const Bytes notepad = Notepad({{"QARV"},
-                                   {"a", "b", "c"},
-                                   {"x"},
-                                   {"CH 1", "p", "q", "r", "!s"},
-                                   {"x"},
-                                   {"CH 2", "?RO", "v", "?alone"}});
+    const Bytes notepad = Notepad(
+        {{"QARV"}, {"a", "b", "c"}, {"x"}, {"CH 1", "p", "q", "r", "!s"}, {"x"}, {"CH 2", "?RO", "v", "?alone"}});
     EXPECT_EQ(BuildNotepadRows(notepad, 2), (std::vector<NotepadRow>{{"b   c", Data(2, 2)}}));
-    EXPECT_EQ(BuildNotepadRows(notepad, 4),
-              (std::vector<NotepadRow>{{"p   q", Data(4, 2)}, {"q   r", Data(4, 3)}}));
+    EXPECT_EQ(BuildNotepadRows(notepad, 4), (std::vector<NotepadRow>{{"p   q", Data(4, 2)}, {"q   r", Data(4, 3)}}));
     EXPECT_EQ(BuildNotepadRows(notepad, 6), (std::vector<NotepadRow>{{"RO   v", Data(6, 2)}, {"alone", 0}}));
     const std::vector<NotepadRow> list = FillNotepadList(notepad, 0x01, "Logger Settings:");
     ASSERT_GE(list.size(), 6U);
