@@ -88,6 +88,15 @@ TEST_F(Tools, EachKindOfLoggerGetsItsMenu) {
     EXPECT_EQ(listener_.Count(Command::JobFailed), 0U);
 }
 
+// The fixture's end shuts Wirehand down while the menu asks its question; it ends as ever.
+TEST_F(Tools, WirehandEndsWhileAMenuAsks) {
+    sim::PacketLogger logger(Packet(4, 80));
+    const Line line(*cable_, logger);
+    const rig::Window menu = OpenMenu("Kestrog 4 Setup");
+    menu.Click(IDC_MENU_RESET);
+    rig::WaitForMessageBox("Resetting the logger will delete");
+}
+
 TEST_F(Tools, InformationShowsTheLoggerAndChangesOnlyWhatWasAskedFor) {
     sim::VskLogger logger(Vsk("U100"));
     const Line line(*cable_, logger);
