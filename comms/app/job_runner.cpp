@@ -111,6 +111,7 @@ bool JobRunner::StartSetup(Requester requester) {
         .ports = ports_,
         .features = [this](std::string_view idText) { return FeaturesOf(idText); },
         .idField = ToUpper(settings_.vskIdField),
+        .dialogInFront = &toolDialog_,
         .owner = reinterpret_cast<HWND>(requester),
         .portInUse = [this](int port) { port != 0 ? host_.PortInUse(port) : host_.PortFree(); }};
     RunSetupSession(context);
@@ -279,6 +280,10 @@ void JobRunner::ShowActivity(PortActivity activity) {
 
 void JobRunner::TrafficChanged() {
     ToProgressWindow(progress::kRedraw, 0);
+}
+
+void JobRunner::ToDialog(std::uint32_t code, std::int64_t detail) {
+    if (const HWND dialog = toolDialog_) PostMessageA(dialog, kNotifyMessage, code, static_cast<LPARAM>(detail));
 }
 
 void JobRunner::ToProgressWindow(std::uint32_t code, std::int64_t detail) {

@@ -81,6 +81,7 @@ private:
     void ShowActivity(PortActivity activity) override;
     void TrafficChanged() override;
     void ToProgressWindow(std::uint32_t code, std::int64_t detail) override;
+    void ToDialog(std::uint32_t code, std::int64_t detail) override;
 
     void RunJobThread(CommsJob job);
     void RunSetupThread(HWND requester);
@@ -118,6 +119,7 @@ private:
     WindowThreads windows_;
     std::atomic<DWORD> searchThread_ = 0;
     std::atomic<HWND> searchDialog_ = nullptr;
+    std::atomic<HWND> toolDialog_ = nullptr;  // The logger tool in front, while its worker runs.
     std::shared_ptr<ProgressFeed> feed_;
     DWORD progressThread_ = 0;
 

@@ -12,8 +12,9 @@ struct SetupSessionContext {
     Link& link;
     SerialPorts& ports;
     FeatureLookup features;
-    std::string idField;   // The label of the logger ID in a notepad.
-    HWND owner = nullptr;  // The window that asked.
+    std::string idField;                         // The label of the logger ID in a notepad.
+    std::atomic<HWND>* dialogInFront = nullptr;  // Hears the link's own notices.
+    HWND owner = nullptr;                        // The window that asked.
     // The port is open for the session, or (0) free again: the tray says so.
     std::function<void(int)> portInUse;
 };

@@ -46,7 +46,7 @@ void ForgetToolSession(CommsState& state) {
 // Start/stop.
 
 StartStopDialog::StartStopDialog(ToolContext& context)
-    : ToolDialog(IDD_START_STOP, context.link.State()), context_(context) {
+    : ToolDialog(IDD_START_STOP, context.link.State(), context.dialogInFront), context_(context) {
     OnClick(IDC_START_STOP_BUTTON, [this] { End(IDOK); });
 }
 
@@ -85,7 +85,7 @@ void StartStopDialog::ShowEnd(int text, bool succeeded) {
 // Logger information.
 
 LoggerInfoDialog::LoggerInfoDialog(ToolContext& context)
-    : ToolDialog(IDD_LOGGER_INFO, context.link.State()), context_(context) {
+    : ToolDialog(IDD_LOGGER_INFO, context.link.State(), context.dialogInFront), context_(context) {
     OnClick(IDOK, [this] { End(IDOK); });
     OnClick(IDC_INFO_START_STOP,
             [this] { StartWork([this](ToolHost& host) { StartStopFromInfo(context_.link, info_, host); }); });
@@ -207,7 +207,8 @@ void LoggerInfoDialog::Update() {
 
 // Reset.
 
-ResetDialog::ResetDialog(ToolContext& context) : ToolDialog(IDD_RESET, context.link.State()), context_(context) {
+ResetDialog::ResetDialog(ToolContext& context)
+    : ToolDialog(IDD_RESET, context.link.State(), context.dialogInFront), context_(context) {
     OnClick(IDC_RESET_BUTTON, [this] { End(IDOK); });
 }
 
@@ -243,7 +244,7 @@ void ResetDialog::OnCode(std::uint32_t code, std::int64_t detail) {
 // The event log.
 
 EventLogDialog::EventLogDialog(ToolContext& context)
-    : ToolDialog(IDD_EVENT_LOG, context.link.State()), context_(context) {
+    : ToolDialog(IDD_EVENT_LOG, context.link.State(), context.dialogInFront), context_(context) {
     OnClick(IDOK, [this] { End(IDOK); });
     OnClick(IDC_EVENT_CLEAR, [this] {
         Item(IDC_EVENT_STATUS).SetText(win::LoadText(IDS_EVENT_DOWNLOADING));
@@ -317,7 +318,8 @@ void EventLogDialog::OnCode(std::uint32_t code, std::int64_t /*detail*/) {
 
 // The notepad editor.
 
-NotepadDialog::NotepadDialog(ToolContext& context) : ToolDialog(IDD_NOTEPAD, context.link.State()), context_(context) {
+NotepadDialog::NotepadDialog(ToolContext& context)
+    : ToolDialog(IDD_NOTEPAD, context.link.State(), context.dialogInFront), context_(context) {
     OnClick(IDCANCEL, [this] { End(IDCANCEL); });
     OnClick(IDC_NOTEPAD_SAVE, [this] {
         EnableEditor(false);
@@ -477,7 +479,9 @@ void SendConfigFile(ToolContext& context, HWND menu) {
 }
 
 ConfigSendDialog::ConfigSendDialog(ToolContext& context, std::optional<ConfigFile> file)
-    : ToolDialog(IDD_CONFIG_SEND, context.link.State()), context_(context), file_(std::move(file)) {
+    : ToolDialog(IDD_CONFIG_SEND, context.link.State(), context.dialogInFront),
+      context_(context),
+      file_(std::move(file)) {
     OnClick(IDC_CONFIG_STOP, [this] { End(IDOK); });
     OnClick(IDC_CONFIG_AGAIN, [this] {
         EnableItems({IDC_CONFIG_AGAIN}, false);

@@ -17,6 +17,7 @@ struct ToolContext {
     Link& link;
     FeatureLookup features;
     std::string idField = "QARV ID";
+    std::atomic<HWND>* dialogInFront = nullptr;  // Hears the link's own notices.
 };
 
 class StartStopDialog final : public ToolDialog {

@@ -93,6 +93,7 @@ void ToolRunner::Start(HWND dialog, Work work) {
     state_.replies.Clear();
     dropping_ = false;
     ended_ = false;
+    if (inFront_ != nullptr) *inFront_ = dialog;
     thread_ = std::thread([this, dialog, work = std::move(work)] {
         workerId_ = GetCurrentThreadId();
         win::Guarded([&] {
@@ -106,6 +107,7 @@ void ToolRunner::Start(HWND dialog, Work work) {
 void ToolRunner::Finish() {
     if (!thread_.joinable()) return;
     dropping_ = true;
+    if (inFront_ != nullptr) *inFront_ = nullptr;
     state_.cancelRequested = true;
     while (!ended_) {
         if (const DWORD worker = workerId_) EnumThreadWindows(worker, Dismiss, 0);
@@ -117,7 +119,8 @@ void ToolRunner::Finish() {
     state_.cancelRequested = false;
 }
 
-ToolDialog::ToolDialog(int templateId, CommsState& state) : Dialog(templateId), runner_(state) {
+ToolDialog::ToolDialog(int templateId, CommsState& state, std::atomic<HWND>* inFront)
+    : Dialog(templateId), runner_(state, inFront) {
     On(kNotifyMessage, [this](const win::Message& message) {
         if (!closing_) OnCode(static_cast<std::uint32_t>(message.wParam), static_cast<std::int64_t>(message.lParam));
     });

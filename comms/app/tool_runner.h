@@ -19,7 +19,8 @@ namespace qarv::comms {
 
 class ToolRunner {
 public:
-    explicit ToolRunner(CommsState& state) : state_(state) {}
+    // The link's own notices (such as the notepad read's progress) reach the dialog in front through inFront.
+    ToolRunner(CommsState& state, std::atomic<HWND>* inFront) : state_(state), inFront_(inFront) {}
     ~ToolRunner() { Finish(); }
     ToolRunner(const ToolRunner&) = delete;
     ToolRunner& operator=(const ToolRunner&) = delete;
@@ -40,6 +41,7 @@ private:
     class Host;
 
     CommsState& state_;
+    std::atomic<HWND>* inFront_;
     std::thread thread_;
     std::atomic<bool> ended_ = true;
     std::atomic<bool> dropping_ = false;
@@ -50,7 +52,7 @@ private:
 // dialog closes.
 class ToolDialog : public win::Dialog {
 public:
-    ToolDialog(int templateId, CommsState& state);
+    ToolDialog(int templateId, CommsState& state, std::atomic<HWND>* inFront);
 
 protected:
     // Codes of the tool's worker; none arrives after the dialog began to close.
