@@ -109,6 +109,17 @@ std::vector<Window> Window::Descendants() const {
     return all;
 }
 
+LRESULT Window::Send(UINT message, win::Param wParam, win::Param lParam) const {
+    constexpr UINT kAnswerMs = 30'000;
+    DWORD_PTR result = 0;
+    if (SendMessageTimeoutA(*this, message, wParam.value, lParam.value, SMTO_NORMAL, kAnswerMs, &result) == 0) {
+        if (IsWindow(*this) == FALSE) return 0;
+        Fail(fmt::format("The window \"{}\" did not answer message 0x{:04X} within {} s.", WindowRef::Text(), message,
+                         kAnswerMs / 1000));
+    }
+    return static_cast<LRESULT>(result);
+}
+
 std::string Window::Text() const {
     std::string text(Send(WM_GETTEXTLENGTH) + 1, '\0');
     text.resize(Send(WM_GETTEXT, text.size(), text.data()));

@@ -24,6 +24,10 @@ public:
 
     [[nodiscard]] std::string Text() const;
 
+    // A message that the window's thread must answer. A thread that answers nothing for 30 s fails the test, naming
+    // the message, where the program would otherwise hold the test until it is killed.
+    LRESULT Send(UINT message, win::Param wParam = 0, win::Param lParam = 0) const;
+
     // Whether a control that is shown has this in its text.
     [[nodiscard]] bool Shows(std::string_view part) const;
 
