@@ -32,6 +32,7 @@ public:
         OnClick(IDC_MENU_START_STOP, [this] { Run<StartStopDialog>(); });
         OnClick(IDC_MENU_RESET, [this] { Reset(); });
         OnClick(IDC_MENU_CONFIGURE, [this] { SendConfigFile(tools_, *this); });
+        OnClick(IDC_MENU_CHANNELS, [this] { Run<ChannelSetupDialog>(); });
         OnClick(IDC_MENU_NOTEPAD, [this] { Run<NotepadDialog>(); });
         OnClick(IDC_MENU_EVENT_LOG, [this] { Run<EventLogDialog>(); });
         OnClick(IDC_MENU_SETTINGS_EDITOR, [] { RunLoggerSettingsEditor(); });
@@ -41,7 +42,7 @@ private:
     void OnCreate() override {
         SetIcon(IDI_TOOL);
         // The tools that this edition does not carry.
-        EnableItems({IDC_MENU_CHANNELS, IDC_MENU_LIVE_INPUTS, IDC_MENU_DIALOUT, IDC_MENU_DIAGNOSTICS}, false);
+        EnableItems({IDC_MENU_LIVE_INPUTS, IDC_MENU_DIALOUT, IDC_MENU_DIAGNOSTICS}, false);
         if (menu_ == SetupMenu::Kestrog3) NameAfterDevice();
     }
 

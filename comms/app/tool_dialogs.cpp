@@ -6,6 +6,7 @@
 
 #include "common/base/path.h"
 #include "comms/app/stored_settings.h"
+#include "comms/link/commands.h"
 #include "comms/res/tools_ids.h"
 #include "comms/tools/reset.h"
 #include "comms/tools/start_stop.h"
@@ -445,6 +446,183 @@ void NotepadDialog::Write() {
     status.Show(true);
     ShowWorking();
     Runner().Start(*this, [this](ToolHost& host) { WriteNotepadFromEditor(context_.link, host); });
+}
+
+// Channel setup.
+
+ChannelSetupDialog::ChannelSetupDialog(ToolContext& context)
+    : ToolDialog(IDD_CHANNEL_SETUP, context.link.State(), context.dialogInFront), context_(context) {
+    OnClick(IDOK, [this] { End(IDOK); });
+    OnClick(IDC_CHANNEL_SAVE, [this] {
+        SaveEdits();
+        FillList();
+        AllowUpdate();
+        selected_ = -1;
+        EnableControls();
+    });
+    OnClick(IDC_CHANNEL_UPDATE, [this] {
+        Item(IDC_CHANNEL_STATUS).SetText(win::LoadText(IDS_CHANNEL_UPDATING));
+        EnableItems({IDC_CHANNEL_UPDATE, IDC_CHANNEL_TIMEBASE, IDC_CHANNEL_LIST}, false);
+        ShowWorking();
+        Runner().Start(*this, [this](ToolHost& host) { WriteChannelSetup(context_.link, host, model_); });
+    });
+    OnControl(IDC_CHANNEL_TIMEBASE, CBN_SELCHANGE, [this] { ChangeTimebase(); });
+    OnControl(IDC_CHANNEL_THRESHOLD, CBN_SELCHANGE, [this] { thresholdChosen_ = true; });
+    OnNotify<NMLISTVIEW>(IDC_CHANNEL_LIST, LVN_ITEMCHANGED, [this](NMLISTVIEW& change) {
+        if ((change.uChanged & LVIF_STATE) == 0) return;
+        const bool was = (change.uOldState & LVIS_SELECTED) != 0;
+        const bool is = (change.uNewState & LVIS_SELECTED) != 0;
+        if (was && !is && selected_ >= 0) {
+            SaveEdits();
+            AllowUpdate();
+            RefreshRow(change.iItem);
+            selected_ = -1;
+            EnableControls();
+        }
+        if (is && !was) Select(change.iItem);
+    });
+}
+
+ChannelWords ChannelSetupDialog::Words() const {
+    return {win::LoadText(IDS_CHANNEL_ALARM_ONLY), win::LoadText(IDS_CHANNEL_DISABLED), LoadPeriodWords()};
+}
+
+void ChannelSetupDialog::OnCreate() {
+    CreateAnimation(IDC_CHANNEL_ANIMATION);
+    const auto list = Item<win::ListView>(IDC_CHANNEL_LIST);
+    list.AddExtendedStyle(LVS_EX_FULLROWSELECT);
+    // Wide enough for their headings in the message font.
+    constexpr std::pair<int, int> kColumns[] = {{IDS_CHANNEL_COLUMN_NAME, 100},
+                                                {IDS_CHANNEL_COLUMN_MEMORY, 112},
+                                                {IDS_CHANNEL_COLUMN_RATE, 80},
+                                                {IDS_CHANNEL_COLUMN_THRESHOLD, 70},
+                                                {IDS_CHANNEL_COLUMN_INDEX, 66}};
+    for (const auto& [text, width] : kColumns) list.AddColumn(win::LoadText(text), width);
+    Runner().Start(*this, [this](ToolHost& host) { ReadChannelSetup(context_.link, host, context_.features, model_); });
+}
+
+void ChannelSetupDialog::OnCode(std::uint32_t code, std::int64_t detail) {
+    using namespace channel_code;
+    const auto status = Item(IDC_CHANNEL_STATUS);
+    switch (code) {
+        case kReading: status.SetText(win::LoadText(IDS_CHANNEL_SEARCHING)); break;
+        case kNotepadProgress: status.SetText(fmt::format("{} {}", win::LoadText(IDS_NOTEPAD_BLOCK), detail)); break;
+        case kRead: {
+            status.SetText("");
+            FillList();
+            const auto timebase = Item<win::ComboBox>(IDC_CHANNEL_TIMEBASE);
+            const auto flags = static_cast<std::uint8_t>(model_.features & 0xFF);
+            timebase.SetEntries(RateTexts(flags, LoadPeriodWords()));
+            if (const std::optional<int> index = RateIndex(model_.base.seconds, flags)) timebase.Select(*index);
+            EnableItems({IDC_CHANNEL_TIMEBASE, IDC_CHANNEL_TIMEBASE_LABEL}, !model_.ReadOnly());
+            ShowSuccess();
+            break;
+        }
+        case kReadFailed:
+            status.SetText(win::LoadText(IDS_CHANNEL_READ_FAILED));
+            ShowFailure();
+            break;
+        case kWriteFailed:
+            status.SetText(win::LoadText(IDS_CHANNEL_WRITE_FAILED));
+            EnableItems({IDC_CHANNEL_UPDATE, IDC_CHANNEL_LIST}, true);
+            EnableItems({IDC_CHANNEL_TIMEBASE}, !model_.ReadOnly());
+            ShowFailure();
+            break;
+        case kWritten: End(IDOK); break;
+        default: break;
+    }
+}
+
+void ChannelSetupDialog::FillList() {
+    const auto list = Item<win::ListView>(IDC_CHANNEL_LIST);
+    list.Clear();
+    const ChannelWords words = Words();
+    for (const int channel : ListedChannels(model_)) {
+        const ChannelRow row = ChannelRowOf(model_, context_.link.State().notepad, channel, words);
+        list.AddRow({row.begin(), row.end()});
+    }
+}
+
+void ChannelSetupDialog::RefreshRow(int row) {
+    const std::vector<int> listed = ListedChannels(model_);
+    if (row < 0 || static_cast<std::size_t>(row) >= listed.size()) return;
+    const ChannelRow texts = ChannelRowOf(model_, context_.link.State().notepad, listed[row], Words());
+    const auto list = Item<win::ListView>(IDC_CHANNEL_LIST);
+    for (int column = 0; column < static_cast<int>(texts.size()); ++column) list.SetCell(row, column, texts[column]);
+}
+
+void ChannelSetupDialog::Select(int row) {
+    const std::vector<int> listed = ListedChannels(model_);
+    if (Runner().Busy() || row < 0 || static_cast<std::size_t>(row) >= listed.size()) return;
+    selected_ = listed[row];
+    const int c = selected_;
+    const ByteView notepad = context_.link.State().notepad;
+    const bool logs = model_.rates[c] != 0;
+    const std::string name = GetToolChannelName(notepad, c, false);
+    const auto nameEdit = Item<win::Edit>(IDC_CHANNEL_NAME);
+    nameEdit.SetText(logs ? name : std::string());
+    nameEdit.SetLimit(static_cast<int>(name.size()));
+    Item(IDC_CHANNEL_INDEX).SetText(model_.HasIndex(c) && logs ? IndexText(model_.index[c]) : std::string());
+    const auto rate = Item<win::ComboBox>(IDC_CHANNEL_RATE);
+    rate.Clear();
+    if (logs) {
+        rate.SetEntries(BuildPeriodTexts(model_.base.seconds, LoadPeriodWords()));
+        rate.Select(model_.rates[c] - 1);
+    }
+    const auto threshold = Item<win::ComboBox>(IDC_CHANNEL_THRESHOLD);
+    threshold.Clear();
+    if (model_.HasThreshold(c)) {
+        threshold.SetEntries(ThresholdTexts(model_, notepad, c, Words()));
+        threshold.Select(model_.thresholds[c]);
+    }
+    thresholdChosen_ = false;
+    EnableControls();
+}
+
+void ChannelSetupDialog::SaveEdits() {
+    if (selected_ < 0) return;
+    ChannelEdits edits{.name = Item(IDC_CHANNEL_NAME).Text(),
+                       .index = Item(IDC_CHANNEL_INDEX).Text(),
+                       .rateEntry = Item<win::ComboBox>(IDC_CHANNEL_RATE).Selection(),
+                       .thresholdEntry = std::nullopt};
+    if (thresholdChosen_) edits.thresholdEntry = Item<win::ComboBox>(IDC_CHANNEL_THRESHOLD).Selection();
+    SaveChannelEdits(model_, context_.link.State().notepad, selected_, edits);
+}
+
+void ChannelSetupDialog::EnableControls() {
+    const int c = selected_;
+    if (c < 0) {
+        EnableItems({IDC_CHANNEL_NAME, IDC_CHANNEL_SAVE, IDC_CHANNEL_RATE, IDC_CHANNEL_THRESHOLD, IDC_CHANNEL_INDEX,
+                     IDC_CHANNEL_NAME_LABEL, IDC_CHANNEL_RATE_LABEL, IDC_CHANNEL_THRESHOLD_LABEL,
+                     IDC_CHANNEL_INDEX_LABEL, IDC_CHANNEL_GROUP},
+                    false);
+        Item(IDC_CHANNEL_NAME).SetText("");
+        Item(IDC_CHANNEL_INDEX).SetText("");
+        Item<win::ComboBox>(IDC_CHANNEL_RATE).Select(std::nullopt);
+        Item<win::ComboBox>(IDC_CHANNEL_THRESHOLD).Select(std::nullopt);
+        return;
+    }
+    const bool logs = model_.rates[c] != 0;
+    const bool editable = !model_.ReadOnly();
+    EnableItems({IDC_CHANNEL_NAME, IDC_CHANNEL_SAVE, IDC_CHANNEL_RATE}, editable && logs);
+    EnableItems({IDC_CHANNEL_THRESHOLD, IDC_CHANNEL_THRESHOLD_LABEL}, editable && model_.HasThreshold(c));
+    EnableItems({IDC_CHANNEL_INDEX, IDC_CHANNEL_INDEX_LABEL}, editable && logs && model_.HasIndex(c));
+    EnableItems({IDC_CHANNEL_RATE_LABEL, IDC_CHANNEL_NAME_LABEL, IDC_CHANNEL_GROUP}, logs);
+}
+
+void ChannelSetupDialog::ChangeTimebase() {
+    SaveEdits();
+    const std::optional<int> chosen = Item<win::ComboBox>(IDC_CHANNEL_TIMEBASE).Selection();
+    const std::vector<Period> periods = RatePeriods(static_cast<std::uint8_t>(model_.features & 0xFF));
+    if (chosen && *chosen >= 0 && static_cast<std::size_t>(*chosen) < periods.size()) model_.base = periods[*chosen];
+    selected_ = -1;
+    FillList();
+    AllowUpdate();
+    EnableControls();
+}
+
+void ChannelSetupDialog::AllowUpdate() {
+    if (!model_.ReadOnly()) EnableItems({IDC_CHANNEL_UPDATE}, true);
 }
 
 // The configuration send.

@@ -4,6 +4,7 @@
 
 #include "comms/app/tool_runner.h"
 #include "comms/link/link.h"
+#include "comms/tools/channel_setup.h"
 #include "comms/tools/config_file.h"
 #include "comms/tools/event_log.h"
 #include "comms/tools/logger_info.h"
@@ -122,6 +123,31 @@ private:
     NotepadEditorState found_;
     std::vector<NotepadRow> rows_;
     NotepadFieldEdit edit_;
+};
+
+// "Channel Setup": a row per channel, the logger's timebase, and the editor of the selected channel.
+class ChannelSetupDialog final : public ToolDialog {
+public:
+    explicit ChannelSetupDialog(ToolContext& context);
+
+private:
+    void OnCreate() override;
+    void OnCancel() override { End(IDCANCEL); }
+    void OnCode(std::uint32_t code, std::int64_t detail) override;
+    void FillList();
+    void RefreshRow(int row);
+    void Select(int row);
+    void SaveEdits();
+    void Deselect();
+    void EnableControls();
+    void ChangeTimebase();
+    void AllowUpdate();
+    [[nodiscard]] ChannelWords Words() const;
+
+    ToolContext& context_;
+    ChannelSetupModel model_;
+    int selected_ = -1;  // The channel being edited.
+    bool thresholdChosen_ = false;
 };
 
 // The questions of a configuration pass, each a dialog of two buttons: true for the first.

@@ -322,5 +322,58 @@ TEST_F(Tools, TheNotepadEditorChangesOnlyTheValueThatWasEdited) {
     CloseMenu(menu);
 }
 
+TEST_F(Tools, ChannelSetupShowsMemoryUseAndKeepsWhatWasOnlyVisited) {
+    // Channel 0 logs every two 15-minute intervals from 0x8000 on; channel 1 logs nothing.
+    sim::VskLoggerConfig config = Vsk("U100");
+    config.notepad = {"QARV", "LOGGER", "", "CH 1\\Level   \\SCALE\\10 m", "", "CH 2\\Alarms  \\SCALE\\1 l"};
+    Bytes table(37);
+    table[0] = 2;
+    table[0x10] = 4 << 1 | 1;
+    table[0x12] = 2 << 1 | 1;
+    table[0x21] = 15;
+    table[0x22] = 1;
+    config.memory.push_back({0x40, table});
+    config.memory.push_back({0x0190, {0x80, 0x00, 0x90, 0x00}});
+    config.memory.push_back({0x01A0, {0x90, 0x00, 0x90, 0x00}});
+    config.memory.push_back({0x01B0, {0xFF, 0xFF, 0xFF, 0xFF}});
+    config.memory.push_back({0xFDD0, {1, 2, 3, 4, 5, 6, 7, 8}});
+    sim::VskLogger logger(config);
+    const Line line(*cable_, logger);
+    const rig::Window menu = OpenMenu("Ambrit Setup");
+    menu.Click(IDC_MENU_CHANNELS);
+    const rig::Window setup = rig::WaitForWindow("Channel Setup");
+    WAIT_UNTIL(setup.Item(IDC_CHANNEL_TIMEBASE).IsEnabled());
+    const rig::Window list = setup.Item(IDC_CHANNEL_LIST);
+    EXPECT_EQ(list.Rows(), (std::vector<std::vector<std::string>>{{"Level   ", "4096, 28671", "30 Minutes", "", " "},
+                                                                  {"Alarms  ", "Alarm Only", "", "", " "}}));
+
+    list.SelectRow(0);
+    WAIT_UNTIL(setup.Item(IDC_CHANNEL_NAME).IsEnabled());
+    setup.Item(IDC_CHANNEL_NAME).Type("Outlet");
+    setup.Click(IDC_CHANNEL_SAVE);
+    list.SelectRow(1);  // Alarm only: nothing can be edited, and leaving it keeps its name.
+    EXPECT_FALSE(setup.Item(IDC_CHANNEL_NAME).IsEnabled());
+    list.SelectRow(0);
+    setup.Screenshot("tools-channel-setup");
+    setup.Click(IDC_CHANNEL_UPDATE);
+    setup.WaitUntilGone();
+    const std::vector<std::string> notepad = logger.Notepad();
+    ASSERT_GE(notepad.size(), 6U);
+    EXPECT_EQ(notepad[3], "CH 1\\Outlet  \\SCALE\\10 m");
+    EXPECT_EQ(notepad[5], "CH 2\\Alarms  \\SCALE\\1 l");
+    EXPECT_EQ(logger.Memory(0xFDD0), 1);  // No index counters: the offsets are not written.
+    EXPECT_EQ(logger.Memory(0xFDD7), 8);
+
+    // The notepad editor sees the new name.
+    menu.Click(IDC_MENU_NOTEPAD);
+    const rig::Window editor = rig::WaitForWindow("Setup VSK Notepad");
+    WAIT_UNTIL(editor.Item(IDC_NOTEPAD_WRITE).IsEnabled());
+    const auto rows = editor.Item(IDC_NOTEPAD_LIST).Rows();
+    EXPECT_TRUE(std::ranges::any_of(rows, [](const auto& row) { return row.at(0) == "Outlet  "; }));
+    editor.Click(IDCANCEL);
+    editor.WaitUntilGone();
+    CloseMenu(menu);
+}
+
 }  // namespace
 }  // namespace qarv::comms
