@@ -15,8 +15,27 @@ const char* OrNull(const std::string& text) {
     return text.empty() ? nullptr : text.c_str();
 }
 
+// The preview's hook: the selection's path, asked of the Open dialog, turned into the text.
+UINT_PTR CALLBACK PreviewHook(HWND child, UINT message, WPARAM /*wParam*/, LPARAM lParam) {
+    if (message == WM_INITDIALOG) {
+        const auto& request = *reinterpret_cast<const OPENFILENAMEA*>(lParam);
+        SetWindowLongPtrA(child, GWLP_USERDATA, static_cast<LONG_PTR>(request.lCustData));
+        return 0;
+    }
+    if (message != WM_NOTIFY || reinterpret_cast<const NMHDR*>(lParam)->code != CDN_SELCHANGE) return 0;
+    const auto* preview = reinterpret_cast<const FilePreview*>(GetWindowLongPtrA(child, GWLP_USERDATA));
+    if (preview == nullptr) return 0;
+    std::string path(MAX_PATH + 1, '\0');
+    const LRESULT length =
+        SendMessageA(GetParent(child), CDM_GETFILEPATH, path.size(), reinterpret_cast<LPARAM>(path.data()));
+    const std::string chosen = length > 0 ? std::string(UpToNul(path)) : std::string();
+    const std::string text = chosen.empty() ? std::string() : preview->text(chosen);
+    SetDlgItemTextA(child, preview->textId, text.c_str());
+    return 0;
+}
+
 std::optional<std::string> AskFile(decltype(GetOpenFileNameA) ask, HWND owner, const FileDialogOptions& options,
-                                   DWORD flags) {
+                                   DWORD flags, const FilePreview* preview = nullptr) {
     const std::string filter = ReplaceAll(options.filter + "||", "|", {"\0", 1});
     std::string path = options.fileName;
     path.resize(path.size() + 4 * MAX_PATH);
@@ -31,13 +50,20 @@ std::optional<std::string> AskFile(decltype(GetOpenFileNameA) ask, HWND owner, c
         .Flags = flags | OFN_EXPLORER | OFN_HIDEREADONLY | OFN_PATHMUSTEXIST | OFN_NOCHANGEDIR,
         .lpstrDefExt = OrNull(options.defaultExtension),
     };
+    if (preview != nullptr) {
+        request.hInstance = GetModuleHandleA(nullptr);
+        request.lpTemplateName = MAKEINTRESOURCEA(preview->templateId);
+        request.lpfnHook = PreviewHook;
+        request.lCustData = reinterpret_cast<LPARAM>(preview);
+        request.Flags |= OFN_ENABLEHOOK | OFN_ENABLETEMPLATE | OFN_ENABLESIZING | OFN_NOVALIDATE;
+    }
     if (ask(&request)) return std::string(UpToNul(path));
 
     // The dialog refuses to open on a proposed name that no file can have.
     if (CommDlgExtendedError() != FNERR_INVALIDFILENAME || options.fileName.empty()) return std::nullopt;
     FileDialogOptions unnamed = options;
     unnamed.fileName.clear();
-    return AskFile(ask, owner, unnamed, flags);
+    return AskFile(ask, owner, unnamed, flags, preview);
 }
 
 int CALLBACK SelectStartFolder(HWND dialog, UINT event, LPARAM, LPARAM folder) {
@@ -49,6 +75,10 @@ int CALLBACK SelectStartFolder(HWND dialog, UINT event, LPARAM, LPARAM folder) {
 
 std::optional<std::string> AskFileToOpen(HWND owner, const FileDialogOptions& options) {
     return AskFile(GetOpenFileNameA, owner, options, OFN_FILEMUSTEXIST);
+}
+
+std::optional<std::string> AskFileToOpen(HWND owner, const FileDialogOptions& options, const FilePreview& preview) {
+    return AskFile(GetOpenFileNameA, owner, options, OFN_FILEMUSTEXIST, &preview);
 }
 
 std::optional<std::string> AskFileName(HWND owner, const FileDialogOptions& options) {

@@ -3,6 +3,7 @@
 
 #include <windows.h>
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -17,6 +18,18 @@ struct FileDialogOptions {
 };
 
 [[nodiscard]] std::optional<std::string> AskFileToOpen(HWND owner, const FileDialogOptions& options);
+
+// A text about the selected file, shown below the Open dialog's list in a control of a child dialog template of
+// this module. The text is empty while nothing is selected.
+struct FilePreview {
+    int templateId = 0;
+    int textId = 0;
+    std::function<std::string(const std::string& path)> text;
+};
+
+// The Open dialog with a preview, resizable; the typed name is not checked.
+[[nodiscard]] std::optional<std::string> AskFileToOpen(HWND owner, const FileDialogOptions& options,
+                                                       const FilePreview& preview);
 
 // The Open dialog that also takes the name of a file that does not exist, in a folder that does.
 [[nodiscard]] std::optional<std::string> AskFileName(HWND owner, const FileDialogOptions& options);

@@ -1,8 +1,10 @@
 #include "win/toolbar.h"
 
+#include <algorithm>
 #include <span>
 
 #include "win/module.h"
+#include "win/screen.h"
 #include "win/status_bar.h"
 #include "win/window.h"
 
@@ -47,6 +49,13 @@ bool Toolbar::Create(MessageTarget& frame, const ToolbarOptions& options) {
                               .fsStyle = static_cast<BYTE>(command != 0 ? BTNS_BUTTON : BTNS_SEP),
                               .iString = label.empty() ? -1 : reinterpret_cast<INT_PTR>(label.c_str())};
         Send(TB_ADDBUTTONSA, 1, &button);
+    }
+    if (options.buttonSize) {
+        // Never so small that a label is cut.
+        const auto fitted = static_cast<DWORD>(Send(TB_GETBUTTONSIZE));
+        const int width = std::max<int>(Scaled(options.buttonSize->cx), LOWORD(fitted));
+        const int height = std::max<int>(Scaled(options.buttonSize->cy), HIWORD(fitted));
+        Send(TB_SETBUTTONSIZE, 0, MAKELPARAM(width, height));
     }
     Send(TB_SETUNICODEFORMAT, FALSE);
     frame.OnNotify<NMTBGETINFOTIPA>(options.id, TBN_GETINFOTIPA, [](NMTBGETINFOTIPA& tip) {

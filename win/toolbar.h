@@ -15,6 +15,7 @@ struct ToolbarOptions {
     int id = 0;
     int bitmap = 0;  // A resource with a picture for each button, side by side.
     int pictureWidth = 16;
+    std::optional<SIZE> buttonSize;  // At least, at 96 DPI; none lets the pictures and labels decide.
     std::vector<ToolButton> buttons;
 };
 

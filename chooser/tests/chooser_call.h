@@ -22,9 +22,9 @@ inline void RegisterChooser() {
 
 class Call {
 public:
-    // Returns when the dialog is shown.
+    // Returns when the dialog is shown. A call that comes back without showing it fails the test with its answer.
     explicit Call(const Arguments& arguments)
-        : answer_(std::async(std::launch::async, Invoke, arguments)), dialog_(rig::WaitForWindow("Select Data File")) {}
+        : answer_(std::async(std::launch::async, Invoke, arguments)), dialog_(WaitForDialog()) {}
 
     const rig::Window* operator->() const { return &dialog_; }
 
@@ -39,6 +39,14 @@ public:
     }
 
 private:
+    rig::Window WaitForDialog() {
+        rig::Window dialog;
+        WAIT_UNTIL((dialog = rig::WindowTitled("Select Data File")) != nullptr ||
+                   answer_.wait_for(0s) == std::future_status::ready);
+        if (dialog == nullptr) rig::Fail("The chooser answered \"" + answer_.get() + "\" without showing its dialog.");
+        return dialog;
+    }
+
     static std::string Invoke(const Arguments& with) {
         const win::OleApartment apartment;
         const auto chooser = win::CreateDispatch("Qvcommon32.Application");

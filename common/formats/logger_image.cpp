@@ -3,10 +3,15 @@
 #include <algorithm>
 #include <utility>
 
+#include "common/base/path.h"
 #include "common/formats/byte_reader.h"
 #include "common/formats/byte_writer.h"
 
 namespace qarv {
+
+std::string WorkingImagePath(std::string_view programFolder) {
+    return JoinPath(programFolder, kWorkingImageName);
+}
 namespace {
 
 constexpr std::size_t kFamilyOffset = 0;

@@ -12,6 +12,9 @@ namespace qarv {
 // The image that passes between the comms handler and the configuration editor, in the programs' folder.
 inline constexpr char kWorkingImageName[] = "0000.tmp";
 
+// The working file in the programs' folder, which ends in a backslash or is empty.
+[[nodiscard]] std::string WorkingImagePath(std::string_view programFolder);
+
 inline constexpr std::size_t kImageHeaderSize = 60;
 inline constexpr std::size_t kTableHeaderSize = 7;
 inline constexpr std::size_t kLargestTable = 0xFFFF - 5;

@@ -2,8 +2,10 @@
 
 #include <fmt/format.h>
 
+#include "common/base/text.h"
 #include "common/suite/command_message.h"
 #include "comms/app/search_dialog.h"
+#include "comms/app/setup_session.h"
 #include "comms/app/site_details_window.h"
 #include "comms/app/stored_settings.h"
 #include "comms/packet/packet_engine.h"
@@ -67,11 +69,13 @@ void JobRunner::Start(CommsJob job) {
     jobThread_ = StartNoted(jobThreadEnded_, [this, job = std::move(job)]() mutable { RunJobThread(std::move(job)); });
 }
 
-void JobRunner::RunJobThread(CommsJob job) {
-    jobThreadId_ = GetCurrentThreadId();
-    feed_.reset();
-    channelFiles_.clear();
-    siteName_.clear();
+void JobRunner::StartSetup(HWND requester) {
+    JoinThreads();
+    const std::lock_guard lock(threadsMutex_);
+    jobThread_ = StartNoted(jobThreadEnded_, [this, requester] { RunSetupThread(requester); });
+}
+
+void JobRunner::OpenSearchDialog() {
     searchDialog_ = nullptr;
     searchThread_ = windows_.Start([this] {
         SearchDialog dialog(searchDialog_);
@@ -79,8 +83,40 @@ void JobRunner::RunJobThread(CommsJob job) {
     });
     WaitBriefly([this] { return searchDialog_ != nullptr; });
     search_.SetBaud(baud_);
+}
+
+void JobRunner::RunJobThread(CommsJob job) {
+    jobThreadId_ = GetCurrentThreadId();
+    feed_.reset();
+    channelFiles_.clear();
+    siteName_.clear();
+    OpenSearchDialog();
     const JobStartContext context{state_, link_, ports_, search_, lastPort_, baud_};
     RunJobStart(context, std::move(job), *this);
+}
+
+void JobRunner::RunSetupThread(HWND requester) {
+    jobThreadId_ = GetCurrentThreadId();
+    OpenSearchDialog();
+    const JobStartContext context{state_, link_, ports_, search_, lastPort_, baud_};
+    RunSetupStart(context, reinterpret_cast<Requester>(requester), *this);
+}
+
+// The session runs on the thread that found the logger, and frees the port as it ends.
+bool JobRunner::StartSetup(Requester requester) {
+    if (stopping_) return false;
+    ResetJobResult(state_);
+    const SetupSessionContext context{
+        .link = link_,
+        .ports = ports_,
+        .features = [this](std::string_view idText) { return FeaturesOf(idText); },
+        .idField = ToUpper(settings_.vskIdField),
+        .dialogInFront = &toolDialog_,
+        .owner = reinterpret_cast<HWND>(requester),
+        .portInUse = [this](int port) { port != 0 ? host_.PortInUse(port) : host_.PortFree(); }};
+    RunSetupSession(context);
+    host_.JobEnded();
+    return true;
 }
 
 void JobRunner::SearchingAllPorts() {
@@ -244,6 +280,10 @@ void JobRunner::ShowActivity(PortActivity activity) {
 
 void JobRunner::TrafficChanged() {
     ToProgressWindow(progress::kRedraw, 0);
+}
+
+void JobRunner::ToDialog(std::uint32_t code, std::int64_t detail) {
+    if (const HWND dialog = toolDialog_) PostMessageA(dialog, kNotifyMessage, code, static_cast<LPARAM>(detail));
 }
 
 void JobRunner::ToProgressWindow(std::uint32_t code, std::int64_t detail) {

@@ -45,6 +45,9 @@ public:
     // Main thread: the queue let the job run.
     void Start(CommsJob job);
 
+    // Main thread: a logger setup request, for which the queue gave the port. Its menu is owned by the requester.
+    void StartSetup(HWND requester);
+
     // Command 1000, and 1002.
     void SetBaud(unsigned baud) { baud_ = baud; }
     void SetFastDownload(bool fast) { fastDownload_ = fast; }
@@ -65,6 +68,7 @@ private:
     [[nodiscard]] bool SiteDetails(const CommsJob& job) override;
     void CloseSearchDialog() override;
     [[nodiscard]] bool StartWorker(const CommsJob& job) override;
+    [[nodiscard]] bool StartSetup(Requester requester) override;
     void Answer(const CommsJob& job, Command code) override;
     void PortReleased() override;
     void SaveSettings() override;
@@ -77,8 +81,11 @@ private:
     void ShowActivity(PortActivity activity) override;
     void TrafficChanged() override;
     void ToProgressWindow(std::uint32_t code, std::int64_t detail) override;
+    void ToDialog(std::uint32_t code, std::int64_t detail) override;
 
     void RunJobThread(CommsJob job);
+    void RunSetupThread(HWND requester);
+    void OpenSearchDialog();
     void RunWorker(const CommsJob& job);
     void RunSteps(const CommsJob& job);
     void OpenProgressWindow(const CommsJob& job);
@@ -112,6 +119,7 @@ private:
     WindowThreads windows_;
     std::atomic<DWORD> searchThread_ = 0;
     std::atomic<HWND> searchDialog_ = nullptr;
+    std::atomic<HWND> toolDialog_ = nullptr;  // The logger tool in front, while its worker runs.
     std::shared_ptr<ProgressFeed> feed_;
     DWORD progressThread_ = 0;
 

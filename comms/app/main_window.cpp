@@ -94,6 +94,7 @@ void MainWindow::Serve(std::uint32_t code, std::uint32_t parameter) {
             // A refusal of this one is not answered.
             static_cast<void>(QueueJob(kReadDataJob, suite::UnpackWindow(parameter), 0));
             break;
+        case Command::SetupLogger: RequestSetup(parameter); break;
         case Command::SetBaud: runner_.SetBaud(parameter); break;
         case Command::FastDownload: runner_.SetFastDownload(static_cast<std::int32_t>(parameter) > 0); break;
         default: break;
@@ -105,6 +106,17 @@ void MainWindow::RequestJob(std::uint16_t code, std::uint32_t parameter) {
     log_.Write(fmt::format("ReceivedCommsMessage A={} S={}", code, request.logger), Importance::Always);
     const win::WindowRef requester = suite::FindRequester(request.requester);
     if (!QueueJob(code, requester, request.logger) && request.requester != 0) {
+        RefuseLater(requester, request.logger);
+    }
+}
+
+// The setup holds the port outside the queue; while anything else holds it, the request is refused.
+void MainWindow::RequestSetup(std::uint32_t parameter) {
+    const CommsRequestParam request = CommsRequestParam::Unpack(parameter);
+    const win::WindowRef requester = suite::FindRequester(request.requester);
+    if (queue_.BeginActivity(PortActivityKind::Setup)) {
+        runner_.StartSetup(requester);
+    } else if (request.requester != 0) {
         RefuseLater(requester, request.logger);
     }
 }

@@ -2,6 +2,7 @@
 
 #include "common/suite/settings.h"
 #include "win/com_port.h"
+#include "win/registry.h"
 
 namespace qarv::comms {
 namespace {
@@ -66,6 +67,21 @@ bool SaveLocalSettings(const LocalSettings& settings) {
            stored.SetNumber("MonitorPort", settings.monitorPort) &&
            stored.SetNumber("LastProtocol", settings.lastProtocol) &&
            (settings.dataDirectory.empty() || stored.SetText("DataDirectory", settings.dataDirectory));
+}
+
+namespace {
+constexpr std::string_view kMakerKey = "Software\\BrindmoorLtd";
+}  // namespace
+
+std::string ReadConfigDirectory() {
+    const win::RegistryKey key = win::RegistryKey::Open(HKEY_CURRENT_USER, std::string(kMakerKey));
+    if (!key) return {};
+    return key.ReadText("ConfigDirectory").value_or("");
+}
+
+void SaveConfigDirectory(const std::string& folder) {
+    const win::RegistryKey key = win::RegistryKey::OpenToWrite(HKEY_CURRENT_USER, std::string(kMakerKey));
+    if (key) static_cast<void>(key.WriteText("ConfigDirectory", folder));
 }
 
 }  // namespace qarv::comms

@@ -14,4 +14,9 @@ namespace qarv::comms {
 
 bool SaveLocalSettings(const LocalSettings& settings);
 
+// The folder that configuration files were last chosen from, kept per user; empty when none is known.
+[[nodiscard]] std::string ReadConfigDirectory();
+// Kept only where the key is there already.
+void SaveConfigDirectory(const std::string& folder);
+
 }  // namespace qarv::comms

@@ -12,10 +12,6 @@ constexpr std::size_t kChannelSuffixSize = 8;
 
 }  // namespace
 
-std::string WorkingImagePath(std::string_view programFolder) {
-    return JoinPath(programFolder, kWorkingImageName);
-}
-
 std::optional<LoggerImage> LoadLoggerImage(FileSystem& files, std::string_view programFolder) {
     const std::string path = WorkingImagePath(programFolder);
     if (!files.Exists(path)) return LoggerImage{};

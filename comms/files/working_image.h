@@ -11,8 +11,6 @@
 
 namespace qarv::comms {
 
-[[nodiscard]] std::string WorkingImagePath(std::string_view programFolder);
-
 // An absent working file gives the empty image. None when the file is there but cannot be read, or its tables are
 // broken: a job must not go on from an image it could not read.
 [[nodiscard]] std::optional<LoggerImage> LoadLoggerImage(FileSystem& files, std::string_view programFolder);

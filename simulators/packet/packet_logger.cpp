@@ -71,7 +71,7 @@ PacketTable SeriesTable(const PacketSeries& series) {
 }
 
 PacketLogger::PacketLogger(PacketLoggerConfig config)
-    : id_(config.id), baud_(config.baud), clockAtStart_(config.clockAtStart) {
+    : id_(config.id), baud_(config.baud), ignoresIdChange_(config.ignoresIdChange), clockAtStart_(config.clockAtStart) {
     for (PacketTable& table : config.tables) tables_[table.number] = std::move(table);
 }
 
@@ -161,7 +161,7 @@ void PacketLogger::Take(ByteView frame, WireTime at) {
                 pendingId_.reset();
             } else if (value == kEndIdChange) {
                 SendReply('S', address, ok, at);
-                if (pendingId_) id_ = *pendingId_;
+                if (pendingId_ && !ignoresIdChange_) id_ = *pendingId_;
                 return;
             } else {
                 selected_ = value;

@@ -41,6 +41,7 @@ struct PacketLoggerConfig {
     std::vector<PacketTable> tables;
     DeviceTime clockAtStart{};
     unsigned baud = 1200;
+    bool ignoresIdChange = false;  // It acknowledges an ID change and keeps its ID.
 };
 
 class PacketLogger final : public Device {
@@ -79,6 +80,7 @@ private:
     std::uint8_t selected_ = 0;
     bool selectedAbsent_ = false;
     unsigned baud_;
+    bool ignoresIdChange_;
     bool logging_ = true;
     DeviceTime clockAtStart_;
     Bytes frame_;

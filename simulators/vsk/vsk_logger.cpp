@@ -54,6 +54,9 @@ VskLogger::VskLogger(VskLoggerConfig config) : config_(std::move(config)), baud_
     main[kNotepadPointer + 1] = static_cast<std::uint8_t>(config_.notepadPointer);
     main[kNotepadBank] = config_.notepadBank;
     StoreNotepad(config_.notepad);
+    for (const auto& [address, bytes] : config_.memory) {
+        for (std::size_t i = 0; i < bytes.size(); ++i) main[(address + i) % kMemorySize] = bytes[i];
+    }
 }
 
 Bytes& VskLogger::Bank(std::uint8_t bank) {
@@ -125,6 +128,11 @@ std::vector<std::string> VskLogger::NotepadLines() const {
         line.clear();
     }
     return lines;
+}
+
+std::map<int, std::string> VskLogger::DeviceNotepad(std::uint8_t device) const {
+    const auto found = deviceLines_.find(device);
+    return found == deviceLines_.end() ? std::map<int, std::string>{} : found->second;
 }
 
 std::vector<std::string> VskLogger::Notepad() const {
@@ -302,13 +310,18 @@ void VskLogger::HearFramed(std::uint8_t byte, WireTime at) {
     const Bytes frame = std::move(frame_);
     frame_.clear();
     const bool whole = frame.back() == Sum(ByteView(frame).first(frame.size() - 1));
-    const bool forMe = frame[1] == config_.address || frame[1] == kAnyAddress;
-    if (!whole || !forMe || frame.size() < 4) return;
+    // Its address is the byte at 106, which a write changes at once; 254 and 255 reach any logger.
+    const std::uint8_t own = Bank(kMainBank)[kAddress];
+    const bool forMe = frame[1] == own || frame[1] == kAnyAddress || frame[1] == kAnyAddress - 1;
+    // A Dialog device on the logger's bus takes its notepad lines at its own address.
+    const bool forDevice = frame.size() >= 4 && frame[2] == 'w';
+    if (!whole || !(forMe || forDevice) || frame.size() < 4) return;
+    heardAddress_ = frame[1];
     RunFrame(ByteView(frame).subspan(2, frame.size() - 3), at);
 }
 
 void VskLogger::SendFrame(ByteView data, WireTime at) {
-    Bytes frame{static_cast<std::uint8_t>(data.size() + 2), config_.address};
+    Bytes frame{static_cast<std::uint8_t>(data.size() + 2), Bank(kMainBank)[kAddress]};
     frame.insert(frame.end(), data.begin(), data.end());
     frame.push_back(Sum(frame));
     Reply(frame, at);
@@ -355,6 +368,15 @@ void VskLogger::RunFrame(ByteView command, WireTime at) {
             }
             SendFrame(ack, at);
             return;
+        case 'w': {
+            if (command.size() < 2) return;
+            const ByteView text = command.subspan(2);
+            std::string line(text.begin(), text.end());
+            if (!line.empty() && line.back() == '\r') line.pop_back();
+            deviceLines_[heardAddress_][command[1]] = line;
+            SendFrame(ack, at);
+            return;
+        }
         case 'R':
             if (command.size() < 2) return;
             selectedBank_ = command[1];

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -46,6 +47,8 @@ struct VskLoggerConfig {
     std::uint8_t leadByte = '\r';  // Before each terminal-mode answer.
     unsigned defaultBaud = 1200;   // The rate after "Q", and after an idle time-out.
     std::chrono::seconds idleTimeout{30};
+    // Bytes of the main bank set before anything else, from their address on.
+    std::vector<std::pair<std::uint16_t, Bytes>> memory;
 };
 
 class VskLogger final : public Device {
@@ -59,6 +62,8 @@ public:
     [[nodiscard]] bool Logging() const { return (Memory(kStatus) & 1) != 0; }
     [[nodiscard]] std::uint8_t Memory(std::uint16_t address, std::uint8_t bank = kMainBank) const;
     [[nodiscard]] std::vector<std::string> Notepad() const;
+    // The lines that a Dialog device on its bus was sent, by their index.
+    [[nodiscard]] std::map<int, std::string> DeviceNotepad(std::uint8_t device) const;
 
     // Each framed command that it took, with its data, without length, address and sum.
     [[nodiscard]] const std::vector<Bytes>& Commands() const { return commands_; }
@@ -72,6 +77,7 @@ public:
     static constexpr std::uint16_t kNotepadPointer = 446;
     static constexpr std::uint16_t kNotepadBank = 462;
     static constexpr std::uint16_t kClock = 0x4000;
+    static constexpr std::uint16_t kMemorySizeByte = 465;
 
 private:
     void Hear(ByteView bytes, unsigned baud, WireTime at) override;
@@ -103,6 +109,8 @@ private:
     std::vector<Bytes> banks_;
     std::uint8_t selectedBank_ = kMainBank;
     std::vector<Bytes> commands_;
+    std::uint8_t heardAddress_ = 0;
+    std::map<std::uint8_t, std::map<int, std::string>> deviceLines_;
 
     // The block transfer of one channel.
     Bytes sending_;

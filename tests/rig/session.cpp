@@ -62,9 +62,9 @@ std::string SessionLink::ReceiveAll() const {
     return all;
 }
 
-void SessionLink::HangUp() const {
+std::string SessionLink::HangUp() const {
     shutdown(socket_, SD_SEND);
-    std::ignore = ReceiveAll();
+    return ReceiveAll();
 }
 
 std::string RunOnHost(const std::string& command) {

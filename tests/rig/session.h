@@ -22,8 +22,8 @@ public:
     [[nodiscard]] Bytes Receive(std::size_t count) const;
     [[nodiscard]] std::string ReceiveAll() const;
 
-    // Returns when the service has cleared up.
-    void HangUp() const;
+    // Returns when the service has cleared up, with what it said meanwhile.
+    std::string HangUp() const;
 
 private:
     UINT_PTR socket_;

@@ -109,6 +109,83 @@ def processes_in(prefix):
                 yield int(folder.name)
 
 
+def new_prefix(build):
+    """A prefix of its own with a copy of the built suite."""
+    folder = build / "wine"
+    folder.mkdir(exist_ok=True)
+    template = template_prefix(folder)
+    prefix = Path(tempfile.mkdtemp(prefix="session-", dir=folder))
+    copy_tree(template, prefix)
+    copy_tree(build / "bin", prefix / "drive_c" / SUITE_FOLDER)
+    with open(prefix / "user.reg", "a") as registry:
+        registry.write(look_settings())
+    return prefix
+
+
+def stop_wine(prefix, environment):
+    for action in ("--kill=9", "--wait"):
+        subprocess.run(["wineserver", action], env=environment, **QUIET)
+    # Wine's services can outlive their server, most often on a busy machine.
+    for process in processes_in(prefix):
+        with contextlib.suppress(ProcessLookupError):
+            os.kill(process, signal.SIGKILL)
+    remove_server_folder(prefix)
+
+
+def start_display(stack):
+    """A screen of its own with a window manager, which go when the stack closes."""
+    scale = DPI / 96
+    screen = f"{round(1280 * scale)}x{round(1024 * scale)}x24"
+    server = subprocess.Popen(["Xvfb", "-displayfd", "1", "-noreset", "-nolisten", "tcp", "-screen", "0", screen],
+                              **QUIET | {"stdout": subprocess.PIPE})
+    stack.callback(stop, server)
+    display = f":{int(server.stdout.readline())}"
+
+    manager = subprocess.Popen(["openbox", "--sm-disable", "--startup", "echo ready"],
+                               env=os.environ | {"DISPLAY": display}, **QUIET | {"stdout": subprocess.PIPE})
+    stack.callback(stop, manager)
+    manager.stdout.readline()
+    return display
+
+
+def pty_port(prefix, number):
+    """A pty that is the COM port of that number in the prefix; returns its far end."""
+    far, near = os.openpty()
+    tty.setraw(near)
+    link = prefix / "dosdevices" / f"com{int(number)}"
+    link.unlink(missing_ok=True)
+    link.symlink_to(os.ttyname(near))
+    return far, near, link
+
+
+class FrameSpoiler:
+    """Passes one side's bytes on, and spoils the first frame that holds a given run of bytes: a byte of it is
+    flipped, or, when the cable is to be cut there, it and all that follows are lost."""
+    TRAILER = b"ZCZCZC"
+
+    def __init__(self, marker, cut):
+        self.marker = marker
+        self.cut = cut
+        self.held = b""
+        self.spoilt = False
+
+    def pass_on(self, data):
+        if self.spoilt and self.cut:
+            return b""
+        if not self.marker:
+            return data
+        self.held += data
+        end = self.held.find(self.TRAILER)
+        if end < 0:
+            return b""
+        frame, self.held = self.held[:end + len(self.TRAILER)], self.held[end + len(self.TRAILER):]
+        if (at := frame.find(self.marker)) >= 0:
+            frame = b"" if self.cut else frame[:at] + bytes([frame[at] ^ 0x5A]) + frame[at + 1:]
+            self.marker, rest, self.held, self.spoilt = b"", self.held, b"", True
+            return b"" if self.cut else frame + rest
+        return frame + self.pass_on(b"")
+
+
 class Session(contextlib.ExitStack):
     def __init__(self, build):
         super().__init__()
@@ -122,29 +199,11 @@ class Session(contextlib.ExitStack):
         self.callback(self.stop_wine)
 
     def create_prefix(self):
-        folder = self.build / "wine"
-        folder.mkdir(exist_ok=True)
-        template = template_prefix(folder)
-        self.prefix = Path(tempfile.mkdtemp(prefix="session-", dir=folder))
+        self.prefix = new_prefix(self.build)
         self.callback(shutil.rmtree, self.prefix, ignore_errors=True)
-        copy_tree(template, self.prefix)
-        copy_tree(self.build / "bin", self.prefix / "drive_c" / SUITE_FOLDER)
-        with open(self.prefix / "user.reg", "a") as registry:
-            registry.write(look_settings())
 
     def start_display(self):
-        scale = DPI / 96
-        screen = f"{round(1280 * scale)}x{round(1024 * scale)}x24"
-        server = subprocess.Popen(["Xvfb", "-displayfd", "1", "-noreset", "-nolisten", "tcp", "-screen", "0", screen],
-                                  **QUIET | {"stdout": subprocess.PIPE})
-        self.callback(stop, server)
-        display = f":{int(server.stdout.readline())}"
-
-        manager = subprocess.Popen(["openbox", "--sm-disable", "--startup", "echo ready"],
-                                   env=os.environ | {"DISPLAY": display}, **QUIET | {"stdout": subprocess.PIPE})
-        self.callback(stop, manager)
-        manager.stdout.readline()
-        return display
+        return start_display(self)
 
     def start_services(self):
         server = socketserver.ThreadingTCPServer(("127.0.0.1", 0), Request)
@@ -155,13 +214,7 @@ class Session(contextlib.ExitStack):
         threading.Thread(target=server.serve_forever, daemon=True).start()
 
     def stop_wine(self):
-        for action in ("--kill=9", "--wait"):
-            subprocess.run(["wineserver", action], env=self.environment, **QUIET)
-        # Wine's services can outlive their server, most often on a busy machine.
-        for process in processes_in(self.prefix):
-            with contextlib.suppress(ProcessLookupError):
-                os.kill(process, signal.SIGKILL)
-        remove_server_folder(self.prefix)
+        stop_wine(self.prefix, self.environment)
 
     def run(self, command):
         """Wine's own processes outlive the program and would hold a pipe open, so the output goes through a file."""
@@ -212,13 +265,67 @@ class Request(socketserver.StreamRequestHandler):
                                         env=self.session.environment, stdin=subprocess.DEVNULL,
                                         stdout=subprocess.PIPE, stderr=subprocess.STDOUT).stdout)
 
+    def serve_peer(self, arguments):
+        """A second PC: a prefix and a screen of its own, and a C:\\ that starts as a copy of a folder of this one's,
+        with the .reg files at its top imported; it runs a command line of the suite. A null-modem cable joins a COM
+        port here to one there. "HERE THERE FOLDER SPOIL COMMAND": SPOIL is "-", or the hex of bytes in the first frame
+        from the peer, which arrives damaged; after "cut:" the cable is cut before that frame. When the test hangs up,
+        it hears whether a frame was spoilt, and the peer goes."""
+        here, there, folder, spoil, command = arguments.split(" ", 4)
+        prefix = new_prefix(self.session.build)
+        drive = prefix / "drive_c"
+        with contextlib.ExitStack() as stack:
+            stack.callback(shutil.rmtree, prefix, ignore_errors=True)
+            environment = wine_environment(prefix) | {"DISPLAY": start_display(stack)}
+            stack.callback(stop_wine, prefix, environment)
+            copy_tree(self.session.prefix / "drive_c" / folder, drive)
+            for registry in sorted(drive.glob("*.reg")):
+                subprocess.run([WINE, "regedit", "/S", f"C:\\{registry.name}"], env=environment, cwd=drive, **QUIET)
+            for port in (prefix / "dosdevices").glob("com*"):
+                port.unlink()
+            ends = []
+            for owner, number in ((self.session.prefix, here), (prefix, there)):
+                far, near, link = pty_port(owner, number)
+                stack.callback(os.close, far)
+                stack.callback(os.close, near)
+                stack.callback(link.unlink, missing_ok=True)
+                ends.append(far)
+            program, _, rest = command.partition(" ")
+            peer = subprocess.Popen([WINE, f"C:\\{SUITE_FOLDER}\\{program}".replace("/", "\\"), *rest.split()],
+                                    env=environment, cwd=drive, **QUIET)
+            stack.callback(stop, peer)
+            self.wfile.write(b"ready\n")
+            self.wfile.flush()
+            cut = spoil.startswith("cut:")
+            spoiler = FrameSpoiler(bytes.fromhex(spoil.removeprefix("cut:")) if spoil != "-" else b"", cut)
+            self.bridge(*ends, spoiler)
+            self.wfile.write(b"spoilt\n" if spoiler.spoilt else b"whole\n")
+
+    def bridge(self, near_end, far_end, spoiler):
+        """Carries bytes both ways between two ports until the test hangs up."""
+        for end in (near_end, far_end):
+            os.set_blocking(end, False)
+        unsent = {near_end: b"", far_end: b""}
+        while True:
+            writable = [end for end, data in unsent.items() if data]
+            readable, writable, _ = select.select([near_end, far_end, self.connection], writable, [])
+            if self.connection in readable and not self.connection.recv(4096):
+                return
+            for end in readable:
+                if end != self.connection:
+                    with contextlib.suppress(BlockingIOError):
+                        data = os.read(end, 4096)
+                        if end == far_end:
+                            unsent[near_end] += spoiler.pass_on(data)
+                        else:
+                            unsent[far_end] += data
+            for end in writable:
+                with contextlib.suppress(BlockingIOError):
+                    unsent[end] = unsent[end][os.write(end, unsent[end]):]
+
     def serve_cable(self, number):
         """Makes a pty the COM port of that number, and relays its far end until the test hangs up."""
-        far, near = os.openpty()
-        tty.setraw(near)
-        link = self.session.prefix / "dosdevices" / f"com{int(number)}"
-        link.unlink(missing_ok=True)
-        link.symlink_to(os.ttyname(near))
+        far, near, link = pty_port(self.session.prefix, number)
         try:
             self.send_chunk(far, b"")
             self.relay(far)

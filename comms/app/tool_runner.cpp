@@ -1,0 +1,156 @@
+#include "comms/app/tool_runner.h"
+
+#include "comms/app/animation.h"
+#include "comms/app/search_dialog.h"
+#include "comms/app/tool_dialogs.h"
+#include "comms/res/tools_ids.h"
+#include "win/guard.h"
+#include "win/message_box.h"
+#include "win/module.h"
+
+namespace qarv::comms {
+
+namespace {
+
+constexpr int kToolClip = 16;  // Frames 0-9 loop; 10 is failure, 11 success.
+constexpr int kFailureFrame = 10;
+constexpr int kSuccessFrame = 11;
+constexpr DWORD kPumpSlice = 10;  // Milliseconds between looks at the worker while it ends.
+
+struct QuestionText {
+    int text;
+    int caption;
+};
+
+QuestionText TextOf(ToolQuestion question) {
+    switch (question) {
+        case ToolQuestion::StopLogging: return {IDS_STOP_QUESTION, IDS_START_STOP_CAPTION};
+        case ToolQuestion::StartLogging: return {IDS_START_QUESTION, IDS_START_STOP_CAPTION};
+        case ToolQuestion::ResetSure: return {IDS_RESET_SURE, IDS_RESET_CAPTION};
+        case ToolQuestion::StopLoggerForConfig:
+        case ToolQuestion::LoseData:
+        case ToolQuestion::ResetAfterConfig: break;
+    }
+    return {IDS_UNKNOWN_ERROR, IDS_RESET_CAPTION};
+}
+
+BOOL CALLBACK Dismiss(HWND window, LPARAM /*unused*/) {
+    // A question's No, or its window closed.
+    PostMessageA(window, WM_COMMAND, IDNO, 0);
+    PostMessageA(window, WM_CLOSE, 0, 0);
+    return TRUE;
+}
+
+void HandleWaitingMessages() {
+    MSG message;
+    while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE) != FALSE) {
+        if (message.message == WM_QUIT) {
+            PostQuitMessage(static_cast<int>(message.wParam));
+            return;
+        }
+        TranslateMessage(&message);
+        DispatchMessageA(&message);
+    }
+}
+
+}  // namespace
+
+class ToolRunner::Host final : public ToolHost {
+public:
+    Host(HWND dialog, CommsState& state, const std::atomic<bool>& dropping)
+        : dialog_(dialog), state_(state), dropping_(dropping) {}
+
+    void Post(std::uint32_t code, std::int64_t detail) override {
+        if (!dropping_) PostMessageA(dialog_, kNotifyMessage, code, static_cast<LPARAM>(detail));
+    }
+
+    bool Ask(ToolQuestion question) override {
+        if (state_.cancelRequested) return false;
+        if (question == ToolQuestion::StopLoggerForConfig || question == ToolQuestion::LoseData ||
+            question == ToolQuestion::ResetAfterConfig) {
+            return AskConfigChoice(dialog_, question);
+        }
+        const QuestionText text = TextOf(question);
+        return win::ShowMessage(dialog_, win::LoadText(text.text), win::LoadText(text.caption),
+                                MB_YESNO | MB_ICONEXCLAMATION) == IDYES;
+    }
+
+    std::uint16_t AskResetId(std::uint16_t current) override {
+        if (state_.cancelRequested) return 0;
+        return ResetIdDialog::Ask(dialog_, current);
+    }
+
+private:
+    HWND dialog_;
+    CommsState& state_;
+    const std::atomic<bool>& dropping_;
+};
+
+void ToolRunner::Start(HWND dialog, Work work) {
+    Finish();
+    state_.cancelRequested = false;
+    state_.requests.Reset(0);
+    state_.replies.Clear();
+    dropping_ = false;
+    ended_ = false;
+    if (inFront_ != nullptr) *inFront_ = dialog;
+    thread_ = std::thread([this, dialog, work = std::move(work)] {
+        workerId_ = GetCurrentThreadId();
+        win::Guarded([&] {
+            Host host(dialog, state_, dropping_);
+            work(host);
+        });
+        ended_ = true;
+    });
+}
+
+void ToolRunner::Finish() {
+    if (!thread_.joinable()) return;
+    dropping_ = true;
+    if (inFront_ != nullptr) *inFront_ = nullptr;
+    state_.cancelRequested = true;
+    while (!ended_) {
+        if (const DWORD worker = workerId_) EnumThreadWindows(worker, Dismiss, 0);
+        HandleWaitingMessages();
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, kPumpSlice, QS_ALLINPUT);
+    }
+    thread_.join();
+    workerId_ = 0;
+    state_.cancelRequested = false;
+}
+
+ToolDialog::ToolDialog(int templateId, CommsState& state, std::atomic<HWND>* inFront)
+    : Dialog(templateId), runner_(state, inFront) {
+    On(kNotifyMessage, [this](const win::Message& message) {
+        if (!closing_) OnCode(static_cast<std::uint32_t>(message.wParam), static_cast<std::int64_t>(message.lParam));
+    });
+    On(WM_CLOSE, [this] { End(IDCANCEL); });
+}
+
+void ToolDialog::CreateAnimation(int placeholder) {
+    SetIcon(IDI_TOOL);
+    animation_ = CreateAnimationControl(*this, placeholder, IDA_TOOL);
+    ShowWorking();
+}
+
+void ToolDialog::ShowWorking() const {
+    SetAnimationState(animation_, AnimationAction::LoopStart, kToolClip);
+}
+
+void ToolDialog::ShowFailure() const {
+    SetAnimationState(animation_, AnimationAction::ShowFrame, kToolClip, kFailureFrame);
+}
+
+void ToolDialog::ShowSuccess() const {
+    SetAnimationState(animation_, AnimationAction::ShowFrame, kToolClip, kSuccessFrame);
+}
+
+void ToolDialog::End(int result) {
+    if (closing_) return;
+    closing_ = true;
+    runner_.Finish();
+    SetAnimationState(animation_, AnimationAction::Close, kToolClip);
+    Close(result);
+}
+
+}  // namespace qarv::comms

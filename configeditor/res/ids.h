@@ -1,0 +1,73 @@
+// The numbers of Tunebench's resources: its menu commands, dialogs, controls and texts.
+#pragma once
+
+#define IDI_TUNEBENCH 103
+#define IDM_FRAME 112
+
+// Menu commands. Panels' menus carry the same numbers for the same commands.
+#define ID_HELP_INDEX 2
+#define ID_FILE_EXIT 101
+#define ID_FILE_READ_ALL 102
+#define ID_FILE_START_STOP 103
+#define ID_HELP_ABOUT 108
+#define ID_WINDOW_TILE 200
+#define ID_WINDOW_CASCADE 201
+#define ID_WINDOW_ARRANGE 202
+#define ID_FILE_UPDATE 302
+#define ID_EDIT_COPY_TABLES 305
+#define ID_EDIT_PASTE_TABLES 306
+#define ID_ACTIONS_ENABLE 3009
+#define ID_ACTIONS_COMMS_FAILURE 3100
+#define ID_FIRST_PANEL_COMMAND 2000
+#define ID_LAST_PANEL_COMMAND 2999
+
+// Dialogs
+#define IDD_EXIT 106
+#define IDD_PASTE 108
+
+// Exit dialog
+#define IDC_SAVE_TO_DISK 103
+#define IDC_WRITE_CHANGES 1007
+#define IDC_WRITE_INBOUND 1008
+#define IDC_DOWNLOAD_DATA 1009
+#define IDC_STOP_LOGGING 1010
+#define IDC_SET_CLOCK 1011
+#define IDC_START_LOGGING 1012
+#define IDC_EXIT_CANCEL 151
+
+// Paste dialog
+#define IDC_PASTE_TABLES 101
+#define IDC_PASTE 102
+#define IDC_SELECT_ALL 103
+#define IDC_PASTE_CANCEL 151
+#define IDC_PASTE_DESCRIPTION 200
+
+// Texts
+#define IDS_KIND_NAMES 1  // 1 to 7: the names of the VSK channel kinds.
+#define IDS_LOCAL_TITLE 15
+#define IDS_APP_TITLE 16
+#define IDS_UNSUPPORTED 17
+#define IDS_SITE_TITLE 18
+#define IDS_TITLE_NORMAL 19
+#define IDS_CLIPBOARD_TEXT 24
+#define IDS_NO_CLIPBOARD 25
+#define IDS_TITLE_USER 28
+#define IDS_TITLE_SYSTEM 30
+#define IDS_START_STOP 31
+#define IDS_CHANNEL_TITLE 39
+#define IDS_MASTER_TABLE 40
+#define IDS_CONTROL_OUTPUTS 41
+#define IDS_DIGITAL_INPUTS 42
+#define IDS_SCRATCH_PAD 43
+#define IDS_PROFILE_TABLE 44
+#define IDS_DISPLAY_TABLE 45
+#define IDS_ALARM_OUTPUTS 46
+#define IDS_DATA_TABLE_NO 47
+#define IDS_GLOBAL_SETTINGS 48
+#define IDS_DIALOUT_SETTINGS 49
+#define IDS_PENDREL_PROFILES 50
+#define IDS_STRATEGY 51
+#define IDS_DATA_TABLE 52
+#define IDS_PASTE_QUESTION 53
+#define IDS_VSK_STOP 56
+#define IDS_VSK_START 57

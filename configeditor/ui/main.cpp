@@ -1,0 +1,40 @@
+// Tunebench: edits the configuration image of one logger, read through the comms handler or from a file.
+#include "configeditor/core/editor_image.h"
+#include "configeditor/ui/editor_frame.h"
+#include "win/disk.h"
+#include "win/guard.h"
+#include "win/module.h"
+
+namespace qarv::config {
+namespace {
+
+int Run(std::string_view arguments, int show) {
+    win::Disk disk;
+    const std::string workingFile = WorkingFilePath(win::ProgramFolder());
+    disk.Remove(workingFile);
+    std::optional<std::string> imageFile;
+    if (const std::string path = CommandLinePath(arguments); !path.empty()) {
+        imageFile = path;
+    } else {
+        // Should this fail, the comms handler takes the missing file for the empty image all the same.
+        std::ignore = WriteWholeFile(disk, workingFile, EncodeLoggerImage(LoggerImage{}));
+    }
+
+    EditorFrame frame(imageFile);
+    if (!frame.Open(show)) return 0;
+    HWND client = frame.Item(1);
+    MSG message;
+    while (GetMessageA(&message, nullptr, 0, 0) > 0) {
+        if (TranslateMDISysAccel(client, &message) != FALSE) continue;
+        TranslateMessage(&message);
+        DispatchMessageA(&message);
+    }
+    return static_cast<int>(message.wParam);
+}
+
+}  // namespace
+}  // namespace qarv::config
+
+int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR arguments, int show) {
+    return qarv::win::Guarded(0, [&] { return qarv::config::Run(arguments, show); });
+}

@@ -1,0 +1,62 @@
+// The numbers of the data table panel's resources.
+#pragma once
+
+#define IDI_KIVODS02 101
+#define IDM_KIVODS02 102
+
+#define IDC_NAME 1
+#define IDC_RANGE 2
+#define IDC_UNIT 3
+#define IDC_LOW_UNIT 4
+#define IDC_HIGH_UNIT 5
+#define IDC_VALUE_UNIT 6
+#define IDC_LOW_LEVEL 7
+#define IDC_HIGH_LEVEL 8
+#define IDC_MINUTES 9
+#define IDC_SECONDS 10
+#define IDC_TENTHS 11
+#define IDC_POINTS 12
+#define IDC_CURRENT 13
+#define IDC_KIND 14
+#define IDC_HIGH_TIME 15
+#define IDC_HIGH_DATE 16
+#define IDC_LOW_TIME 17
+#define IDC_LOW_DATE 18
+#define IDC_MASK_FIRST 19
+#define IDC_DIAL_FIRST 25
+#define IDC_PRIORITY_FIRST 31
+#define IDC_STATUS_FIRST 37
+
+#define IDS_MONTH_FIRST 26
+#define IDS_UNIT_FIRST 45
+#define IDS_OF 66
+#define IDS_STATUS_SET 67
+#define IDS_STATUS_CLEAR 68
+#define IDS_SETTINGS 69
+#define IDS_STATUS 70
+#define IDS_ALARMS 71
+#define IDS_LOW_PRIORITY 72
+#define IDS_HIGH_PRIORITY 73
+#define IDS_MEASURAND 74
+#define IDS_ANALOG_RANGE 75
+#define IDS_PULSE_SIGNIFICANCE 76
+#define IDS_LOGGING_RATE 77
+#define IDS_MINUTES 78
+#define IDS_SECONDS 79
+#define IDS_TENTHS 80
+#define IDS_LOW_ALARM 81
+#define IDS_HIGH_ALARM 82
+#define IDS_DATA_POINTS 83
+#define IDS_CURRENT_VALUE 84
+#define IDS_DATA_STRATEGY 85
+#define IDS_HIGH_ALARM_TIME 86
+#define IDS_LOW_ALARM_TIME 87
+#define IDS_EVENT_FIRST 88
+#define IDS_CLEAR_STATUS 94
+#define IDS_ALARM 95
+#define IDS_MASK 96
+#define IDS_DIAL 97
+#define IDS_PRIORITY 98
+#define IDS_FREEING_FAILED 99
+#define IDS_STRATEGY 100
+#define IDS_DEFAULT_TITLE 101

@@ -1,0 +1,28 @@
+// The numbers of the Pendrel profiles panel's resources.
+#pragma once
+
+#define IDM_KIVOGX05 101
+#define IDI_KIVOGX05 102
+
+#define IDC_CONTROL_ENABLED 2
+#define IDC_RUNNING_PROFILE 3
+#define IDC_PROFILE_STEP 4
+#define IDC_TIME_UNIT 5
+#define IDC_PULSES 6
+#define IDC_RANGE_LOW 7
+#define IDC_RANGE_HIGH 8
+
+#define IDS_PENDREL_TABLE_NAME 1
+#define IDS_PENDREL_STRATEGY 2
+#define IDS_MINS 4
+#define IDS_PROFILE_CHOICE_FIRST 5
+#define IDS_CONTROL_ENABLED 8
+#define IDS_PENDREL_SETTINGS 9
+#define IDS_FLOW_MODULATION_SETTINGS 11
+#define IDS_PROFILE_STEP_RATE 12
+#define IDS_PROFILE_SELECTED 13
+#define IDS_PENDREL_SECONDS 14
+#define IDS_FLOW_RANGE 15
+#define IDS_RANGE_TO 16
+#define IDS_PULSES 17
+#define IDS_TIME_UNIT 18

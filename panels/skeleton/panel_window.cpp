@@ -1,0 +1,245 @@
+#include "panels/skeleton/panel_window.h"
+
+#include <cmath>
+#include <utility>
+
+#include "common/suite/command_message.h"
+#include "panels/core/table_view.h"
+#include "win/clipboard.h"
+#include "win/controls.h"
+#include "win/gdi.h"
+
+namespace qarv::panels {
+namespace {
+
+constexpr int kLabelFontHeight = 15;
+constexpr int kWindowMenuPosition = 2;
+
+SIZE LayoutBase(LayoutUnit unit) {
+    if (unit == LayoutUnit::DialogUnits) {
+        const LONG base = GetDialogBaseUnits();
+        return {LOWORD(base), HIWORD(base)};
+    }
+    win::WindowDc screen(nullptr);
+    const win::Selection font(screen, GetStockObject(SYSTEM_FONT));
+    TEXTMETRICA metrics{};
+    GetTextMetricsA(screen, &metrics);
+    return {metrics.tmAveCharWidth, metrics.tmHeight};
+}
+
+}  // namespace
+
+PanelWindow::PanelWindow(LayoutUnit unit)
+    : unit_(unit),
+      base_(LayoutBase(unit)),
+      font_(CreateFontA(kLabelFontHeight, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, ANSI_CHARSET, OUT_DEFAULT_PRECIS,
+                        CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_SWISS, "MS Sans Serif")) {
+    On(WM_CREATE, [this](const win::Message& message) -> LRESULT {
+        // The panel has a fixed size: no sizing border.
+        SetWindowLongA(handle_, GWL_STYLE, static_cast<LONG>(Style() ^ WS_THICKFRAME));
+        const auto& creation = message.Data<CREATESTRUCTA>();
+        const auto* mdi = static_cast<const MDICREATESTRUCTA*>(creation.lpCreateParams);
+        const auto* block = mdi != nullptr ? reinterpret_cast<const PanelCreateBlock*>(mdi->lParam) : nullptr;
+        if (block == nullptr || block->image == nullptr) return -1;
+        image_ = block->image;
+        createNumber_ = block->table;
+        local_ = block->remote == 0;
+        fresh_ = block->fresh != 0;
+        loggerRunning_ = block->loggerRunning != 0;
+        if (LoggerTable* table = OwnTable(); table != nullptr && fresh_) table->flags |= kFreshFromLogger;
+        return Build() ? 0 : -1;
+    });
+    On(WM_CLOSE, [this] { Send(WM_SYSCOMMAND, SC_MINIMIZE); });
+    On(WM_PAINT, [this] { Paint(); });
+    Observe(WM_MDIACTIVATE, [this](const win::Message& message) {
+        if (reinterpret_cast<HWND>(message.lParam) == handle_) ActivateMenu();
+    });
+    const UINT command = suite::CommandMessage();
+    On(command, [this](const win::Message& message) -> win::Reply {
+        switch (static_cast<PanelCommand>(message.wParam)) {
+            case PanelCommand::StrategyName: return AnswerName(StrategyName());
+            case PanelCommand::TableName: return AnswerName(TableName());
+            case PanelCommand::Paste: {
+                const auto* block = reinterpret_cast<const PanelPasteBlock*>(message.lParam);
+                if (block == nullptr) return 0;
+                const auto clipboard = ReadLoggerImage(win::FromGlobal(block->clipboardImage));
+                if (clipboard) Paste(*clipboard, block->sourceTable);
+                return 0;
+            }
+            default: return win::kUnhandled;
+        }
+    });
+}
+
+PanelWindow::~PanelWindow() = default;
+
+void PanelWindow::Created(HWND handle) {
+    Attach(handle);
+}
+
+LRESULT PanelWindow::Default(const win::Message& message) {
+    return DefMDIChildProcA(handle_, message.id, message.wParam, message.lParam);
+}
+
+LoggerTable* PanelWindow::OwnTable() const {
+    if (image_ == nullptr) return nullptr;
+    return image_->FindTableRecord(OwnTableNumber());
+}
+
+RECT PanelWindow::Pixels(const Place& place) const {
+    const int left = PixelsX(place.x);
+    const int top = PixelsY(place.y);
+    return {left, top, left + PixelsX(place.width), top + PixelsY(place.height)};
+}
+
+int PanelWindow::PixelsX(double units) const {
+    const double divisor = unit_ == LayoutUnit::DialogUnits ? 4 : 1;
+    return static_cast<int>(std::lround(units * base_.cx / divisor));
+}
+
+int PanelWindow::PixelsY(double units) const {
+    const double divisor = unit_ == LayoutUnit::DialogUnits ? 8 : 1;
+    return static_cast<int>(std::lround(units * base_.cy / divisor));
+}
+
+void PanelWindow::SetClientSize(double width, double height) const {
+    RECT bounds{0, 0, PixelsX(width), PixelsY(height)};
+    AdjustWindowRectEx(&bounds, Style(), FALSE, static_cast<DWORD>(GetWindowLongA(handle_, GWL_EXSTYLE)));
+    OffsetRect(&bounds, -bounds.left, -bounds.top);
+    // A panel made as an icon gets its size when it is restored.
+    WINDOWPLACEMENT placement{.length = sizeof placement};
+    if (IsIconic(handle_) != FALSE && GetWindowPlacement(handle_, &placement) != FALSE) {
+        placement.rcNormalPosition = bounds;
+        SetWindowPlacement(handle_, &placement);
+        return;
+    }
+    SetWindowPos(handle_, nullptr, 0, 0, bounds.right, bounds.bottom, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+win::WindowRef PanelWindow::AddControl(const char* className, int id, const Place& place, const std::string& text,
+                                       DWORD style, DWORD extendedStyle) {
+    const RECT at = Pixels(place);
+    const HWND control =
+        CreateWindowExA(extendedStyle, className, text.c_str(), WS_CHILD | WS_VISIBLE | style, at.left, at.top,
+                        at.right - at.left, at.bottom - at.top, handle_,
+                        reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleA(nullptr), nullptr);
+    win::WindowRef(control).SetFont(font_.get());
+    return control;
+}
+
+win::WindowRef PanelWindow::AddEdit(int id, const Place& place, const std::string& text, DWORD style) {
+    shown_[id] = text;
+    return AddControl("EDIT", id, place, text, WS_TABSTOP | WS_BORDER | style);
+}
+
+win::WindowRef PanelWindow::AddStatic(int id, const Place& place, const std::string& text, DWORD style) {
+    return AddControl("STATIC", id, place, text, style);
+}
+
+win::WindowRef PanelWindow::AddCheckBox(int id, const Place& place, const std::string& text, bool checked,
+                                        DWORD style) {
+    const win::Button box(AddControl("BUTTON", id, place, text, WS_TABSTOP | style));
+    box.SetChecked(checked);
+    return box;
+}
+
+win::WindowRef PanelWindow::AddGroup(const Place& place, const std::string& text) {
+    return AddControl("BUTTON", -1, place, text, BS_GROUPBOX);
+}
+
+win::WindowRef PanelWindow::AddDropDown(int id, const Place& place, const std::vector<std::string>& entries,
+                                        std::optional<int> selected) {
+    const win::ComboBox list(AddControl("COMBOBOX", id, place, "", WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST));
+    list.SetEntries(entries);
+    list.Select(selected);
+    return list;
+}
+
+win::WindowRef PanelWindow::AddChoiceList(int id, const Place& place, const std::vector<std::string>& entries,
+                                          std::optional<int> selected) {
+    const INITCOMMONCONTROLSEX classes{sizeof(INITCOMMONCONTROLSEX), ICC_USEREX_CLASSES};
+    InitCommonControlsEx(&classes);
+    const win::WindowRef list = AddControl(WC_COMBOBOXEXA, id, place, "", WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST);
+    FillChoiceList(id, entries, selected);
+    return list;
+}
+
+void PanelWindow::FillChoiceList(int id, const std::vector<std::string>& entries, std::optional<int> selected) const {
+    const win::WindowRef list = Item(id);
+    list.Send(CB_RESETCONTENT);
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        COMBOBOXEXITEMA item{
+            .mask = CBEIF_TEXT, .iItem = static_cast<INT_PTR>(i), .pszText = const_cast<char*>(entries[i].c_str())};
+        list.Send(CBEM_INSERTITEMA, 0, &item);
+    }
+    list.Send(CB_SETCURSEL, selected.value_or(-1));
+}
+
+std::optional<int> PanelWindow::ChosenIndex(int id) const {
+    const auto index = static_cast<int>(Item(id).Send(CB_GETCURSEL));
+    return index >= 0 ? std::optional<int>(index) : std::nullopt;
+}
+
+void PanelWindow::AddLabel(double x, double y, std::string text, LabelAlign align, bool dimmed) {
+    labels_.push_back({x, y, std::move(text), align, dimmed});
+}
+
+void PanelWindow::OnFieldLeft(int id, std::function<void(const std::string& typed)> commit) {
+    OnControl(id, EN_KILLFOCUS, [this, id, commit = std::move(commit)] {
+        const std::string typed = Item(id).Text();
+        if (typed == shown_[id]) return;
+        shown_[id] = typed;
+        commit(typed);
+    });
+}
+
+void PanelWindow::OnFieldChanged(int id, std::function<void(const std::string& typed)> commit) {
+    OnControl(id, EN_CHANGE, [this, id, commit = std::move(commit)] {
+        const std::string typed = Item(id).Text();
+        if (typed == shown_[id]) return;
+        shown_[id] = typed;
+        commit(typed);
+    });
+}
+
+void PanelWindow::ShowInField(int id, const std::string& text) {
+    shown_[id] = text;
+    const win::WindowRef field = Item(id);
+    if (field.Text() != text) field.SetText(text);
+}
+
+void PanelWindow::OnToggle(int id, std::function<std::optional<bool>()> toggle) {
+    OnControl(id, BN_CLICKED, [this, id, toggle = std::move(toggle)] {
+        if (const auto checked = toggle()) Item<win::Button>(id).SetChecked(*checked);
+    });
+}
+
+void PanelWindow::Paint() const {
+    win::PaintDc dc(handle_);
+    const win::Selection font(dc, font_.get());
+    SetBkMode(dc, TRANSPARENT);
+    for (const Label& label : labels_) {
+        SetTextColor(dc, GetSysColor(label.dimmed ? COLOR_GRAYTEXT : COLOR_WINDOWTEXT));
+        SetTextAlign(dc, label.align == LabelAlign::Centre  ? TA_CENTER
+                         : label.align == LabelAlign::Right ? TA_RIGHT
+                                                            : TA_LEFT);
+        TextOutA(dc, PixelsX(label.x), PixelsY(label.y), label.text.c_str(), static_cast<int>(label.text.size()));
+    }
+}
+
+void PanelWindow::ActivateMenu() const {
+    HMENU menu = PanelMenu();
+    if (menu == nullptr) return;
+    const win::WindowRef client = Parent();
+    client.Send(WM_MDISETMENU, menu, GetSubMenu(menu, kWindowMenuPosition));
+    DrawMenuBar(client.Parent());
+}
+
+LRESULT PanelWindow::AnswerName(const std::string& text) const {
+    if (text.empty()) return 0;
+    Bytes bytes(text.begin(), text.end());
+    bytes.push_back(0);
+    return reinterpret_cast<LRESULT>(win::ToGlobal(bytes).release());
+}
+
+}  // namespace qarv::panels

@@ -1,0 +1,469 @@
+#include "transfer/core/file_transfer.h"
+
+#include <array>
+#include <cmath>
+#include <limits>
+
+#include "common/base/path.h"
+#include "common/base/text.h"
+#include "common/formats/byte_reader.h"
+#include "common/formats/byte_writer.h"
+#include "transfer/core/store_image.h"
+
+namespace qarv::transfer {
+
+namespace {
+
+constexpr std::uint64_t kLargestStoreFile = std::numeric_limits<std::int32_t>::max();
+constexpr std::int64_t kLargestEventTime = kEventIndexMask;  // Its flag would make it the end record.
+
+// A moment as tenths of a second after the source file's start, which every other time is measured against.
+using Moment = std::int64_t;
+
+Moment TenthsBetween(const DateTime& later, const DateTime& earlier) {
+    return static_cast<Moment>((later - earlier).count()) * 10;
+}
+
+DateTime AtMoment(const DateTime& origin, Moment moment) {
+    const std::int64_t seconds = moment >= 0 ? moment / 10 : -((-moment + 9) / 10);
+    return TimeFrom(origin, Seconds(seconds));
+}
+
+std::uint32_t TimeWord(ByteView record) {
+    ByteReader in(record);
+    return in.U32();
+}
+
+// What a transfer knows of a data file.
+struct FileState {
+    DataFileHeader header;
+    std::size_t recordSize = 0;
+    std::uint64_t records = 0;  // Whole records; a torn last one is not counted.
+    bool events = false;
+    Moment end = 0;              // After the last sample, or of the last event.
+    std::int64_t lastTime = 0;   // Of the last event, in intervals, its flag cleared.
+    std::uint64_t trailing = 0;  // Records at the end that carry the last event's time.
+    bool endsWithEndRecord = false;
+    [[nodiscard]] std::int64_t Interval() const { return header.interval.count(); }
+    [[nodiscard]] std::uint64_t WholeSize() const { return kDataFileHeaderSize + records * recordSize; }
+};
+
+// Where the last event's time is taken from: the last record, or the one before an end record.
+struct EventTail {
+    std::int64_t lastTime = 0;
+    std::uint64_t trailing = 0;
+    bool endsWithEndRecord = false;
+};
+
+EventTail ReadEventTail(ByteView records, std::size_t recordSize, Strategy strategy) {
+    EventTail tail;
+    const std::size_t count = records.size() / recordSize;
+    if (count == 0) return tail;
+    const auto word = [&](std::size_t index) { return TimeWord(records.subspan(index * recordSize, recordSize)); };
+    std::size_t last = count - 1;
+    if (IsPlainEvent(strategy) && word(last) == kEndOfEvents) {
+        tail.endsWithEndRecord = true;
+        if (last == 0) return tail;
+        --last;
+    }
+    const std::uint32_t lastWord = word(last);
+    tail.lastTime = lastWord & kEventIndexMask;
+    for (std::size_t i = last + 1; i-- > 0 && word(i) == lastWord;) ++tail.trailing;
+    return tail;
+}
+
+void SetEnd(FileState& state, Moment start) {
+    state.end = start + (state.events ? state.lastTime : static_cast<std::int64_t>(state.records)) * state.Interval();
+}
+
+bool AcceptKind(FileState& state) {
+    state.recordSize = TransferRecordSize(state.header.strategy);
+    state.events = IsTimeStamped(state.header.strategy);
+    return state.recordSize != 0 && state.Interval() > 0;
+}
+
+enum class TargetFound { None, Usable, Unusable };
+
+// The store's file as it is; its last records are read to find its last event.
+TargetFound ReadTargetState(FileSystem& store, const std::string& path, const DateTime& origin, FileState& state) {
+    if (!store.Exists(path)) return TargetFound::None;
+    const std::unique_ptr<File> file = store.Open(path, OpenMode::Read, Sharing::None);
+    if (file == nullptr) return TargetFound::Unusable;
+    const std::optional<std::uint64_t> size = file->Size();
+    std::optional<DataFileHeader> header = ReadDataFileHeader(*file);
+    if (!size || !header) return TargetFound::Unusable;
+    state.header = std::move(*header);
+    if (!AcceptKind(state)) return TargetFound::Unusable;
+    state.records = (*size - kDataFileHeaderSize) / state.recordSize;
+    if (state.events) {
+        // Enough records to pass over an end record and count the equal times before it.
+        std::uint64_t tailRecords = std::min<std::uint64_t>(state.records, 2);
+        EventTail tail;
+        for (;;) {
+            const std::uint64_t first = state.records - tailRecords;
+            const std::optional<Bytes> bytes =
+                ReadExactly(*file, kDataFileHeaderSize + first * state.recordSize, tailRecords * state.recordSize);
+            if (!bytes) return TargetFound::Unusable;
+            tail = ReadEventTail(*bytes, state.recordSize, state.header.strategy);
+            const std::uint64_t counted = tail.trailing + (tail.endsWithEndRecord ? 1 : 0);
+            if (counted < tailRecords || tailRecords == state.records) break;
+            tailRecords = std::min(state.records, tailRecords * 2);
+        }
+        state.lastTime = tail.lastTime;
+        state.trailing = tail.trailing;
+        state.endsWithEndRecord = tail.endsWithEndRecord;
+    }
+    SetEnd(state, TenthsBetween(state.header.start, origin));
+    return TargetFound::Usable;
+}
+
+// Within 0.2 %, and not of opposite signs.
+bool ScalesMatch(float source, float target) {
+    const double a = std::fabs(static_cast<double>(source));
+    const double b = std::fabs(static_cast<double>(target));
+    const bool opposite = (source < 0 && target > 0) || (source > 0 && target < 0);
+    return !opposite && b >= 0.998 * a && b <= 1.002 * a;
+}
+
+int Mismatch(const FileState& source, const FileState& target) {
+    if (source.header.strategy != target.header.strategy) return kStrategiesDiffer;
+    if (source.header.interval != target.header.interval) return kRatesDiffer;
+    if (!ScalesMatch(source.header.range, target.header.range)) return kRangesDiffer;
+    if (!ScalesMatch(source.header.offset, target.header.offset)) return kOffsetsDiffer;
+    return kNoError;
+}
+
+// A new store file takes the site's name and the channel's name from the store's image of the site.
+DataFileHeader NewTargetHeader(FileSystem& store, const StoreFolders& folders, int siteId, int channel,
+                               DataFileHeader header) {
+    const std::optional<Bytes> image = ReadWholeFile(store, StoreImagePath(folders.images, siteId));
+    if (!image) return header;
+    if (const std::optional<LoggerImage> read = ReadLoggerImage(*image, BrokenTables::KeepWholeOnes)) {
+        const std::string site = read->SiteName();
+        if (!site.empty()) header.site = site.substr(0, kSiteNameSize - 1);
+        const LoggerTable* table = read->FindTableRecord(channel);
+        if (table != nullptr && table->kind == static_cast<std::uint8_t>(header.strategy)) {
+            const std::string label = ChannelLabelOf(*image, channel);
+            if (!label.empty()) header.measurand = label.substr(0, kMeasurandSize - 1);
+        }
+    }
+    return header;
+}
+
+// Rebases the source's events onto the target's start. Those the target has already are passed over; an end record
+// is copied as it is, but never right after another.
+std::optional<Bytes> NewEvents(ByteView records, const FileState& source, const FileState& target, std::int64_t shift,
+                               std::int64_t threshold, bool skipKnown) {
+    const std::size_t size = source.recordSize;
+    const std::size_t count = records.size() / size;
+    const auto word = [&](std::size_t i) { return TimeWord(records.subspan(i * size, size)); };
+    std::size_t i = 0;
+    while (i < count && (word(i) == kEndOfEvents || (word(i) & kEventIndexMask) < threshold)) ++i;
+    if (skipKnown && i < count && (word(i) & kEventIndexMask) == threshold) {
+        for (std::uint64_t skipped = 0; i < count && skipped < target.trailing && word(i) != kEndOfEvents &&
+                                        (word(i) & kEventIndexMask) == threshold;
+             ++i, ++skipped) {
+        }
+    }
+    Bytes added;
+    bool afterEndRecord = target.endsWithEndRecord;
+    for (; i < count; ++i) {
+        const ByteView record = records.subspan(i * size, size);
+        const std::uint32_t time = TimeWord(record);
+        const bool endRecord = IsPlainEvent(source.header.strategy) && time == kEndOfEvents;
+        if (endRecord) {
+            if (!afterEndRecord) Append(added, record);
+            afterEndRecord = true;
+            continue;
+        }
+        const std::int64_t rebased = static_cast<std::int64_t>(time & kEventIndexMask) + shift;
+        if (rebased < 0 || rebased >= kLargestEventTime) return std::nullopt;
+        ByteWriter out;
+        out.U32(static_cast<std::uint32_t>(rebased) | (time & kEventTimeFlag)).Raw(record.subspan(4));
+        Append(added, out.View());
+        afterEndRecord = false;
+    }
+    return added;
+}
+
+class Transfer {
+public:
+    Transfer(const TransferJob& job, Source& source, FileSystem& store, const StoreFolders& folders,
+             TransferEvents& events)
+        : job_(job), source_(source), store_(store), folders_(folders), events_(events) {}
+
+    TransferResult Run() {
+        events_.Status(TransferStatus::Communicating);
+        if (const SourceFailure begun = source_.Begin(); begun != SourceFailure::None) {
+            return Fail(begun, kNoStartReply, kNoStartReply);
+        }
+        result_.error = Steps();
+        if (result_.stopped) return result_;
+        if (result_.error == kNoError) {
+            source_.End();
+            events_.Status(TransferStatus::Completed);
+        } else {
+            events_.Status(TransferStatus::Failed);
+        }
+        return result_;
+    }
+
+private:
+    TransferResult Fail(SourceFailure failure, int broken, int refused) {
+        result_.stopped = failure == SourceFailure::Stopped;
+        result_.error = failure == SourceFailure::Broken ? broken : refused;
+        if (!result_.stopped) events_.Status(TransferStatus::Failed);
+        return result_;
+    }
+
+    // The error kind of a failed reading, or none; a stop is remembered.
+    int Failed(SourceFailure failure, int broken, int refused) {
+        if (failure == SourceFailure::None) return kNoError;
+        if (failure == SourceFailure::Stopped) {
+            result_.stopped = true;
+            return -1;
+        }
+        return failure == SourceFailure::Broken ? broken : refused;
+    }
+
+    int Steps() {
+        if (int error = ReadSourceName(); error != kNoError) return error;
+        if (int error = ReadSource(); error != kNoError) return error;
+        if (int error = ReadTarget(); error != kNoError) return error;
+        if (int error = AppendNewData(); error != kNoError) return error;
+        return MergeImage();
+    }
+
+    int ReadSourceName() {
+        const std::string& path = job_.sourcePath;
+        const std::size_t slash = path.rfind('\\');
+        if (slash == std::string::npos) return kNoFolder;
+        const std::string name = path.substr(slash + 1);
+        if (name.rfind('(') == std::string::npos) return kNoBracket;
+        const std::optional<int> channel = ChannelOfName(name);
+        if (!channel) return kNoChannel;
+        channel_ = *channel;
+        return kNoError;
+    }
+
+    // The header is read again here: the file may have been replaced since it was listed.
+    int ReadSource() {
+        const LengthAnswer length = source_.Length(job_.sourcePath);
+        if (int error = Failed(length.failure, kNoLengthReply, kLengthRefused)) return error;
+        if (length.length < kDataFileHeaderSize) return kLengthRefused;
+        const ReadAnswer headerBytes = source_.Read(job_.sourcePath, 0, kDataFileHeaderSize);
+        if (int error = Failed(headerBytes.failure, kSamplesUnread, kSamplesUnread)) return error;
+        ByteReader in(headerBytes.bytes);
+        source_state_.header = *ReadDataFileHeader(in);
+        if (!AcceptKind(source_state_)) return kStrategyInvalid;
+        source_state_.records = (length.length - kDataFileHeaderSize) / source_state_.recordSize;
+        if (source_state_.events) {
+            const std::uint64_t tailRecords = std::min<std::uint64_t>(source_state_.records, 2);
+            const std::uint64_t first = source_state_.records - tailRecords;
+            const ReadAnswer tail =
+                source_.Read(job_.sourcePath, kDataFileHeaderSize + first * source_state_.recordSize,
+                             tailRecords * source_state_.recordSize);
+            const int tailError = source_.IsRemote() ? kEventTailBroken : kEventTailUnread;
+            if (int error = Failed(tail.failure, tailError, tailError)) return error;
+            const EventTail read = ReadEventTail(tail.bytes, source_state_.recordSize, source_state_.header.strategy);
+            source_state_.lastTime = read.lastTime;
+        }
+        SetEnd(source_state_, 0);
+        return kNoError;
+    }
+
+    int ReadTarget() {
+        if (folders_.data.empty()) return kTargetNotWritten;
+        targetPath_ = TargetPath(folders_, job_.siteId, channel_);
+        const TargetFound found = ReadTargetState(store_, targetPath_, source_state_.header.start, target_);
+        if (found == TargetFound::Unusable) return kTargetNotWritten;
+        if (found == TargetFound::Usable) return Mismatch(source_state_, target_);
+        newTarget_ = true;
+        target_ = source_state_;
+        target_.header = NewTargetHeader(store_, folders_, job_.siteId, channel_, source_state_.header);
+        target_.records = 0;
+        target_.lastTime = 0;
+        target_.trailing = 0;
+        target_.endsWithEndRecord = false;
+        target_.end = 0;
+        return kNoError;
+    }
+
+    int AppendNewData() {
+        const Moment newData = source_state_.end - target_.end;
+        const bool anyNew = newData > 0 || (source_state_.events && newData == 0);
+        Bytes added;
+        if (anyNew) {
+            const int error = source_state_.events ? NewEventBytes(added) : NewSampleBytes(added);
+            if (error != kNoError) return error;
+        }
+        if (int error = Write(added); error != kNoError) return error;
+        if (!anyNew) {
+            result_.comment = {CommentKind::NoNewData};
+            return kNoError;
+        }
+        const DateTime origin = source_state_.header.start;
+        const bool gap = target_.end < 0;  // The source starts after the target's end.
+        result_.comment = {gap ? CommentKind::TransferredWithGap : CommentKind::Transferred,
+                           gap ? origin : AtMoment(origin, target_.end), AtMoment(origin, source_state_.end)};
+        if (!added.empty()) {
+            const auto site = static_cast<std::uint32_t>(job_.siteId & 0xFFFF) << 16;
+            events_.DataChanged(site | 0xFF00 | static_cast<std::uint32_t>(channel_ & 0xFF));
+            events_.DataSaved(site | 4);
+        }
+        return kNoError;
+    }
+
+    int NewSampleBytes(Bytes& added) {
+        const std::int64_t covered = target_.end / source_state_.Interval();  // Truncated toward zero.
+        const std::size_t size = source_state_.recordSize;
+        std::uint64_t first = 0;
+        if (covered < 0) {
+            const Bytes missing = MissingRecord(source_state_.header.strategy);
+            if (static_cast<std::uint64_t>(-covered) * size > kLargestStoreFile) return kTargetNotWritten;
+            for (std::int64_t i = 0; i < -covered; ++i) Append(added, missing);
+        } else {
+            first = static_cast<std::uint64_t>(covered);
+        }
+        if (first >= source_state_.records) return kNoError;
+        const std::uint64_t bytes = (source_state_.records - first) * size;
+        if (bytes + added.size() + target_.WholeSize() > kLargestStoreFile) return kTargetNotWritten;
+        events_.Status(TransferStatus::ReadingData);
+        const ReadAnswer read = source_.Read(job_.sourcePath, kDataFileHeaderSize + first * size, bytes);
+        if (int error = Failed(read.failure, kSamplesUnread, kSamplesUnread)) return error;
+        Append(added, read.bytes);
+        return kNoError;
+    }
+
+    int NewEventBytes(Bytes& added) {
+        const std::int64_t interval = source_state_.Interval();
+        // The source's start in the target's intervals; the target's start lies target_.end - lastTime intervals
+        // before its end.
+        const Moment targetStart = target_.end - target_.lastTime * interval;
+        const std::int64_t shift = -targetStart / interval;
+        std::int64_t threshold = target_.lastTime - shift;
+        const bool raised = threshold < 0;
+        if (raised) threshold = 0;
+        if (source_state_.lastTime < threshold) return kNoError;
+        const std::uint64_t bytes = source_state_.records * source_state_.recordSize;
+        if (bytes + target_.WholeSize() > kLargestStoreFile) return kTargetNotWritten;
+        events_.Status(TransferStatus::ReadingData);
+        const ReadAnswer read = source_.Read(job_.sourcePath, kDataFileHeaderSize, bytes);
+        if (int error = Failed(read.failure, kEventsUnread, kEventsUnread)) return error;
+        std::optional<Bytes> events = NewEvents(read.bytes, source_state_, target_, shift, threshold, !raised);
+        if (!events) return kTargetNotWritten;
+        added = std::move(*events);
+        return kNoError;
+    }
+
+    // A new file appears whole or not at all; an append is cut back when it fails, and cuts off a torn record first.
+    int Write(ByteView added) {
+        if (newTarget_) {
+            PendingFile file(store_, targetPath_);
+            file.Write(EncodeDataFileHeader(target_.header));
+            file.Write(added);
+            return file.CommitAsNew() ? kNoError : kTargetNotWritten;
+        }
+        if (added.empty()) return kNoError;
+        const std::unique_ptr<File> file = store_.Open(targetPath_, OpenMode::Update, Sharing::None);
+        if (file == nullptr) return kTargetNotWritten;
+        PendingAppend append(*file, target_.WholeSize());
+        append.Write(added);
+        return append.Commit() ? kNoError : kTargetNotWritten;
+    }
+
+    int MergeImage() {
+        const std::string path = SourceImagePath(job_.sourcePath);
+        events_.Status(TransferStatus::ReadingImage);
+        const LengthAnswer length = source_.Length(path);
+        if (length.failure == SourceFailure::Missing || (length.failure == SourceFailure::None && length.length == 0)) {
+            return kNoError;
+        }
+        if (int error = Failed(length.failure, kNoImageLengthReply, kImageLengthRefused)) return error;
+        if (length.length > kLargestStoreFile) return kNoImageMemory;
+        const ReadAnswer image = source_.Read(path, 0, static_cast<std::size_t>(length.length));
+        if (int error = Failed(image.failure, kImageUnread, kImageUnread)) return error;
+        return MergeAndSave(store_, folders_.images, job_.siteId, image.bytes) ? kNoError : kTargetNotWritten;
+    }
+
+    const TransferJob& job_;
+    Source& source_;
+    FileSystem& store_;
+    const StoreFolders& folders_;
+    TransferEvents& events_;
+    TransferResult result_;
+    int channel_ = 0;
+    FileState source_state_;
+    FileState target_;
+    std::string targetPath_;
+    bool newTarget_ = false;
+};
+
+}  // namespace
+
+StoreFolders ReadStoreFolders(const Profile& winIni) {
+    return {winIni.Text("qarv directories", "datfiles"), winIni.Text("qarv directories", "lgrfiles")};
+}
+
+std::string TargetPath(const StoreFolders& folders, int siteId, int channel) {
+    return JoinPath(folders.data, fmt::format("{:04d}_{:02d}.dat", siteId, channel));
+}
+
+std::optional<int> ChannelOfName(std::string_view name) {
+    const std::size_t bracket = name.rfind('(');
+    if (bracket == std::string_view::npos) return std::nullopt;
+    std::string_view rest = name.substr(bracket + 1);
+    // As "%2ld" reads it: blanks, then at most two characters of a signed number.
+    rest = TrimLeft(rest);
+    const std::string_view field = rest.substr(0, 2);
+    const std::optional<std::int64_t> number = LeadingInteger(field);
+    if (!number) return std::nullopt;
+    return static_cast<int>(*number);
+}
+
+std::string SourceImagePath(std::string_view dataFilePath) {
+    constexpr std::size_t kChannelTail = 8;  // "(03).DAT"
+    const std::size_t kept = dataFilePath.size() > kChannelTail ? dataFilePath.size() - kChannelTail : 0;
+    return std::string(dataFilePath.substr(0, kept)) + ".LGR";
+}
+
+std::size_t TransferRecordSize(Strategy strategy) {
+    switch (static_cast<int>(strategy)) {
+        case 2: return 1;
+        case 3: return 4;
+        case 8:
+        case 10: return 2;
+        case 17:
+        case 33: return 4;
+        case 18:
+        case 20: return 5;
+        case 24:
+        case 26: return 6;
+        default: return 0;
+    }
+}
+
+std::string_view MonthName(int month) {
+    constexpr std::array<std::string_view, 12> kMonths = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                                          "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    return month >= 1 && month <= 12 ? kMonths[static_cast<std::size_t>(month - 1)] : std::string_view();
+}
+
+std::string FormatComment(const TransferComment& comment, std::string_view noNewData, std::string_view transferred,
+                          std::string_view withGap) {
+    if (comment.kind == CommentKind::NoNewData) return std::string(noNewData);
+    const DateTime& a = comment.from;
+    const DateTime& b = comment.to;
+    const std::string aMonth(MonthName(a.month));
+    const std::string bMonth(MonthName(b.month));
+    return Sprintf(comment.kind == CommentKind::TransferredWithGap ? withGap : transferred, int{a.hour}, int{a.minute},
+                   int{a.second}, int{a.day}, aMonth, int{a.year}, int{b.hour}, int{b.minute}, int{b.second},
+                   int{b.day}, bMonth, int{b.year});
+}
+
+TransferResult TransferFile(const TransferJob& job, Source& source, FileSystem& store, const StoreFolders& folders,
+                            TransferEvents& events) {
+    return Transfer(job, source, store, folders, events).Run();
+}
+
+}  // namespace qarv::transfer

@@ -1,0 +1,39 @@
+// What the transfer program takes from this PC: its drives, its default data folder, the notices of its threads
+// brought to a window's thread, and the messages it shows.
+#pragma once
+
+#include "transfer/core/link.h"
+#include "transfer/core/server.h"
+#include "win/message_target.h"
+
+namespace qarv::transfer {
+
+class SystemDrives final : public Drives {
+public:
+    std::vector<Drive> List() const override;
+};
+
+// The sibling product's default data folder, which a server names to its client.
+[[nodiscard]] std::string DefaultDataFolder();
+
+// Threads never wait for the window: every notice is posted, and handled on the window's thread in order.
+class WindowEvents final : public LinkEvents {
+public:
+    using Handler = std::function<void(Notice notice, std::intptr_t argument)>;
+    WindowEvents(win::MessageTarget& window, Handler handler) : window_(window), handler_(std::move(handler)) {}
+
+    void Post(Notice notice, std::intptr_t argument) override;
+    void Send(Notice notice, std::intptr_t argument) override { Post(notice, argument); }
+
+private:
+    win::MessageTarget& window_;
+    Handler handler_;
+};
+
+// Every message of the program: the text, OK and Help.
+void ShowStopMessage(HWND owner, const std::string& text);
+
+// The ports the system lists, such as "COM1", by ascending number.
+[[nodiscard]] std::vector<std::string> ListSerialPorts();
+
+}  // namespace qarv::transfer
