@@ -1,15 +1,18 @@
 // What scripts/demo runs: the suite, started as a user starts it from its bar, and a simulated VSK logger with a week
-// of pressure and flow on COM3, which Wirehand downloads as the bar's Read Data asks. The files are then copied out of
-// the Wine session. With a display the suite stays until the user exits the bar; without one the demo ends by itself.
+// of pressure and flow on COM3, which Wirehand downloads as the bar's Read Data asks. Graph then shows both channels;
+// its picture and an export of the pressure go out of the Wine session with the files. With a display the suite stays
+// until the user exits the bar; without one the demo ends by itself.
 #include "simulators/vsk/vsk_logger.h"
 #include "simulators/wire/recordings.h"
 #include "simulators/wire/served_line.h"
 #include "tests/rig/rig.h"
+#include "win/clipboard.h"
 
 namespace qarv {
 namespace {
 
 constexpr std::size_t kWeek = 7 * 24 * 4;  // Samples of 15 minutes.
+constexpr WPARAM kGraphExport = 32852;     // Graph's Line, Export.
 
 // "Hilltop Reservoir", logger 42: its pressure on channel 1 and its flow on channel 2, a week of each.
 sim::VskLoggerConfig Hilltop() {
@@ -34,6 +37,19 @@ std::string OnHost(std::string path) {
     return path;
 }
 
+// The first line's export, as the Line menu puts it on the clipboard with the options as they come.
+std::string ExportFirstLine(const rig::Window& graph) {
+    graph.ItemOfClass(WC_LISTVIEWA).SelectRow(0);
+    graph.Post(WM_COMMAND, kGraphExport);
+    const rig::Window options = rig::WaitForWindow("Export Options");
+    options.Click(IDOK);
+    options.WaitUntilGone();
+    const UINT csv = win::ClipboardFormat("Csv");
+    WAIT_UNTIL(win::ClipboardHas(csv));
+    const Bytes text = win::ReadClipboard(nullptr, csv).value_or(Bytes{});
+    return {text.begin(), std::find(text.begin(), text.end(), 0)};
+}
+
 TEST(Demo, DownloadsASimulatedLoggerFromTheBar) {
     rig::RemoveAllPorts();
     rig::Cable cable(3);
@@ -54,10 +70,14 @@ TEST(Demo, DownloadsASimulatedLoggerFromTheBar) {
         create.WaitUntilGone();
     }
     EXPECT_EQ(listener.WaitFor(Command::JobDone), 42U);
+    const rig::Window progress = rig::WaitForWindow("Local Logger Comms*");
+    progress.Click("Close");
+    progress.WaitUntilGone();
 
     const std::string out = rig::EnvironmentValue("QARV_DEMO_FILES").value_or("");
+    const std::string data = rig::SuitePath("data");
     if (!out.empty()) {
-        rig::RunOnHost(fmt::format("mkdir -p '{0}' && cp '{1}'/* '{0}'/", out, OnHost(rig::SuitePath("data"))));
+        rig::RunOnHost(fmt::format("mkdir -p '{0}' && cp '{1}'/* '{0}'/", out, OnHost(data)));
         fmt::print(
             "Downloaded: Hilltop Reservoir(01).dat (pressure) and (02).dat (flow), with Hilltop Reservoir.lgr, "
             "into {}\n",
@@ -65,13 +85,29 @@ TEST(Demo, DownloadsASimulatedLoggerFromTheBar) {
     }
     std::fflush(stdout);
 
+    const win::Process graph =
+        rig::Start("Graph.exe", fmt::format(R"({0}\Hilltop Reservoir(01).dat|{0}\Hilltop Reservoir(02).dat)", data));
+    const rig::Window graphWindow = rig::WaitForWindow("Graph - Hilltop Reservoir");
+    const std::string picture = graphWindow.Screenshot("demo-graph");
+    const std::string exported = rig::SuitePath(R"(demo\Hilltop Reservoir(01).csv)");
+    rig::PutFile(exported, ExportFirstLine(graphWindow));
+    if (!out.empty()) {
+        rig::RunOnHost(fmt::format("cp '{}' '{}' '{}'/", picture, OnHost(exported), out));
+        fmt::print(
+            "Graph shows both channels: its picture is {0}/demo-graph.png and the export of the pressure "
+            "{0}/Hilltop Reservoir(01).csv\n",
+            out);
+    }
+    std::fflush(stdout);
+
     if (rig::EnvironmentValue("QARV_DEMO_STAY").value_or("") == "1") {
-        fmt::print("Open them with Graph or Values from the bar; exit the bar to end the demo.\n");
+        fmt::print("Open them with Graph or Values from the bar too; exit the bar to end the demo.\n");
         std::fflush(stdout);
         EXPECT_EQ(bar.Wait(Milliseconds(INFINITE)), 0U);
     } else {
         barWindow.Close();  // As Exit does, the bar closes the suite.
         EXPECT_EQ(rig::WaitForExit(bar), 0U);
+        rig::WaitForExit(graph);
     }
 }
 

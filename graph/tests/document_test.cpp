@@ -125,6 +125,9 @@ TEST_F(GraphFileTest, HasItsLayoutAndComesBackTheSame) {
     EXPECT_EQ(at(bytes.size() - 43, 43), Hex("00000000 01000000 00 07436F6D6D656E74 46000000 23000000 64000000"
                                              "00000000 FFFFFF00 01000000 0153"));
 
+    // The range record that goes to the clipboard has a fixed size.
+    EXPECT_EQ(EncodeGraphRangeRecord(doc.viewport.shown, *doc.AllLines().front(), 0).size(), 110U);
+
     doc.Load(ReadGraphFile(bytes).value());
     EXPECT_EQ(EncodeGraphFile(doc.ToFile()), bytes);
 

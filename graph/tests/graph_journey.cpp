@@ -115,6 +115,24 @@ TEST_F(GraphWindow, EachDialogOpensAndCloses) {
         frame.Post(WM_COMMAND, command);
         const rig::Window dialog = rig::WaitForWindow(title);
         dialog.Screenshot(fmt::format("graph-dialog-{}", command));
+        if (command == ID_LINE_SETTINGS) {
+            const rig::Window tabs = dialog.ItemOfClass(WC_TABCONTROLA);
+            for (int page = 1; page < tabs.Send(TCM_GETITEMCOUNT); ++page) {
+                tabs.Select(page);
+                dialog.Screenshot(fmt::format("graph-dialog-{}-{}", command, page));
+            }
+            tabs.Select(1);
+            dialog.Click("Add/Edit Conversions");
+            const rig::Window conversions = rig::WaitForWindow("Add/Edit Conversions");
+            conversions.Screenshot("graph-dialog-conversions");
+            conversions.Click("&Add");
+            const rig::Window conversion = rig::WaitForWindow("Add Conversion");
+            conversion.Screenshot("graph-dialog-conversion");
+            conversion.Post(WM_COMMAND, IDCANCEL);
+            conversion.WaitUntilGone();
+            conversions.Post(WM_COMMAND, IDOK);
+            conversions.WaitUntilGone();
+        }
         dialog.Post(WM_COMMAND, IDCANCEL);
         dialog.WaitUntilGone();
     }

@@ -299,7 +299,7 @@ void Window::Settle() const {
               [&] { return !Exists() || reinterpret_cast<WPARAM>(GetPropA(handle_, MAKEINTATOM(WM_TIMER))) >= probe; });
 }
 
-void Window::Screenshot(const std::string& name) const {
+std::string Window::Screenshot(const std::string& name) const {
     // The window manager draws the frame, a little outside of what Windows knows, and takes a moment to show a window.
     constexpr int kMargin = 8;
     constexpr DWORD kShowingMs = 300;
@@ -307,7 +307,7 @@ void Window::Screenshot(const std::string& name) const {
     Settle();
     RECT area = ScreenBounds();
     if ((Style() & WS_CHILD) == 0) InflateRect(&area, kMargin, kMargin);
-    SaveScreenshot(area, name);
+    return SaveScreenshot(area, name);
 }
 
 bool Window::IsOfClass(std::string_view name) const {

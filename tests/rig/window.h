@@ -81,8 +81,8 @@ public:
     // Returns when the window's thread has taken up all that was posted to it.
     void Settle() const;
 
-    // Saves the window and its frame as build/win64/screenshots/<name>.png.
-    void Screenshot(const std::string& name) const;
+    // Saves the window and its frame as build/win64/screenshots/<name>.png, and returns that path.
+    std::string Screenshot(const std::string& name) const;
 
 private:
     [[nodiscard]] bool IsOfClass(std::string_view name) const;
