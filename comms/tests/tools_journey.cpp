@@ -149,6 +149,13 @@ TEST_F(Tools, InformationShowsTheLoggerAndChangesOnlyWhatWasAskedFor) {
     EXPECT_FALSE(info.Item(IDC_INFO_UPDATE).IsEnabled());
     EXPECT_EQ(info.Item(IDC_INFO_TYPE).Text(), "Ambrit 1.00 (active)");
 
+    // And stop again.
+    info.Click(IDC_INFO_START_STOP);
+    rig::AnswerMessageBox("You are about to stop the logger", IDYES);
+    WAIT_UNTIL(info.Item(IDC_INFO_START_STOP).Text() == "Start Logger");
+    EXPECT_FALSE(logger.Logging());
+    EXPECT_TRUE(info.Item(IDC_INFO_UPDATE).IsEnabled());
+
     info.Click(IDOK);
     info.WaitUntilGone();
     CloseMenu(menu);
