@@ -309,8 +309,8 @@ LoggerFeatures JobRunner::FeaturesOf(std::string_view idText) {
     std::array<char, kNameSize> name{};
     std::uint32_t features = 0;
     const std::string identity(idText);
-    lookup(identity.c_str(), &features, name.data(), kNameSize);
-    return {features, name.data()};
+    const bool known = lookup(identity.c_str(), &features, name.data(), kNameSize) == 0;
+    return {features, name.data(), known};
 }
 
 void JobRunner::JoinThreads() {

@@ -51,7 +51,7 @@ private:
         CommsState& state = tools_.link.State();
         if (!tools_.features) return;
         const LoggerFeatures known = tools_.features(state.idText);
-        if (known.deviceName.empty()) return;
+        if (!known.known || known.deviceName.empty()) return;
         state.features = known.features;
         state.deviceName = known.deviceName;
         SetText(win::FormatText(IDS_DEVICE_SETUP, known.deviceName.c_str()));

@@ -16,6 +16,8 @@ constexpr int kToolClip = 16;  // Frames 0-9 loop; 10 is failure, 11 success.
 constexpr int kFailureFrame = 10;
 constexpr int kSuccessFrame = 11;
 constexpr DWORD kPumpSlice = 10;  // Milliseconds between looks at the worker while it ends.
+constexpr int kFrontTimer = 41;
+constexpr auto kFrontAgain = std::chrono::milliseconds(500);
 
 struct QuestionText {
     int text;
@@ -125,10 +127,17 @@ ToolDialog::ToolDialog(int templateId, CommsState& state, std::atomic<HWND>* inF
         if (!closing_) OnCode(static_cast<std::uint32_t>(message.wParam), static_cast<std::int64_t>(message.lParam));
     });
     On(WM_CLOSE, [this] { End(IDCANCEL); });
+    // Once more a moment after opening, in case the program that asked for the setup took the foreground back.
+    OnTimer(kFrontTimer, [this] {
+        StopTimer(kFrontTimer);
+        BringToFront();
+    });
 }
 
 void ToolDialog::CreateAnimation(int placeholder) {
     SetIcon(IDI_TOOL);
+    BringToFront();
+    StartTimer(kFrontTimer, kFrontAgain);
     animation_ = CreateAnimationControl(*this, placeholder, IDA_TOOL);
     ShowWorking();
 }

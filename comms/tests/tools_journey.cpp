@@ -14,8 +14,8 @@ namespace {
 using Line = sim::ServedLine<rig::Cable>;
 using namespace std::chrono_literals;
 
-// An Ambrit logger that says how large its memory is.
-constexpr std::string_view kFeatureTable = "tUnAmbrit\r\nm1v100c0200\r\n";
+// An Ambrit logger that says how large its memory is, and a Kestrog 3 of model 3 whose device name is Tarn.
+constexpr std::string_view kFeatureTable = "tUnAmbrit\r\nm1v100c0200\r\ntKnTarn\r\nm3v300c0000\r\n";
 
 sim::VskLoggerConfig Vsk(std::string idText) {
     sim::VskLoggerConfig config;
@@ -71,17 +71,25 @@ TEST_F(Tools, EachKindOfLoggerGetsItsMenu) {
         std::string caption;
         std::function<std::unique_ptr<sim::Device>()> make;
         std::string screenshot;
+        std::string group;
     };
     const Case cases[] = {
-        {"Kestrog 4 Setup", [] { return std::make_unique<sim::PacketLogger>(Packet(4, 80)); }, "tools-kestrog4-menu"},
-        {"Ambrit Setup", [] { return std::make_unique<sim::VskLogger>(Vsk("U100")); }, "tools-ambrit-menu"},
-        {"Ombrel Setup", [] { return std::make_unique<sim::VskLogger>(Vsk("C371")); }, "tools-ombrel-menu"},
+        {"Kestrog 4 Setup", [] { return std::make_unique<sim::PacketLogger>(Packet(4, 80)); }, "tools-kestrog4-menu",
+         "Setup Kestrog 4"},
+        {"Ambrit Setup", [] { return std::make_unique<sim::VskLogger>(Vsk("U100")); }, "tools-ambrit-menu",
+         "Setup Ambrit"},
+        {"Ombrel Setup", [] { return std::make_unique<sim::VskLogger>(Vsk("C371")); }, "tools-ombrel-menu",
+         "Setup Ombrel"},
+        {"Tarn Setup", [] { return std::make_unique<sim::VskLogger>(Vsk("K345")); }, "tools-kestrog3-menu",
+         "Setup Tarn"},
+        {"Kestrog 3 Setup", [] { return std::make_unique<sim::VskLogger>(Vsk("K245")); }, "", "Setup Kestrog 3"},
     };
     for (const Case& one : cases) {
         const std::unique_ptr<sim::Device> logger = one.make();
         const Line line(*cable_, *logger);
         const rig::Window menu = OpenMenu(one.caption);
-        menu.Screenshot(one.screenshot);
+        EXPECT_EQ(menu.Item(IDC_MENU_GROUP).Text(), one.group);
+        if (!one.screenshot.empty()) menu.Screenshot(one.screenshot);
         CloseMenu(menu);
     }
     // The port was given back each time: a job finds it free.
@@ -140,6 +148,13 @@ TEST_F(Tools, InformationShowsTheLoggerAndChangesOnlyWhatWasAskedFor) {
     EXPECT_TRUE(logger.Logging());
     EXPECT_FALSE(info.Item(IDC_INFO_UPDATE).IsEnabled());
     EXPECT_EQ(info.Item(IDC_INFO_TYPE).Text(), "Ambrit 1.00 (active)");
+
+    // And stop again.
+    info.Click(IDC_INFO_START_STOP);
+    rig::AnswerMessageBox("You are about to stop the logger", IDYES);
+    WAIT_UNTIL(info.Item(IDC_INFO_START_STOP).Text() == "Start Logger");
+    EXPECT_FALSE(logger.Logging());
+    EXPECT_TRUE(info.Item(IDC_INFO_UPDATE).IsEnabled());
 
     info.Click(IDOK);
     info.WaitUntilGone();

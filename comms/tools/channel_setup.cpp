@@ -174,6 +174,10 @@ void SaveChannelEdits(ChannelSetupModel& model, Bytes& notepad, int channel, con
         if (field && !field->text.empty()) {
             std::string name = edits.name.substr(0, field->text.size());
             name.resize(field->text.size(), ' ');
+            // A '\' would split the record's fields, and a '!' ending the record the notepad itself.
+            std::ranges::replace(name, '\\', ' ');
+            const bool lastField = !GetNotepadField(notepad, ChannelRecordNumber(channel), 3);
+            if (lastField && name.back() == '!') name.back() = ' ';
             static_cast<void>(SetNotepadChannelName(notepad, channel, name, false));
         }
         if (model.HasIndex(channel)) {
@@ -201,18 +205,19 @@ void ReadChannelSetup(Link& link, ToolHost& host, const FeatureLookup& features,
     state.wakeNeeded = true;
     state.cancelRequested = false;
     host.Post(channel_code::kReading);
+    const auto fail = [&] {
+        EndLoggerSession(link);
+        host.Post(channel_code::kReadFailed);
+    };
+    // Without the logger's identity the dialog would wait for ever: it is told, as of any failed read.
     const std::uint8_t version[] = {'V'};
     const auto id = SendAsciiCommand(link, version);
-    if (!id || id->size() < 4) return;
+    if (!id || id->size() < 4) return fail();
     state.idText.assign(id->begin(), id->begin() + 4);
     const LoggerFeatures known = features ? features(state.idText) : LoggerFeatures{};
     state.features = known.features;
     state.deviceName = known.deviceName;
     model.features = known.features;
-    const auto fail = [&] {
-        EndLoggerSession(link);
-        host.Post(channel_code::kReadFailed);
-    };
     if (!ReadTable(link, model)) return fail();
     if (!ReadNotepad(link) || link.Cancelled()) return fail();
     if ((model.features & kIndexFeature) != 0 && !ReadIndexes(link, model)) return fail();

@@ -19,6 +19,7 @@ namespace qarv::comms {
 struct LoggerFeatures {
     std::uint32_t features = 0;
     std::string deviceName;
+    bool known = false;  // The feature table has a definition for the logger.
 };
 using FeatureLookup = std::function<LoggerFeatures(std::string_view idText)>;
 

@@ -89,6 +89,8 @@ TEST_F(ChannelSetup, VisitingAnAlarmOnlyChannelKeepsItsNameAndIndex) {
     EXPECT_EQ(GetToolChannelName(state.notepad, 1, false), "Alarms  ");
     EXPECT_EQ(IndexText(model.index[1]), index);
 
+    SaveChannelEdits(model, state.notepad, 0, {.name = "Out\\let", .rateEntry = 0});
+    EXPECT_EQ(GetToolChannelName(state.notepad, 0, false), "Out let ");  // A '\' would have split the record.
     SaveChannelEdits(model, state.notepad, 0, {.name = "Outlet", .rateEntry = 0});
     EXPECT_EQ(GetToolChannelName(state.notepad, 0, false), "Outlet  ");
     WriteChannelSetup(link, host, model);
@@ -111,6 +113,13 @@ TEST_F(ChannelSetup, WithoutIndexCountersTheOffsetsAreNeitherReadNorWritten) {
         EXPECT_FALSE((command[0] == 'D' || command[0] == 'M') && (address == 0xFDD0 || address == 0x0230));
     }
     EXPECT_EQ(logger.Memory(0xFDD4), 0x05);
+}
+
+TEST_F(ChannelSetup, ALoggerThatDoesNotSayWhatItIsIsAFailedRead) {
+    sim::VskLogger logger(Logger(0));
+    logger.Spoil(1, {sim::Fault::Drop}, true);
+    Read(logger, 0);
+    EXPECT_EQ(host.codes, (std::vector<std::uint32_t>{channel_code::kReading, channel_code::kReadFailed}));
 }
 
 }  // namespace
