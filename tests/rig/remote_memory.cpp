@@ -1,8 +1,5 @@
 #include "tests/rig/remote_memory.h"
 
-#include <future>
-#include <thread>
-
 #include "common/base/text.h"
 #include "common/formats/byte_writer.h"
 #include "tests/rig/wait.h"
@@ -10,8 +7,7 @@
 namespace qarv::rig {
 namespace {
 
-constexpr DWORD kCallTimeoutMs =
-    60000;  // A loaded machine can take half a minute to start a thread in another program.
+constexpr DWORD kCallTimeoutMs = 30000;
 
 HANDLE OpenProcessOf(HWND window) {
     DWORD id = 0;
@@ -19,39 +15,15 @@ HANDLE OpenProcessOf(HWND window) {
     return OpenProcess(PROCESS_ALL_ACCESS, FALSE, id);
 }
 
-// Under Wine, memory and threads of another process are made by that process itself, when one of its threads next
-// asks the server for anything. One that never does would hold the test for good, so the request is made on a thread
-// of its own, which is left behind if it does not come back in time. It works on a copy of the process handle.
-template <typename Result>
-std::optional<Result> WithinLimit(HANDLE process, std::function<Result(HANDLE)> request) {
-    HANDLE copy = nullptr;
-    DuplicateHandle(GetCurrentProcess(), process, GetCurrentProcess(), &copy, 0, FALSE, DUPLICATE_SAME_ACCESS);
-    auto answer = std::make_shared<std::promise<Result>>();
-    std::future<Result> result = answer->get_future();
-    std::thread([copy, request = std::move(request), answer] {
-        answer->set_value(request(copy));
-        CloseHandle(copy);
-    }).detach();
-    if (result.wait_for(std::chrono::milliseconds(kCallTimeoutMs)) != std::future_status::ready) return std::nullopt;
-    return result.get();
-}
-
-[[noreturn]] void FailAsStuck(const std::string& what) {
-    Fail(fmt::format("The program took up no {} within {} s.", what, kCallTimeoutMs / 1000));
-}
-
 }  // namespace
 
-RemoteMemory::RemoteMemory(HWND window) : process_(OpenProcessOf(window)) {
-    const auto block = WithinLimit<void*>(process_.get(), [](HANDLE process) {
-        return VirtualAllocEx(process, nullptr, kStructureSize + kTextSize, MEM_COMMIT, PAGE_EXECUTE_READWRITE);
-    });
-    if (!block) FailAsStuck("request for memory");
-    block_ = static_cast<char*>(*block);
-}
+RemoteMemory::RemoteMemory(HWND window)
+    : process_(OpenProcessOf(window)),
+      block_(static_cast<char*>(
+          VirtualAllocEx(process_.get(), nullptr, kStructureSize + kTextSize, MEM_COMMIT, PAGE_EXECUTE_READWRITE))) {}
 
 RemoteMemory::~RemoteMemory() {
-    if (!isStuck_) VirtualFreeEx(process_.get(), block_, 0, MEM_RELEASE);
+    VirtualFreeEx(process_.get(), block_, 0, MEM_RELEASE);
 }
 
 DWORD RemoteMemory::Call(const char* function, const std::array<win::Param, 5>& arguments) const {
@@ -68,14 +40,7 @@ DWORD RemoteMemory::Call(const char* function, const std::array<win::Param, 5>& 
     WriteProcessMemory(process_.get(), block_, code.View().data(), code.Size(), nullptr);
 
     const auto start = reinterpret_cast<LPTHREAD_START_ROUTINE>(block_);
-    const auto started = WithinLimit<HANDLE>(process_.get(), [start](HANDLE process) {
-        return CreateRemoteThread(process, nullptr, 0, start, nullptr, 0, nullptr);
-    });
-    if (!started) {
-        isStuck_ = true;
-        FailAsStuck(fmt::format("thread to call {}", function));
-    }
-    const win::OwnedHandle thread(*started);
+    const win::OwnedHandle thread(CreateRemoteThread(process_.get(), nullptr, 0, start, nullptr, 0, nullptr));
     // A call that never returns would hold the test until ctest kills it, with nothing to show why.
     if (WaitForSingleObject(thread.get(), kCallTimeoutMs) != WAIT_OBJECT_0) {
         Fail(fmt::format("{} did not return in the program within {} s.", function, kCallTimeoutMs / 1000));

@@ -42,7 +42,6 @@ private:
 
     win::OwnedHandle process_;
     char* block_;
-    mutable bool isStuck_ = false;  // The process took up no call in time, and would take up none to free the block.
 };
 
 }  // namespace qarv::rig
