@@ -253,8 +253,10 @@ TEST(EditorOnAFile, RefusesABrokenImageAndDeletesOnlyTheWorkingFile) {
 void CopyTablesOf(const std::string& path) {
     const win::Process editor = rig::Start("Tunebench.exe", "\"" + path + "\"");
     const rig::Window frame = rig::WaitForWindow(kFrameTitle);
+    const DWORD before = GetClipboardSequenceNumber();
     frame.ChooseMenu({"Edit", "Copy Tables"});
-    frame.Settle();
+    // The editor ends only once the clipboard holds its copy.
+    WAIT_UNTIL(GetClipboardSequenceNumber() != before);
     frame.ChooseMenu({"File", "Exit"});
     rig::WaitForWindow("Exit Logger Settings Editor").Click("OK");
     EXPECT_EQ(rig::WaitForExit(editor), 0U);
