@@ -96,6 +96,28 @@ TEST_F(EditorWithWirehand, EditsReachTheLoggerOnExit) {
     EXPECT_EQ(Slice(logger_.Table(0)->data, 19, 12), ToBytes(std::string_view("0T12P34\0\0\0\0\0", 12)));
 }
 
+TEST_F(EditorWithWirehand, StartingTheLoggerMakesItsSettingsReadOnly) {
+    const win::Process editor = rig::Start("Tunebench.exe");
+    EXPECT_EQ(listener_.WaitFor(static_cast<Command>(0xA081)) & 0xFFFF, 0U);
+    const rig::Window frame = rig::WaitForWindow("Logger Settings Editor : Local");
+    EXPECT_EQ(frame.ItemOfClass("KIVODS02.DLL").Item(IDC_RANGE).ClassName(), "Edit");
+    frame.ChooseMenu({"File", "Start/Stop Logger..."});
+    const rig::Window dialog = rig::WaitForWindow("Start/Stop Logger");
+    dialog.Click("Start Logging");
+    dialog.Click("OK");
+    EXPECT_EQ(listener_.WaitFor(static_cast<Command>(0xA06D)) & 0xFFFF, kLoggerId);
+    // The download before the store is cleared makes the data table's file.
+    const rig::Window create = rig::WaitForWindow("Create Data File");
+    create.Click("Create File");
+    create.WaitUntilGone();
+    EXPECT_EQ(listener_.WaitFor(static_cast<Command>(0xA081)) & 0xFFFF, kLoggerId);
+    WAIT_UNTIL(frame.ItemOfClass("KIVODS02.DLL").Item(IDC_RANGE).ClassName() == "Static");
+    EXPECT_EQ(frame.ItemOfClass("KIVODS02.DLL").Item(IDC_MINUTES).ClassName(), "Static");
+    EXPECT_TRUE(logger_.Logging());
+    suite::BroadcastCommand(Command::Shutdown);
+    EXPECT_EQ(rig::WaitForExit(editor), 0U);
+}
+
 // A logger in standby, its first channel analogue; its third counts 0.1 m3 a pulse.
 sim::VskLoggerConfig StandbyVskLogger(std::string idText = "U123") {
     sim::VskLoggerConfig config;

@@ -16,7 +16,7 @@ constexpr double kFirstAlarmRow = 13.5;
 
 std::string BaudText(int code) {
     static constexpr const char* kRates[] = {"75/1200", "300", "600", "1200", "2400", "4800", "9600", "19200"};
-    return code >= 0 && code < 8 ? kRates[code] : "error";
+    return code >= 0 && code < 8 ? kRates[code] : win::LoadText(IDS_BAUD_ERROR);
 }
 
 std::string Named(int first, int index, int count) {

@@ -193,7 +193,7 @@ private:
         } else {
             BuildGrid();
         }
-        AddLabel(140, 125, "v1.01");
+        AddLabel(140, 125, win::LoadText(IDS_PANEL_VERSION));
         UpdateCommands();
         Invalidate();
     }
@@ -212,15 +212,11 @@ private:
             win::ListBox(list).Add(
                 fmt::format("{}\t{:02}:{:02}\t{}", DayName(time.day), time.hour, time.minute, LevelName(change.level)));
         }
-        const std::pair<int, const char*> buttons[] = {{ID_OUTPUT_ADD, "Add"},
-                                                       {ID_OUTPUT_EDIT, "Edit"},
-                                                       {ID_OUTPUT_DELETE, "Delete"},
-                                                       {ID_OUTPUT_DUPLICATE, "Duplicate"},
-                                                       {ID_OUTPUT_CLEAR_ALL, "Clear All"}};
-        double y = 10;
-        for (const auto& [id, text] : buttons) {
-            Keep(AddControl("BUTTON", id, {135, y, 40, 14}, text, WS_TABSTOP | BS_PUSHBUTTON));
-            y += 20;
+        constexpr int kButtons[] = {ID_OUTPUT_ADD, ID_OUTPUT_EDIT, ID_OUTPUT_DELETE, ID_OUTPUT_DUPLICATE,
+                                    ID_OUTPUT_CLEAR_ALL};
+        for (int i = 0; i < 5; ++i) {
+            Keep(AddControl("BUTTON", kButtons[i], {135, 10.0 + 20 * i, 40, 14}, win::LoadText(IDS_BUTTON_FIRST + i),
+                            WS_TABSTOP | BS_PUSHBUTTON));
         }
         AddLabel(3, 1, win::LoadText(IDS_DAY_HEAD));
         AddLabel(48, 1, win::LoadText(IDS_TIME_HEAD));
@@ -245,8 +241,8 @@ private:
         ClearLabels();
         AddLabel(6, 1, win::LoadText(IDS_DAY_HEAD));
         AddLabel(45, 1, win::LoadText(IDS_TIME_HEAD));
-        AddLabel(66, 1, " 1  2   3  4");
-        AddLabel(140, 125, "v1.01");
+        AddLabel(66, 1, win::LoadText(IDS_OUTPUT_HEADS));
+        AddLabel(140, 125, win::LoadText(IDS_PANEL_VERSION));
         for (int row = 0; row < kGridRows; ++row) {
             const int slot = top_ + row;
             const SlotTime time = TimeOfSlot(slot);

@@ -39,3 +39,6 @@
 #define IDS_CHANGE_TO 17
 #define IDS_ADD_CHANGE 18
 #define IDS_EDIT_CHANGE 19
+#define IDS_BUTTON_FIRST 20  // Add, Edit, Delete, Duplicate, Clear All
+#define IDS_PANEL_VERSION 25
+#define IDS_OUTPUT_HEADS 26
