@@ -192,6 +192,8 @@ bool DataFile_EncodeValue(Strategy strategy, float offset, float range, ByteSpan
     using enum Strategy;
     const std::size_t size = RecordSize(strategy);
     if (size == 0 || record.size() < size) return false;
+    // A channel whose scaling gave no range has no full scale to code a value into.
+    if (range == 0 || !std::isfinite(range)) return false;
     const auto toByte = [&](float x) { return LowByte(Clamp8((x - offset) * double{kByteFullScale} / range)); };
     const auto putWord = [&](std::size_t at, float x) {
         const auto word = static_cast<std::uint16_t>(Clamp16((x - offset) * double{kWordFullScale} / range));

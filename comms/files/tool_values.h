@@ -71,7 +71,7 @@ struct PeriodWords {
                                                               std::string_view units, ByteView record);
 
 // Writes values into a record of the strategy, within its full scale and never as its missing marker. The time of an
-// event record is left alone. False for an unknown strategy.
+// event record is left alone. False, with the record untouched, for an unknown strategy or a range of 0.
 [[nodiscard]] bool DataFile_EncodeValue(Strategy strategy, float offset, float range, ByteSpan record,
                                         const std::array<float, 4>& values);
 

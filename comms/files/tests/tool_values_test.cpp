@@ -128,6 +128,11 @@ TEST(ToolValues, ShowAndEncodeRecords) {
     }
     Bytes four(4);
     EXPECT_FALSE(DataFile_EncodeValue(Strategy::InferredFlow, 0, 1, four, {}));
+    for (const Strategy strategy : {Strategy::Analogue, Strategy::Frequency, Strategy::Statistics}) {
+        Bytes bytes(RecordSize(strategy), 0xAA);
+        EXPECT_FALSE(DataFile_EncodeValue(strategy, 1, 0, bytes, {5, 5, 5, 5})) << static_cast<int>(strategy);
+        EXPECT_EQ(bytes, Bytes(RecordSize(strategy), 0xAA));
+    }
 }
 
 TEST(ToolValues, CountTheCalendar) {
