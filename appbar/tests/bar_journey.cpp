@@ -105,6 +105,28 @@ TEST_F(Bar, ItsEndClosesTheViewersThatTheUserStarted) {
     EXPECT_EQ(listener_.Count(Command::Shutdown), 1U);
 }
 
+TEST_F(Bar, ItsEndClosesTheCommunicationsWindowAndTheEditorButNotTheTransferProgram) {
+    SetButtons(
+        "button0=Communications,local.exe,0,0,local.exe\nbutton1=Tunebench,Tunebench.exe,0,0,Tunebench.exe\n"
+        "button2=Transfer,QARVlite2QARVplus.exe,0,0,QARVlite2QARVplus.exe\n");
+    Start();
+    Buttons()[0].Click();
+    const rig::Window local = rig::WaitForWindow("QARV Lite Communications");
+    Buttons()[1].Click();
+    const rig::Window editor =
+        rig::WaitForWindow("Logger Settings Editor");  // A program hears 301 once it has a window.
+    Buttons()[2].Click();
+    WAIT_UNTIL(rig::IsRunning("QARVlite2QARVplus.exe"));
+    EXPECT_TRUE(rig::IsRunning("Tunebench.exe")) << "still waiting for the logger's tables";
+
+    Exit();
+    local.WaitUntilGone();
+    editor.WaitUntilGone();
+    WAIT_UNTIL(!rig::IsRunning("local.exe") && !rig::IsRunning("Tunebench.exe") && !rig::IsRunning("Wirehand.exe"));
+    EXPECT_TRUE(rig::IsRunning("QARVlite2QARVplus.exe"));
+    EXPECT_EQ(listener_.Count(Command::Shutdown), 1U);
+}
+
 TEST_F(Bar, AButtonStartsACopyOrRestoresTheRunningOne) {
     SetButtons(
         "button0=Four,fields,0,probe.exe\nbutton1=Start,absent.ico,0,0,probe.exe a,b "
