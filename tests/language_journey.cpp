@@ -66,7 +66,7 @@ TEST(Language, TunebenchAndItsPanelsSpeakIt) {
     frame.Close();
     const rig::Window exit = rig::WaitForWindow(InCodePage(expected.exitTitle));
     exit.Screenshot(fmt::format("{}-tunebench-exit", expected.language));
-    exit.Click("OK");
+    exit.Click(IDOK);
     EXPECT_EQ(rig::WaitForExit(editor), 0U);
 }
 
