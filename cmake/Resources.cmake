@@ -90,6 +90,8 @@ function(_qarv_add_translations target stem wrc_options inputs)
         COMMENT "Translating the resources of ${target}")
     cmake_path(GET stem FILENAME name)
     file(CONFIGURE OUTPUT ${stem}_all.rc CONTENT "#include \"${name}.rc\"\n#include \"${name}_languages.rc\"\n")
+    # Where scripts/translations finds the preprocessed script.
+    file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/translations/${target}.txt CONTENT "${stem}.i\n")
     add_custom_target(${target}_preprocessed DEPENDS ${stem}.i)
     add_dependencies(translation_sources ${target}_preprocessed)
 endfunction()

@@ -449,8 +449,9 @@ def refresh(build_folder):
     wanted = {}  # domain -> {context: Text}
     domain_languages = {SHARED_DOMAIN: set()}
     for target, target_languages in languages.items():
-        found = list(Path(build_folder).rglob(f"{target}_resources.i"))
-        if not found:
+        note = Path(build_folder) / "translations" / f"{target}.txt"
+        found = [Path(note.read_text().strip())] if note.exists() else []
+        if not found or not found[0].exists():
             raise SystemExit(f"{build_folder}: no preprocessed resources of {target}")
         domain_languages.setdefault(target, set()).update(target_languages)
         domain_languages[SHARED_DOMAIN].update(target_languages)
