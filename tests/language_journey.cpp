@@ -1,5 +1,5 @@
-// Tunebench and its panels under a French, Spanish, Polish or Brazilian Windows speak its language; Graph, which has no
-// such language, stays English.
+// Tunebench and its panels under a French, Spanish, Polish or Brazilian Windows speak its language; a program without
+// that language stays English.
 #include "tests/builders/data_file_builder.h"
 #include "tests/builders/hex.h"
 #include "tests/builders/image_builder.h"
@@ -70,7 +70,17 @@ TEST(Language, TunebenchAndItsPanelsSpeakIt) {
     EXPECT_EQ(rig::WaitForExit(editor), 0U);
 }
 
+// Graph has no French, Spanish or Polish; the transfer program is the one without Brazilian Portuguese.
 TEST(Language, AProgramWithoutItStaysEnglish) {
+    if (SessionLanguage().language == "pt_BR") {
+        const win::Process transfer = rig::Start("QARVlite2QARVplus.exe");
+        // Without settings it starts as the server of a cable and asks for the port.
+        const rig::Window port = rig::WaitForWindow("QARV Lite Export Server");
+        std::ignore = port.Item("Serve the other PC on this port:");
+        port.Click(IDCANCEL);
+        rig::WaitForExit(transfer);
+        return;
+    }
     const std::string file = R"(C:\DATA\0012_03.dat)";
     rig::PutFile(file, test::DataFileBuilder(Strategy::Count).Site("Hill").Start({2003, 2, 1}).Repeat(2, 4).Build());
     const win::Process graph = rig::Start("Graph.exe", file);
