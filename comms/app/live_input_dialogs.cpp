@@ -2,6 +2,7 @@
 
 #include "comms/app/search_dialog.h"
 #include "comms/res/live_ids.h"
+#include "comms/res/tools_ids.h"
 #include "win/message_box.h"
 #include "win/module.h"
 
@@ -43,6 +44,7 @@ private:
     }
 
     void OnCreate() override {
+        SetIcon(IDI_TOOL);
         Item(IDC_SET_VALUE).SetText(reading_.value);
         Item(IDC_SET_UNITS).SetText(reading_.units);
         Item(IDC_SET_LABEL).SetText(reading_.label);

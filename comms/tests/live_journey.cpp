@@ -12,6 +12,7 @@ namespace qarv::comms {
 namespace {
 
 using Line = sim::ServedLine<rig::Cable>;
+using namespace std::chrono_literals;
 
 class LiveInputs : public testing::Test {
 protected:
@@ -96,6 +97,41 @@ TEST_F(LiveInputs, AVoltageIsReadAndTheValueSetRewritesItsOffset) {
     WAIT_UNTIL(tool.Item(IDC_LIVE_CURRENT).Text() == "100.0 m");
     EXPECT_EQ(logger.Notepad().at(3), "CH 1\\Level\\SCALE\\0.1 m\\OFFSET\\!22.5");
 
+    tool.Click(IDC_LIVE_CLOSE);
+    tool.WaitUntilGone();
+    CloseMenu();
+}
+
+TEST_F(LiveInputs, PulsesAreCountedUntilTheReadingIsCancelled) {
+    // Channel 1 counts 10 l a pulse, shown per hour; the logger sends a pulse every two seconds.
+    sim::VskLoggerConfig config = VoltageLogger();
+    config.notepad.insert(config.notepad.end(), {"", "CH 2\\Flow\\SCALE\\10 l\\LABEL\\Flow\\RATE\\/h\\TOTAL\\Volume"});
+    config.memory.push_back({0x52, {2 << 1 | 1}});
+    config.liveInputs[1] = sim::VskLiveInput{.counts = true, .pulses = {{500ms}, {2500ms}, {4500ms}, {6500ms}}};
+    sim::VskLogger logger(config);
+    const Line line(*cable_, logger);
+    const rig::Window tool = OpenTool();
+    WAIT_UNTIL(tool.Item(IDC_LIVE_SET).IsEnabled());
+    EXPECT_EQ(tool.Item(IDC_LIVE_CURRENT).Text(), "90.0 m");
+
+    tool.Click(IDC_LIVE_NEXT);
+    WAIT_UNTIL(tool.Item(IDC_LIVE_GROUP).Text() == "Flow (ch. 2 of 2)");
+    // The window of more than five seconds closes with the fourth pulse: a rate in the rate's units.
+    WAIT_UNTIL(tool.Item(IDC_LIVE_CURRENT).Text().ends_with(" l/h"));
+    EXPECT_EQ(tool.Item(IDC_LIVE_CURRENT_LABEL).Text(), "Current Flow");
+    EXPECT_EQ(tool.Item(IDC_LIVE_STATUS).Text(), "4 Pulses");
+    EXPECT_EQ(tool.Item(IDC_LIVE_READ).Text(), "Cancel Read");
+    tool.Screenshot("live-pulses");
+
+    tool.Click(IDC_LIVE_READ);
+    WAIT_UNTIL(tool.Item(IDC_LIVE_READ).Text() == "Read Input");
+    EXPECT_FALSE(tool.Item(IDC_LIVE_SET).IsEnabled());  // A count has no offset to set.
+    EXPECT_TRUE(tool.Item(IDC_LIVE_PREVIOUS).IsEnabled());
+
+    // Back to the voltage, which reads as before.
+    tool.Click(IDC_LIVE_PREVIOUS);
+    WAIT_UNTIL(tool.Item(IDC_LIVE_SET).IsEnabled());
+    EXPECT_EQ(tool.Item(IDC_LIVE_CURRENT).Text(), "90.0 m");
     tool.Click(IDC_LIVE_CLOSE);
     tool.WaitUntilGone();
     CloseMenu();
