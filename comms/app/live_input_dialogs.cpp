@@ -112,7 +112,8 @@ InputConfigDialog::InputConfigDialog(ToolContext& context)
 void InputConfigDialog::OnCreate() {
     CreateAnimation(IDC_LIVE_ANIMATION);
     Item(IDC_LIVE_READ).SetText(win::LoadText(IDS_LIVE_CANCEL_READ));
-    Runner().Start(*this, [this](ToolHost& host) { ReadInputSettings(context_.link, host, context_.features, model_); });
+    Runner().Start(*this,
+                   [this](ToolHost& host) { ReadInputSettings(context_.link, host, context_.features, model_); });
 }
 
 void InputConfigDialog::OnCode(std::uint32_t code, std::int64_t detail) {
@@ -190,8 +191,10 @@ std::string InputConfigDialog::ValueText(float value) const {
 }
 
 void InputConfigDialog::ShowCurrent(std::int64_t detail, int edit, bool stored) {
-    if (stored) ShowItems({IDC_LIVE_CURRENT, IDC_LIVE_CURRENT_LABEL}, true);
-    else ShowItems({IDC_LIVE_LAST_LOGGED, IDC_LIVE_LAST_LOGGED_LABEL}, true);
+    if (stored)
+        ShowItems({IDC_LIVE_CURRENT, IDC_LIVE_CURRENT_LABEL}, true);
+    else
+        ShowItems({IDC_LIVE_LAST_LOGGED, IDC_LIVE_LAST_LOGGED_LABEL}, true);
     const InputScaling& s = model_.scaling;
     const float value = stored ? model_.current.load() : model_.lastLogged.load();
     std::string text;
@@ -297,8 +300,8 @@ void InputConfigDialog::SetInput() {
     EnableItems({IDC_LIVE_PREVIOUS, IDC_LIVE_NEXT, IDC_LIVE_SET}, false);
     StopReading();
     // Owned by this dialog, which stays disabled while the value is asked for.
-    const bool changed = SetInputDialog::Ask(*this, {valueText_, unitsText_, labelText_},
-                                             context_.link.State().notepad, model_);
+    const bool changed =
+        SetInputDialog::Ask(*this, {valueText_, unitsText_, labelText_}, context_.link.State().notepad, model_);
     if (changed) {
         StartWrite();
     } else {

@@ -62,8 +62,8 @@ std::string ReadTerminalAnswer(Link& link) {
     Bytes answer = link.PortReadTimed(kAnswerDigits, kBetweenCharacters, kAnswerWait);
     if (!answer.empty() && answer.front() == '\r') {
         while (answer.size() < kAnswerDigits + 1) {
-            const Bytes more = link.PortReadTimed(kAnswerDigits + 1 - answer.size(), kBetweenCharacters,
-                                                  kBetweenCharacters);
+            const Bytes more =
+                link.PortReadTimed(kAnswerDigits + 1 - answer.size(), kBetweenCharacters, kBetweenCharacters);
             if (more.empty()) break;
             answer.insert(answer.end(), more.begin(), more.end());
         }
@@ -80,9 +80,9 @@ public:
         state_.wakeNeeded = true;
         state_.cancelRequested = false;
         host_.Post(kReadingInput);
-        model_.channelText = GetToolChannelName(state_.notepad, c_, true) +
-                             Sprintf(words_.channelOf, static_cast<unsigned>(c_ + 1),
-                                     static_cast<unsigned>(model_.channelCount));
+        model_.channelText =
+            GetToolChannelName(state_.notepad, c_, true) +
+            Sprintf(words_.channelOf, static_cast<unsigned>(c_ + 1), static_cast<unsigned>(model_.channelCount));
         host_.Post(kChannelNamed);
         state_.requests.Reset(0);
 
@@ -260,8 +260,8 @@ private:
             const Milliseconds elapsed = now - windowStart;
             if (elapsed > kPulseWindow) {
                 const float interval = static_cast<float>(elapsed.count()) / static_cast<float>(seen - 1);
-                model_.current = PulseRateValue(model_.scaling, direction, interval,
-                                                static_cast<float>(model_.scaling.ratePeriod));
+                model_.current =
+                    PulseRateValue(model_.scaling, direction, interval, static_cast<float>(model_.scaling.ratePeriod));
                 host_.Post(kPulseRate);
                 shownRate = true;
                 seen = 0;

@@ -8,8 +8,8 @@ constexpr Milliseconds kAnswerAfter = 20ms;
 
 }  // namespace
 
-std::vector<TimedReply> LiveInputAnswer(const std::vector<std::optional<VskLiveInput>>& inputs,
-                                        std::string_view line, std::uint8_t leadByte) {
+std::vector<TimedReply> LiveInputAnswer(const std::vector<std::optional<VskLiveInput>>& inputs, std::string_view line,
+                                        std::uint8_t leadByte) {
     if (line.size() != 2 || line[0] != 'I' || line[1] < '1' || line[1] > '8') return {};
     const auto channel = static_cast<std::size_t>(line[1] - '1');
     if (channel >= inputs.size() || !inputs[channel]) return {};

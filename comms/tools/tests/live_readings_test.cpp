@@ -116,9 +116,8 @@ TEST_F(LiveReadings, ALoggerThatDoesNotSayWhatItIsIsACommunicationsError) {
 
 TEST_F(LiveReadings, ALoggingLoggerShowsItsLastLoggedValuesRatesAndTotals) {
     // Channel 0 counts 10 l a pulse, as a rate per 15 minutes; channel 1 is a voltage without a record.
-    sim::VskLoggerConfig config =
-        Logger(live_type::kCount, live_bits::kFromMemory,
-               "CH 1\\Flow\\SCALE\\10 l\\LABEL\\Flow\\RATE\\/15m\\TOTAL\\Volume");
+    sim::VskLoggerConfig config = Logger(live_type::kCount, live_bits::kFromMemory,
+                                         "CH 1\\Flow\\SCALE\\10 l\\LABEL\\Flow\\RATE\\/15m\\TOTAL\\Volume");
     config.memory.push_back({0x52, {live_type::kVoltage << 1 | 1}});
     config.memory.push_back({0xA2, {0x01, 0x02, 0x00, 0x7B}});
     config.memory.push_back({0xB2, {0x01, 0x00, 0x05}});
@@ -158,7 +157,8 @@ TEST_F(LiveReadings, ALoggingLoggerShowsItsLastLoggedValuesRatesAndTotals) {
 }
 
 TEST_F(LiveReadings, ClosingWhileCountingEndsTheTerminalSession) {
-    sim::VskLoggerConfig config = Logger(live_type::kCount, 0, "CH 1\\Flow\\SCALE\\1 l\\LABEL\\Flow\\RATE\\/h\\TOTAL\\Sum");
+    sim::VskLoggerConfig config =
+        Logger(live_type::kCount, 0, "CH 1\\Flow\\SCALE\\1 l\\LABEL\\Flow\\RATE\\/h\\TOTAL\\Sum");
     config.liveInputs[0] = sim::VskLiveInput{.counts = true, .pulses = {{1000ms, '-'}}};
     sim::VskLogger logger(config);
     OpenOn(logger);
