@@ -148,9 +148,9 @@ void InputConfigDialog::OnCode(std::uint32_t code, std::int64_t detail) {
             Item(IDC_LIVE_CURRENT).SetText(win::LoadText(detail == 1 ? IDS_LIVE_TOO_FEW_PULSES : IDS_LIVE_NO_PULSES));
             break;
         case kPulse: ShowPulse(); break;
-        case kPulseRate: ShowCurrent(1, IDC_LIVE_CURRENT, true); break;
-        case kCurrentValue: ShowCurrent(detail, IDC_LIVE_CURRENT, true); break;
-        case kLastLoggedValue: ShowCurrent(detail, IDC_LIVE_LAST_LOGGED, false); break;
+        case kPulseRate: ShowReading(1, true); break;
+        case kCurrentValue: ShowReading(detail, true); break;
+        case kLastLoggedValue: ShowReading(detail, false); break;
         case kEnded:
             if (detail == live_end::kDone) {
                 ShowReadingEnded();
@@ -174,9 +174,14 @@ void InputConfigDialog::OnCode(std::uint32_t code, std::int64_t detail) {
             StartReading();
             break;
         case kSettingsRead:
+            settingsRead_ = true;
             if (const auto first = FirstLiveChannel(model_)) {
                 model_.channel = *first;
                 StartReading();
+            } else {
+                // Nothing to read: the tool is not left looking busy.
+                Item(IDC_LIVE_STATUS).SetText("");
+                ShowSuccess();
             }
             break;
         default: break;
@@ -190,13 +195,11 @@ std::string InputConfigDialog::ValueText(float value) const {
     return LiveValueText(s, value) + " " + units;
 }
 
-void InputConfigDialog::ShowCurrent(std::int64_t detail, int edit, bool stored) {
-    if (stored)
-        ShowItems({IDC_LIVE_CURRENT, IDC_LIVE_CURRENT_LABEL}, true);
-    else
-        ShowItems({IDC_LIVE_LAST_LOGGED, IDC_LIVE_LAST_LOGGED_LABEL}, true);
+void InputConfigDialog::ShowReading(std::int64_t detail, bool current) {
+    const int edit = current ? IDC_LIVE_CURRENT : IDC_LIVE_LAST_LOGGED;
+    ShowItems({edit, current ? IDC_LIVE_CURRENT_LABEL : IDC_LIVE_LAST_LOGGED_LABEL}, true);
     const InputScaling& s = model_.scaling;
-    const float value = stored ? model_.current.load() : model_.lastLogged.load();
+    const float value = current ? model_.current.load() : model_.lastLogged.load();
     std::string text;
     if (detail == 0) {
         text = win::LoadText(IDS_LIVE_NOT_AVAILABLE);
@@ -206,10 +209,11 @@ void InputConfigDialog::ShowCurrent(std::int64_t detail, int edit, bool stored) 
         text = ValueText(value);
     }
     Item(edit).SetText(text);
-    if (!stored) return;
+    if (!current) return;
     const std::string label = s.currentLabel.empty() ? win::LoadText(IDS_LIVE_CURRENT_VALUE)
                                                      : win::LoadText(IDS_LIVE_CURRENT) + " " + s.currentLabel;
     Item(IDC_LIVE_CURRENT_LABEL).SetText(label);
+    // What "Set Input Values" offers: the number and its units apart.
     valueText_ = detail == 0 || model_.type == live_type::kState ? text : LiveValueText(s, value);
     unitsText_ = text.substr(std::min(text.size(), valueText_.size() + 1));
     labelText_ = label;
@@ -246,7 +250,7 @@ void InputConfigDialog::ShowReadFailure() {
     EnableItems({IDC_LIVE_PREVIOUS, IDC_LIVE_NEXT, IDC_LIVE_SET}, false);
     Item(IDC_LIVE_READ).SetText(win::LoadText(IDS_LIVE_READ_INPUT));
     // A reading may be tried again once the logger's channels are known.
-    Item(IDC_LIVE_READ).Enable(model_.channelCount > 0);
+    Item(IDC_LIVE_READ).Enable(settingsRead_);
     ShowFailure();
 }
 

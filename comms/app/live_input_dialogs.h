@@ -16,7 +16,8 @@ private:
     void OnCancel() override { CloseTool(); }
     void OnCode(std::uint32_t code, std::int64_t detail) override;
 
-    void ShowCurrent(std::int64_t detail, int edit, bool stored);
+    // Code 13 or 12 into the current value, code 14 into the last logged one.
+    void ShowReading(std::int64_t detail, bool current);
     void ShowTotal();
     void ShowReadingEnded();
     void ShowReadFailure();
@@ -37,6 +38,7 @@ private:
     LiveInputModel model_;
     LiveWords words_;
     unsigned pulses_ = 0;
+    bool settingsRead_ = false;
     bool writing_ = false;
     bool leaving_ = false;
     // The last current reading, for "Set Input Values".

@@ -137,5 +137,22 @@ TEST_F(LiveInputs, PulsesAreCountedUntilTheReadingIsCancelled) {
     CloseMenu();
 }
 
+// A logger that stops answering once the menu is open: the tool says so, and closes.
+TEST_F(LiveInputs, ASilentLoggerIsACommunicationsError) {
+    sim::VskLogger logger(VoltageLogger());
+    const Line line(*cable_, logger);
+    suite::BroadcastCommand(Command::SetupLogger, listener_.AsRequester(0));
+    menu_ = rig::WaitForWindow("Ambrit Setup");
+    logger.Spoil(logger.RepliesSent() + 1, {sim::Fault::Drop}, true);
+    menu_->Click(IDC_MENU_LIVE_INPUTS);
+    const rig::Window tool = rig::WaitForWindow("Input Configuration");
+    WAIT_UNTIL(tool.Item(IDC_LIVE_STATUS).Text() == "Communications Error");
+    EXPECT_FALSE(tool.Item(IDC_LIVE_READ).IsEnabled());
+    EXPECT_FALSE(tool.Item(IDC_LIVE_GROUP).IsVisible());
+    tool.Click(IDC_LIVE_CLOSE);
+    tool.WaitUntilGone();
+    CloseMenu();
+}
+
 }  // namespace
 }  // namespace qarv::comms

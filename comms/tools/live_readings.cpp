@@ -39,7 +39,8 @@ constexpr Milliseconds kPulseWait = 30000ms;
 constexpr Milliseconds kEchoWait = 2000ms;
 constexpr Milliseconds kPulseWindow = 5000ms;
 
-std::uint32_t Position(std::uint8_t high, std::uint8_t middle, std::uint8_t low) {
+// The logger's counts of more than a byte: a shaft's position and a channel's total.
+std::uint32_t FromSevenBitParts(std::uint8_t high, std::uint8_t middle, std::uint8_t low) {
     return (std::uint32_t{high} << 14) + (std::uint32_t{middle} << 7) + low;
 }
 
@@ -144,7 +145,7 @@ private:
     bool ReadShaftPosition() {
         const auto bytes = ReadLoggerMemory(link_, kShaftBytes, kShaftSize);
         if (!bytes) return false;
-        model_.shaftPosition = Position((*bytes)[1], (*bytes)[3], (*bytes)[5]);
+        model_.shaftPosition = FromSevenBitParts((*bytes)[1], (*bytes)[3], (*bytes)[5]);
         EndLoggerSession(link_);
         state_.wakeNeeded = true;
         return true;
@@ -220,8 +221,8 @@ private:
                 const auto bytes = ReadLoggerMemory(link_, static_cast<std::uint16_t>(kTotals + 3 * c_), 3);
                 if (!bytes) return Failed();
                 read = true;
-                model_.total =
-                    ScaleInputRaw(model_.scaling, model_.type, Position((*bytes)[0], (*bytes)[1], (*bytes)[2]));
+                model_.total = ScaleInputRaw(model_.scaling, model_.type,
+                                             FromSevenBitParts((*bytes)[0], (*bytes)[1], (*bytes)[2]));
                 shownFromMemory_ = true;
                 host_.Post(kTotal);
             }
@@ -316,7 +317,7 @@ std::int64_t ReadSettings(Link& link, ToolHost& host, const FeatureLookup& featu
         model.channelMask |= static_cast<std::uint8_t>(1 << c);
         ++model.channelCount;
     }
-    model.shaftPosition = Position((*table)[0x11], (*table)[0x13], (*table)[0x15]);
+    model.shaftPosition = FromSevenBitParts((*table)[0x11], (*table)[0x13], (*table)[0x15]);
     model.control = (*table)[kControl];
     model.base = IntervalOf((*table)[kBaseCount], (*table)[kBaseUnit]);
 
