@@ -149,6 +149,7 @@ TEST_F(LiveInputs, ASilentLoggerIsACommunicationsError) {
     WAIT_UNTIL(tool.Item(IDC_LIVE_STATUS).Text() == "Communications Error");
     EXPECT_FALSE(tool.Item(IDC_LIVE_READ).IsEnabled());
     EXPECT_FALSE(tool.Item(IDC_LIVE_GROUP).IsVisible());
+    tool.Screenshot("live-communications-error");
     tool.Click(IDC_LIVE_CLOSE);
     tool.WaitUntilGone();
     CloseMenu();

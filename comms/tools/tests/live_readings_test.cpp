@@ -106,6 +106,28 @@ TEST_F(LiveReadings, ATerminalReadingIsShownAndASetValueRewritesTheOffset) {
     EXPECT_EQ(logger.Memory(0x60), 0);  // Only a shaft's count is zeroed.
 }
 
+TEST_F(LiveReadings, AFrequencyWithoutARecordIsScaledByItsDivider) {
+    // Settings bit 5: the byte at 0x006B is read first. The logger answers without a leading CR.
+    sim::VskLoggerConfig config = Logger(live_type::kFrequency, 0, "");
+    config.notepad.pop_back();
+    config.memory.push_back({0x41, {50}});
+    config.memory.push_back({0x50, {live_type::kFrequency << 1 | 1 | live_bits::kReadsByte6B}});
+    config.leadByte = 0;
+    config.liveInputs[0] = sim::VskLiveInput{.reading = "0064"};
+    sim::VskLogger logger(config);
+    OpenOn(logger);
+    ReadSettings();
+    // The total waits for the divider's span.
+    EXPECT_EQ(
+        Reading(0),
+        (Codes{{kReadingInput, 0}, {kChannelNamed, 0}, {kTotalNotAvailable, 20}, {kCurrentValue, 1}, {kEnded, 0}}));
+    EXPECT_TRUE(std::ranges::any_of(logger.Commands(), [](const Bytes& c) { return c == Bytes{'D', 0x00, 0x6B, 1}; }));
+    EXPECT_EQ(model.channelText, "Channel 1 (ch. 1 of 1)");
+    // 100 over the span of 50, with two decimals for a divider of 11 to 100.
+    EXPECT_EQ(Shown(model.current), "2.00 Hertz");
+    EXPECT_FALSE(model.setAllowed);  // Nothing marks an offset to set.
+}
+
 TEST_F(LiveReadings, ALoggerThatDoesNotSayWhatItIsIsACommunicationsError) {
     sim::VskLogger logger(Logger(live_type::kVoltage, 0, "CH 1\\Level"));
     logger.Spoil(1, {sim::Fault::Drop}, true);
