@@ -107,7 +107,7 @@ TEST_F(LiveInputs, PulsesAreCountedUntilTheReadingIsCancelled) {
     sim::VskLoggerConfig config = VoltageLogger();
     config.notepad.insert(config.notepad.end(), {"", "CH 2\\Flow\\SCALE\\10 l\\LABEL\\Flow\\RATE\\/h\\TOTAL\\Volume"});
     config.memory.push_back({0x52, {2 << 1 | 1}});
-    config.liveInputs[1] = sim::VskLiveInput{.counts = true, .pulses = {{500ms}, {2500ms}, {4500ms}, {6500ms}}};
+    config.liveInputs[1] = sim::VskLiveInput{.counts = true, .pulses = {{1000ms}, {3000ms}, {5000ms}, {7000ms}}};
     sim::VskLogger logger(config);
     const Line line(*cable_, logger);
     const rig::Window tool = OpenTool();
