@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "simulators/vsk/vsk_live_inputs.h"
 #include "simulators/wire/calendar.h"
 #include "simulators/wire/device.h"
 
@@ -49,6 +50,7 @@ struct VskLoggerConfig {
     std::chrono::seconds idleTimeout{30};
     // Bytes of the main bank set before anything else, from their address on.
     std::vector<std::pair<std::uint16_t, Bytes>> memory;
+    std::vector<std::optional<VskLiveInput>> liveInputs;  // By channel, for the terminal-mode readings.
 };
 
 class VskLogger final : public Device {
