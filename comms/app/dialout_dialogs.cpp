@@ -55,10 +55,6 @@ void Apply(const win::Dialog& dialog, int id, const ListState& state) {
     list.Enable(state.enabled);
 }
 
-void Enable(const win::Dialog& dialog, std::initializer_list<int> ids, bool enabled) {
-    for (const int id : ids) dialog.Item(id).Enable(enabled);
-}
-
 }  // namespace
 
 // The editor.
@@ -517,16 +513,16 @@ void AdvancedDialOutDialog::Show() {
     Apply(*this, IDC_ADV_WAIT, v.messageWait);
     Apply(*this, IDC_ADV_THRESHOLD, v.threshold);
     Apply(*this, IDC_ADV_RINGS, v.rings);
-    Enable(*this, {IDC_ADV_APN_GROUP, IDC_ADV_APN_LABEL, IDC_ADV_APN, IDC_ADV_APN_USER_LABEL, IDC_ADV_APN_USER,
+    EnableItems({IDC_ADV_APN_GROUP, IDC_ADV_APN_LABEL, IDC_ADV_APN, IDC_ADV_APN_USER_LABEL, IDC_ADV_APN_USER,
                    IDC_ADV_APN_PASSWORD_LABEL, IDC_ADV_APN_PASSWORD},
            v.apn.enabled);
-    Enable(*this, {IDC_ADV_RETRY_GROUP}, v.retryGroup.enabled);
-    Enable(*this, {IDC_ADV_MODE_GROUP}, v.modeGroup.enabled);
-    Enable(*this, {IDC_ADV_WAIT_LABEL}, v.messageWaitLabel.enabled);
-    Enable(*this, {IDC_ADV_THRESHOLD_LABEL}, v.thresholdLabel.enabled);
-    Enable(*this, {IDC_ADV_MODEM_GROUP}, v.modemGroup.enabled);
-    Enable(*this, {IDC_ADV_ANSWER_GROUP, IDC_ADV_RINGS_LABEL}, v.answerGroup.enabled);
-    Enable(*this, {IDC_ADV_ANSWER_START_LABEL, IDC_ADV_ANSWER_START, IDC_ADV_ANSWER_START_SPIN,
+    EnableItems({IDC_ADV_RETRY_GROUP}, v.retryGroup.enabled);
+    EnableItems({IDC_ADV_MODE_GROUP}, v.modeGroup.enabled);
+    EnableItems({IDC_ADV_WAIT_LABEL}, v.messageWaitLabel.enabled);
+    EnableItems({IDC_ADV_THRESHOLD_LABEL}, v.thresholdLabel.enabled);
+    EnableItems({IDC_ADV_MODEM_GROUP}, v.modemGroup.enabled);
+    EnableItems({IDC_ADV_ANSWER_GROUP, IDC_ADV_RINGS_LABEL}, v.answerGroup.enabled);
+    EnableItems({IDC_ADV_ANSWER_START_LABEL, IDC_ADV_ANSWER_START, IDC_ADV_ANSWER_START_SPIN,
                    IDC_ADV_ANSWER_END_LABEL, IDC_ADV_ANSWER_END, IDC_ADV_ANSWER_END_SPIN},
            v.answerWindow.enabled);
     Item(IDC_ADV_ANSWER_START).SetText(v.answerStart);
@@ -566,8 +562,8 @@ void AdvancedAlarmDialog::Show() {
         {IDC_ALARM_REPEAT, &v.repeat},
     };
     for (const auto& [id, state] : buttons) Apply(*this, id, *state);
-    Enable(*this, {IDC_ALARM_COUNT_LABEL}, v.countLabel.enabled);
-    Enable(*this, {IDC_ALARM_INTERVAL_LABEL}, v.intervalLabel.enabled);
+    EnableItems({IDC_ALARM_COUNT_LABEL}, v.countLabel.enabled);
+    EnableItems({IDC_ALARM_INTERVAL_LABEL}, v.intervalLabel.enabled);
     Apply(*this, IDC_ALARM_COUNT, v.count);
     Apply(*this, IDC_ALARM_INTERVAL, v.interval);
 }
