@@ -105,9 +105,9 @@ DialOutDialog::DialOutDialog(ToolContext& context)
 }
 
 DialOutWords DialOutDialog::Words() const {
-    return {win::LoadText(IDS_DIAL_DISABLED), win::LoadText(IDS_DIAL_ENABLED),   win::LoadText(IDS_DIAL_WINDOW),
-            win::LoadText(IDS_DIAL_DATA_CALL), win::LoadText(IDS_DIAL_SMS),      win::LoadText(IDS_DIAL_PLUS),
-            win::LoadText(IDS_DIAL_DATA),      win::LoadText(IDS_DIAL_MODULO),   win::LoadText(IDS_DIAL_ALARM_SETTINGS)};
+    return {win::LoadText(IDS_DIAL_DISABLED),  win::LoadText(IDS_DIAL_ENABLED), win::LoadText(IDS_DIAL_WINDOW),
+            win::LoadText(IDS_DIAL_DATA_CALL), win::LoadText(IDS_DIAL_SMS),     win::LoadText(IDS_DIAL_PLUS),
+            win::LoadText(IDS_DIAL_DATA),      win::LoadText(IDS_DIAL_MODULO),  win::LoadText(IDS_DIAL_ALARM_SETTINGS)};
 }
 
 void DialOutDialog::OnCreate() {
@@ -241,9 +241,9 @@ void DialOutDialog::EnablePage(bool enabled) {
     EnableItems({IDC_DIAL_WAKE_ENABLE, IDC_DIAL_NUMBER1_LABEL, IDC_DIAL_NUMBER1, IDC_DIAL_NUMBER2_LABEL,
                  IDC_DIAL_NUMBER2, IDC_DIAL_NUMBER3_LABEL, IDC_DIAL_NUMBER3},
                 enabled);
-    EnableItems({IDC_DIAL_MODULO_LABEL, IDC_DIAL_MODULO, IDC_DIAL_SMS_LABEL, IDC_DIAL_SMS, IDC_DIAL_OWN_LABEL,
-                 IDC_DIAL_OWN},
-                enabled && settings_.gsm);
+    EnableItems(
+        {IDC_DIAL_MODULO_LABEL, IDC_DIAL_MODULO, IDC_DIAL_SMS_LABEL, IDC_DIAL_SMS, IDC_DIAL_OWN_LABEL, IDC_DIAL_OWN},
+        enabled && settings_.gsm);
     EnableWakeUp(enabled && (settings_.dialOutFlags & 0x02) != 0);
     if (enabled) controlsEnabled_ = true;
 }
@@ -368,8 +368,8 @@ bool DialOutDialog::ReadPage() {
     settings_.modulo = typed(IDC_DIAL_MODULO);
     settings_.own = typed(IDC_DIAL_OWN);
     const bool wakeUp = Item<win::Button>(IDC_DIAL_WAKE_ENABLE).IsChecked();
-    settings_.dialOutFlags = static_cast<std::uint8_t>(wakeUp ? settings_.dialOutFlags | 0x02
-                                                              : settings_.dialOutFlags & ~0x02);
+    settings_.dialOutFlags =
+        static_cast<std::uint8_t>(wakeUp ? settings_.dialOutFlags | 0x02 : settings_.dialOutFlags & ~0x02);
     if (!wakeUp) return true;
     const auto time = ReadWakeTime(Item(IDC_DIAL_WAKE_HOUR).Text(), Item(IDC_DIAL_WAKE_MINUTE).Text(),
                                    settings_.wakeHour, settings_.wakeMinute);
@@ -514,17 +514,17 @@ void AdvancedDialOutDialog::Show() {
     Apply(*this, IDC_ADV_THRESHOLD, v.threshold);
     Apply(*this, IDC_ADV_RINGS, v.rings);
     EnableItems({IDC_ADV_APN_GROUP, IDC_ADV_APN_LABEL, IDC_ADV_APN, IDC_ADV_APN_USER_LABEL, IDC_ADV_APN_USER,
-                   IDC_ADV_APN_PASSWORD_LABEL, IDC_ADV_APN_PASSWORD},
-           v.apn.enabled);
+                 IDC_ADV_APN_PASSWORD_LABEL, IDC_ADV_APN_PASSWORD},
+                v.apn.enabled);
     EnableItems({IDC_ADV_RETRY_GROUP}, v.retryGroup.enabled);
     EnableItems({IDC_ADV_MODE_GROUP}, v.modeGroup.enabled);
     EnableItems({IDC_ADV_WAIT_LABEL}, v.messageWaitLabel.enabled);
     EnableItems({IDC_ADV_THRESHOLD_LABEL}, v.thresholdLabel.enabled);
     EnableItems({IDC_ADV_MODEM_GROUP}, v.modemGroup.enabled);
     EnableItems({IDC_ADV_ANSWER_GROUP, IDC_ADV_RINGS_LABEL}, v.answerGroup.enabled);
-    EnableItems({IDC_ADV_ANSWER_START_LABEL, IDC_ADV_ANSWER_START, IDC_ADV_ANSWER_START_SPIN,
-                   IDC_ADV_ANSWER_END_LABEL, IDC_ADV_ANSWER_END, IDC_ADV_ANSWER_END_SPIN},
-           v.answerWindow.enabled);
+    EnableItems({IDC_ADV_ANSWER_START_LABEL, IDC_ADV_ANSWER_START, IDC_ADV_ANSWER_START_SPIN, IDC_ADV_ANSWER_END_LABEL,
+                 IDC_ADV_ANSWER_END, IDC_ADV_ANSWER_END_SPIN},
+                v.answerWindow.enabled);
     Item(IDC_ADV_ANSWER_START).SetText(v.answerStart);
     Item(IDC_ADV_ANSWER_END).SetText(v.answerEnd);
 }
@@ -557,7 +557,7 @@ void AdvancedAlarmDialog::Change(AlarmChange change, int value) {
 void AdvancedAlarmDialog::Show() {
     const AdvancedAlarmView v = ShowAdvancedAlarm(settings_, channel_);
     const std::pair<int, const ControlState*> buttons[] = {
-        {IDC_ALARM_DATA_CALL, &v.dataCall}, {IDC_ALARM_SMS, &v.sms},       {IDC_ALARM_MODULO, &v.modulo},
+        {IDC_ALARM_DATA_CALL, &v.dataCall}, {IDC_ALARM_SMS, &v.sms},          {IDC_ALARM_MODULO, &v.modulo},
         {IDC_ALARM_JUST, &v.justAlarm},     {IDC_ALARM_THIS, &v.thisChannel}, {IDC_ALARM_ALL, &v.allChannels},
         {IDC_ALARM_REPEAT, &v.repeat},
     };

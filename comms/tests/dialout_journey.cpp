@@ -24,8 +24,9 @@ sim::VskLoggerConfig Logger(std::string idText) {
     config.idText = std::move(idText);
     config.address = 42;
     config.logging = false;
-    config.notepad = {"QARV", "LOGGER", "", "CH 1\\Level\\SCALE\\1 m\\OFFSET\\0\\SPAN\\3\\ZERO\\0", "",
-                      "CH 2\\Pump\\HIGH\\Running\\LOW\\Stopped"};
+    config.notepad = {"QARV", "LOGGER",
+                      "",     "CH 1\\Level\\SCALE\\1 m\\OFFSET\\0\\SPAN\\3\\ZERO\\0",
+                      "",     "CH 2\\Pump\\HIGH\\Running\\LOW\\Stopped"};
     Bytes table(37);
     table[0] = 1;
     table[16] = 4 << 1 | 1;
@@ -49,8 +50,12 @@ sim::VskLoggerConfig Logger(std::string idText) {
     Bytes options(22);
     options[0] = 0x02;
     options[8] = 0x80;
-    config.memory = {{64, table},      {512, dialOut}, {656, options}, {768, numbers},
-                     {816, Text("07700900000", 48)}, {960, Text("internet", 80)}};
+    config.memory = {{64, table},
+                     {512, dialOut},
+                     {656, options},
+                     {768, numbers},
+                     {816, Text("07700900000", 48)},
+                     {960, Text("internet", 80)}};
     return config;
 }
 
@@ -121,8 +126,9 @@ TEST_F(DialOutEditor, VisitingEveryRowAndUpdatingChangesNoByte) {
     EXPECT_EQ(editor.Item(IDC_DIAL_WINDOW_START).Text(), "08");
     EXPECT_TRUE(editor.Item(IDC_DIAL_WAKE_ENABLE).IsChecked());
     const rig::Window list = editor.Item(IDC_DIAL_ALARM_LIST);
-    EXPECT_EQ(list.Rows(), (std::vector<std::vector<std::string>>{{"Level", "33.33m", "Disabled", "SMS+Data"},
-                                                                  {"Pump", "Running (Window)", "Stopped", "Data Call"}}));
+    EXPECT_EQ(list.Rows(),
+              (std::vector<std::vector<std::string>>{{"Level", "33.33m", "Disabled", "SMS+Data"},
+                                                     {"Pump", "Running (Window)", "Stopped", "Data Call"}}));
 
     list.SelectRow(0);
     WAIT_UNTIL(editor.Item(IDC_DIAL_HIGH).IsEnabled());

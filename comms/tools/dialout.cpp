@@ -281,7 +281,7 @@ std::uint8_t StepWrapping(std::uint8_t value, int delta, std::uint8_t largest) {
 }
 
 std::optional<std::pair<std::uint8_t, std::uint8_t>> ReadWakeTime(std::string_view hour, std::string_view minute,
-                                                                 std::uint8_t oldHour, std::uint8_t oldMinute) {
+                                                                  std::uint8_t oldHour, std::uint8_t oldMinute) {
     const auto firstDigits = [](std::string_view text, unsigned old) {
         unsigned number = 0;
         std::size_t digits = 0;
@@ -467,10 +467,9 @@ void WriteDialOut(Link& link, ToolHost& host, const DialOutSettings& s) {
             const AlarmChannel& channel = s.channels[static_cast<std::size_t>(c)];
             const std::uint8_t alarmFlags[] = {channel.alarmFlags};
             if (!WriteLoggerMemory(link, static_cast<std::uint16_t>(513 + c), alarmFlags)) return kTimeNotWritten;
-            const std::uint8_t raw[] = {static_cast<std::uint8_t>(channel.highRaw >> 8),
-                                        static_cast<std::uint8_t>(channel.highRaw & 0xFF),
-                                        static_cast<std::uint8_t>(channel.lowRaw >> 8),
-                                        static_cast<std::uint8_t>(channel.lowRaw & 0xFF)};
+            const std::uint8_t raw[] = {
+                static_cast<std::uint8_t>(channel.highRaw >> 8), static_cast<std::uint8_t>(channel.highRaw & 0xFF),
+                static_cast<std::uint8_t>(channel.lowRaw >> 8), static_cast<std::uint8_t>(channel.lowRaw & 0xFF)};
             if (!WriteLoggerMemory(link, static_cast<std::uint16_t>(528 + 4 * c), raw)) return kTimeNotWritten;
             if (s.gsm) {
                 const std::uint8_t dial[] = {channel.dialOptions};
@@ -821,7 +820,8 @@ void ChangeAdvancedAlarm(DialOutSettings& s, int channel, AlarmChange change, in
             if (value >= 0 && value <= 255) s.repeatCount = static_cast<std::uint8_t>(value);
             break;
         case AlarmChange::Interval:
-            if (value >= 0) s.repeatInterval = static_cast<std::uint8_t>((static_cast<std::uint32_t>(value) + 1) * RepeatStep(s));
+            if (value >= 0)
+                s.repeatInterval = static_cast<std::uint8_t>((static_cast<std::uint32_t>(value) + 1) * RepeatStep(s));
             break;
     }
 }

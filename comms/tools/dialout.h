@@ -38,7 +38,7 @@ inline constexpr std::uint32_t kWritten = 99;
 inline constexpr int kDialOutChannels = 8;
 
 // The longest text that each slot takes, in both directions.
-inline constexpr std::size_t kLongNumber = 16;  // Numbers 1 and 2, and the own number.
+inline constexpr std::size_t kLongNumber = 16;   // Numbers 1 and 2, and the own number.
 inline constexpr std::size_t kShortNumber = 15;  // Number 3, the modulo and the SMS data numbers.
 inline constexpr std::size_t kApnText = 31;      // The APN and its user name.
 inline constexpr std::size_t kApnPassword = 15;
@@ -79,11 +79,11 @@ struct DialOutSettings {
     std::uint8_t messageWait = 0;
     std::uint8_t errorThreshold = 0;
 
-    std::uint16_t version = 0;  // The three digits of the identity: C343 is 343.
-    bool gsm = false;           // Letter C.
-    bool dial = false;          // Letter N from 325, or L.
-    bool ambrit = false;        // Letter U.
-    bool repeats = false;       // Letter C from 335.
+    std::uint16_t version = 0;   // The three digits of the identity: C343 is 343.
+    bool gsm = false;            // Letter C.
+    bool dial = false;           // Letter N from 325, or L.
+    bool ambrit = false;         // Letter U.
+    bool repeats = false;        // Letter C from 335.
     std::uint8_t alarmMask = 0;  // The channels that can carry alarms.
     std::array<AlarmChannel, kDialOutChannels> channels{};
 
@@ -147,9 +147,9 @@ void StoreChannelAlarm(DialOutSettings& settings, ByteView notepad, int channel,
 
 // The wake-up time typed into the page: the first two digits of each field; none when it is no time of day.
 [[nodiscard]] std::optional<std::pair<std::uint8_t, std::uint8_t>> ReadWakeTime(std::string_view hour,
-                                                                               std::string_view minute,
-                                                                               std::uint8_t oldHour,
-                                                                               std::uint8_t oldMinute);
+                                                                                std::string_view minute,
+                                                                                std::uint8_t oldHour,
+                                                                                std::uint8_t oldMinute);
 
 void ReadDialOut(Link& link, ToolHost& host, const FeatureLookup& features, DialOutSettings& settings);
 void WriteDialOut(Link& link, ToolHost& host, const DialOutSettings& settings);

@@ -35,18 +35,12 @@ sim::VskLoggerConfig Ombrel(std::string idText) {
     config.idText = std::move(idText);
     config.address = 0x2A;
     config.logging = false;
-    config.notepad = {"QARV",
-                      "LOGGER",
-                      "",
-                      "CH 1\\Level\\SCALE\\1 m\\OFFSET\\0\\SPAN\\3\\ZERO\\0",
-                      "",
-                      "CH 2\\Pump\\HIGH\\Running\\LOW\\Stopped",
-                      "",
-                      "CH 3\\Shaft\\SCALE\\1 m",
-                      "",
-                      "CH 4\\Spare\\SCALE\\1 l/s\\OFFSET\\0\\SPAN\\1\\ZERO\\0",
-                      "",
-                      "CH 5\\Flow\\SCALE\\10 l/s\\OFFSET\\0\\SPAN\\3\\ZERO\\0"};
+    config.notepad = {"QARV", "LOGGER",
+                      "",     "CH 1\\Level\\SCALE\\1 m\\OFFSET\\0\\SPAN\\3\\ZERO\\0",
+                      "",     "CH 2\\Pump\\HIGH\\Running\\LOW\\Stopped",
+                      "",     "CH 3\\Shaft\\SCALE\\1 m",
+                      "",     "CH 4\\Spare\\SCALE\\1 l/s\\OFFSET\\0\\SPAN\\1\\ZERO\\0",
+                      "",     "CH 5\\Flow\\SCALE\\10 l/s\\OFFSET\\0\\SPAN\\3\\ZERO\\0"};
     Bytes table(37);
     table[0] = 1;
     table[16] = 4 << 1 | 1;
@@ -62,10 +56,10 @@ sim::VskLoggerConfig Ombrel(std::string idText) {
     table[35] = 8;  // 99, 100: the alarm window.
     table[36] = 18;
     Bytes dialOut(49);
-    dialOut[0] = 0x42;                                         // 512: wake-up, and a bit of its own.
-    dialOut[1] = 0x02, dialOut[2] = 0x0A, dialOut[4] = 0x02;   // 513-: alarm flags.
-    dialOut[5] = 0x01;                                         // Channel 4: low alarm.
-    dialOut[9] = 6, dialOut[10] = 18, dialOut[11] = 0xC3;      // 521-523.
+    dialOut[0] = 0x42;                                        // 512: wake-up, and a bit of its own.
+    dialOut[1] = 0x02, dialOut[2] = 0x0A, dialOut[4] = 0x02;  // 513-: alarm flags.
+    dialOut[5] = 0x01;                                        // Channel 4: low alarm.
+    dialOut[9] = 6, dialOut[10] = 18, dialOut[11] = 0xC3;     // 521-523.
     dialOut[12] = 7, dialOut[13] = 30, dialOut[14] = 0x41, dialOut[15] = 0x8A;
     dialOut[16] = 0x00, dialOut[17] = 100, dialOut[18] = 0x12, dialOut[19] = 7;  // 528: channel 0 high, low.
     dialOut[16 + 12] = 0x01, dialOut[16 + 13] = 0x02;                            // Channel 3 high.
@@ -85,8 +79,8 @@ sim::VskLoggerConfig Ombrel(std::string idText) {
     const Bytes user = Text("qarv", 32), password = Text("secret", 16);
     apn.insert(apn.end(), user.begin(), user.end());
     apn.insert(apn.end(), password.begin(), password.end());
-    config.memory = {{64, table}, {512, dialOut}, {656, options}, {702, {0xA5}}, {768, numbers},
-                     {816, gsm},  {960, apn},     {384, {0, 0, 0, 0, 0, 0, 0, 0, 0x55}}};
+    config.memory = {{64, table},    {512, dialOut}, {656, options}, {702, {0xA5}},
+                     {768, numbers}, {816, gsm},     {960, apn},     {384, {0, 0, 0, 0, 0, 0, 0, 0, 0x55}}};
     return config;
 }
 
@@ -164,7 +158,8 @@ TEST_F(DialOut, AnOmbrelIsReadWhole) {
                                             {"Spare", "Enabled", "Disabled", "Data Call"},
                                             {"Flow", "Disabled", "3333.33l/s", "Data Call"}};
     std::vector<AlarmRow> rows;
-    for (const int channel : settings.AlarmChannels()) rows.push_back(AlarmRowOf(settings, state.notepad, channel, words));
+    for (const int channel : settings.AlarmChannels())
+        rows.push_back(AlarmRowOf(settings, state.notepad, channel, words));
     EXPECT_EQ(rows, expected);
 }
 
@@ -280,12 +275,11 @@ TEST(AdvancedDialOut, SendDataDayKeepsOnlyWhatItsChoiceMeans) {
         int value;
         std::uint8_t result;
     } cases[] = {
-        {0xC3, SendDaily, 0, 0x40},    // Weekly on Wednesday, and a daily check for messages that stays.
-        {0x83, SendHourly, 0, 0x00},   // No day is left behind to read as a monthly one.
-        {0x1F, SendWeekly, 0, 0x81},   // Day 31 is no weekday: Monday.
-        {0x05, SendWeekly, 0, 0x85},
-        {0x85, SendMonthly, 0, 0x05},  // Shown as the 5th.
-        {0xC3, SendList, 6, 0xC7},     // Sunday, and the check for messages kept.
+        {0xC3, SendDaily, 0, 0x40},   // Weekly on Wednesday, and a daily check for messages that stays.
+        {0x83, SendHourly, 0, 0x00},  // No day is left behind to read as a monthly one.
+        {0x1F, SendWeekly, 0, 0x81},  // Day 31 is no weekday: Monday.
+        {0x05, SendWeekly, 0, 0x85}, {0x85, SendMonthly, 0, 0x05},  // Shown as the 5th.
+        {0xC3, SendList, 6, 0xC7},                                  // Sunday, and the check for messages kept.
         {0x5F, SendList, 0, 0x41},
     };
     for (const auto& one : cases) {
