@@ -62,6 +62,8 @@ void Apply(const win::Dialog& dialog, int id, const ListState& state) {
 DialOutDialog::DialOutDialog(ToolContext& context)
     : ToolDialog(IDD_DIALOUT, context.link.State(), context.dialogInFront), context_(context) {
     OnClick(IDC_DIAL_UPDATE, [this] { Update(); });
+    // Closed from its frame, or by Wirehand's end, it waits for a write as "Cancel" does.
+    On(WM_CLOSE, [this] { OnCancel(); });
     OnClick(IDC_DIAL_WAKE_ENABLE, [this] {
         EnableWakeUp(Item<win::Button>(IDC_DIAL_WAKE_ENABLE).IsChecked());
         AllowUpdate();
