@@ -1,4 +1,6 @@
 // The dial-out and alarms editor through the real comms handler, against a simulated logger on a COM port.
+#include <chrono>
+
 #include "common/suite/command_message.h"
 #include "comms/res/dialout_ids.h"
 #include "comms/res/tools_ids.h"
@@ -10,6 +12,7 @@ namespace qarv::comms {
 namespace {
 
 using Line = sim::ServedLine<rig::Cable>;
+using namespace std::chrono_literals;
 
 Bytes Text(std::string_view text, std::size_t size) {
     Bytes bytes(text.begin(), text.end());
@@ -185,6 +188,34 @@ TEST_F(DialOutEditor, SendingDataDailyLeavesOnlyTheDailyCheckForMessages) {
     EXPECT_EQ(logger.Memory(523), 0x40);
     EXPECT_EQ(logger.Memory(656), 0x01);
     EXPECT_EQ(logger.Memory(528 + 1), 100);  // The threshold as it was.
+    CloseMenu();
+}
+
+// Cancel while the settings are being written: the write is finished first, and then the editor closes.
+TEST_F(DialOutEditor, CancelDuringAWriteLetsItFinish) {
+    sim::VskLogger logger(Logger("C371"));
+    const Line line(*cable_, logger);
+    const rig::Window editor = OpenEditor("Ombrel Setup");
+    WAIT_UNTIL(editor.Item(IDC_DIAL_NUMBER1).IsEnabled());
+    editor.Item(IDC_DIAL_NUMBER2).Type("01632960999");
+    const rig::Window list = editor.Item(IDC_DIAL_ALARM_LIST);
+    list.SelectRow(0);
+    WAIT_UNTIL(editor.Item(IDC_DIAL_ALARM_ADVANCED).IsEnabled());
+    editor.Click(IDC_DIAL_ALARM_ADVANCED);
+    const rig::Window alarm = rig::WaitForWindow("Advanced Channel Alarm Settings");
+    alarm.Click(IDC_ALARM_ALL);
+    alarm.Click(IDOK);
+    alarm.WaitUntilGone();
+
+    logger.Spoil(logger.RepliesSent() + 2, {sim::Fault::Delay, 1500ms});
+    editor.Click(IDC_DIAL_UPDATE);
+    WAIT_UNTIL(editor.Item(IDC_DIAL_STATUS).Text() == "Updating dial-out details in the logger");
+    EXPECT_FALSE(editor.Item(IDC_DIAL_UPDATE).IsEnabled());
+    editor.Item(IDCANCEL).ClickWithoutWaiting();
+    editor.WaitUntilGone();
+    EXPECT_EQ(logger.Memory(784), '0');
+    EXPECT_EQ(logger.Memory(784 + 10), '9');
+    EXPECT_EQ(logger.Memory(656), 0x03);  // The last block of all.
     CloseMenu();
 }
 
