@@ -248,6 +248,19 @@ TEST_F(DialOut, AFailedReadOrWriteSaysWhich) {
         EXPECT_EQ(host.codes, one.codes);
         link.CloseComPort();
     }
+
+    // A logger that stops answering during the write: the numbers are reported unwritten, and nothing more is sent.
+    sim::VskLogger logger(Ombrel("C371"));
+    Read(logger, port);
+    logger.Spoil(logger.RepliesSent() + 1, {sim::Fault::Drop}, true);
+    host.codes.clear();
+    WriteDialOut(link, host, settings);
+    EXPECT_EQ(host.codes, (std::vector<std::uint32_t>{20, 21}));
+    for (const Bytes& command : logger.Commands()) {
+        if (command.size() >= 3 && command[0] == 'M') {
+            EXPECT_EQ(command[1] << 8 | command[2], 768);
+        }
+    }
 }
 
 TEST(DialOutPage, ArrowsWrapAndTheWakeTimeIsChecked) {
