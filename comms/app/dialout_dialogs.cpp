@@ -18,6 +18,24 @@ constexpr DWORD kPumpSlice = 10;
 constexpr int kLastHour = 23;
 constexpr int kLastMinute = 59;
 
+DialOutListWords ListWords() {
+    DialOutListWords words;
+    const auto load = [](auto& texts, int first) {
+        for (std::size_t i = 0; i < texts.size(); ++i) texts[i] = win::LoadText(first + static_cast<int>(i));
+    };
+    load(words.hourly, IDS_DIAL_HOURLY_FIRST);
+    load(words.weekdays, IDS_DIAL_WEEKDAY_FIRST);
+    load(words.thresholds, IDS_DIAL_THRESHOLD_FIRST);
+    std::array<std::string*, 4> endings{&words.first, &words.second, &words.third, &words.other};
+    for (std::size_t i = 0; i < endings.size(); ++i)
+        *endings[i] = win::LoadText(IDS_DIAL_DAY_ENDING_FIRST + static_cast<int>(i));
+    words.disabled = win::LoadText(IDS_DIAL_DISABLED);
+    words.seconds = win::LoadText(IDS_DIAL_SECONDS);
+    words.noRepeats = win::LoadText(IDS_DIAL_NO_REPEATS);
+    words.unlimited = win::LoadText(IDS_DIAL_UNLIMITED);
+    return words;
+}
+
 std::vector<std::string> ChoiceEntries(const DialOutWords& words) {
     return {words.disabled, words.enabled, words.window};
 }
@@ -477,7 +495,7 @@ void AdvancedDialOutDialog::Change(DialOutChange change, int value) {
 }
 
 void AdvancedDialOutDialog::Show() {
-    const AdvancedDialOutView v = ShowAdvancedDialOut(settings_);
+    const AdvancedDialOutView v = ShowAdvancedDialOut(settings_, ListWords());
     const std::pair<int, const ControlState*> buttons[] = {
         {IDC_ADV_CHECK_HOURLY, &v.checkHourly},
         {IDC_ADV_CHECK_DAILY, &v.checkDaily},
@@ -557,7 +575,7 @@ void AdvancedAlarmDialog::Change(AlarmChange change, int value) {
 }
 
 void AdvancedAlarmDialog::Show() {
-    const AdvancedAlarmView v = ShowAdvancedAlarm(settings_, channel_);
+    const AdvancedAlarmView v = ShowAdvancedAlarm(settings_, channel_, ListWords());
     const std::pair<int, const ControlState*> buttons[] = {
         {IDC_ALARM_DATA_CALL, &v.dataCall}, {IDC_ALARM_SMS, &v.sms},          {IDC_ALARM_MODULO, &v.modulo},
         {IDC_ALARM_JUST, &v.justAlarm},     {IDC_ALARM_THIS, &v.thisChannel}, {IDC_ALARM_ALL, &v.allChannels},

@@ -153,3 +153,13 @@
 #define IDS_DIAL_SELECTED_GROUP 7328
 #define IDS_DIAL_BAD_TIME 7329
 #define IDS_DIAL_BAD_TIME_CAPTION 7330
+
+// The lists of the advanced dialogs: eight schedules, seven weekdays, four endings of a day of the month, eight
+// error thresholds, each in its list's order.
+#define IDS_DIAL_HOURLY_FIRST 7340
+#define IDS_DIAL_WEEKDAY_FIRST 7350
+#define IDS_DIAL_DAY_ENDING_FIRST 7360
+#define IDS_DIAL_SECONDS 7365
+#define IDS_DIAL_NO_REPEATS 7366
+#define IDS_DIAL_UNLIMITED 7367
+#define IDS_DIAL_THRESHOLD_FIRST 7370

@@ -484,29 +484,31 @@ void WriteDialOut(Link& link, ToolHost& host, const DialOutSettings& s) {
 
 // The advanced dialogs' lists.
 
-std::vector<std::string> HourlyEntries() {
-    return {"Off", "Every Hour", "2 Hourly", "3 Hourly", "4 Hourly", "6 Hourly", "8 Hourly", "12 Hourly"};
+std::vector<std::string> HourlyEntries(const DialOutListWords& words) {
+    return {words.hourly.begin(), words.hourly.end()};
 }
 
-std::vector<std::string> WeekdayEntries() {
-    return {"Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday", "Sunday"};
+std::vector<std::string> WeekdayEntries(const DialOutListWords& words) {
+    return {words.weekdays.begin(), words.weekdays.end()};
 }
 
-std::vector<std::string> MonthDayEntries() {
+std::vector<std::string> MonthDayEntries(const DialOutListWords& words) {
     std::vector<std::string> days;
     for (int day = 1; day <= 31; ++day) {
-        const char* suffix = "th";
-        if (day == 1 || day == 21 || day == 31) suffix = "st";
-        if (day == 2 || day == 22) suffix = "nd";
-        if (day == 3 || day == 23) suffix = "rd";
-        days.push_back(fmt::format("{}{}", day, suffix));
+        const std::string* suffix = &words.other;
+        if (day == 1 || day == 21 || day == 31) suffix = &words.first;
+        if (day == 2 || day == 22) suffix = &words.second;
+        if (day == 3 || day == 23) suffix = &words.third;
+        days.push_back(fmt::format("{}{}", day, *suffix));
     }
     return days;
 }
 
-std::vector<std::string> MessageWaitEntries() {
-    std::vector<std::string> entries{"Disabled", "10 secs", "20 secs"};
-    for (int seconds = 30; seconds <= 600; seconds += 30) entries.push_back(fmt::format("{} secs", seconds));
+std::vector<std::string> MessageWaitEntries(const DialOutListWords& words) {
+    std::vector<std::string> entries{words.disabled};
+    for (const int seconds : {10, 20}) entries.push_back(fmt::format("{} {}", seconds, words.seconds));
+    for (int seconds = 30; seconds <= 600; seconds += 30)
+        entries.push_back(fmt::format("{} {}", seconds, words.seconds));
     return entries;
 }
 
@@ -524,45 +526,31 @@ std::uint8_t MessageWaitOf(int index) {
 }
 
 namespace {
-struct ThresholdEntry {
-    std::uint8_t value;
-    const char* text;
-};
-constexpr ThresholdEntry kThresholds[] = {
-    {15, "NO Errors"},
-    {14, "Only Battery Fail Errors"},
-    {13, "All Battery Errors"},
-    {12, "All Battery + Operational"},
-    {10, "Batt, Operation + Firmware"},
-    {8, "Batt, Oper, Firmware + GPRS"},
-    {4, "Batt, Oper, Fware, GPRS + SMS"},
-    {0, "ALL Errors"},
-};
+// The upper four bits of the error threshold, in the order of the list's entries.
+constexpr std::array<std::uint8_t, 8> kThresholds{15, 14, 13, 12, 10, 8, 4, 0};
 }  // namespace
 
-std::vector<std::string> ThresholdEntries() {
-    std::vector<std::string> entries;
-    for (const ThresholdEntry& entry : kThresholds) entries.emplace_back(entry.text);
-    return entries;
+std::vector<std::string> ThresholdEntries(const DialOutListWords& words) {
+    return {words.thresholds.begin(), words.thresholds.end()};
 }
 
 std::optional<int> ThresholdIndex(std::uint8_t errorThreshold) {
     for (int i = 0; i < static_cast<int>(std::size(kThresholds)); ++i) {
-        if (kThresholds[i].value == errorThreshold >> 4) return i;
+        if (kThresholds[i] == errorThreshold >> 4) return i;
     }
     return std::nullopt;
 }
 
-std::vector<std::string> RingsEntries() {
-    std::vector<std::string> entries{"Disabled"};
+std::vector<std::string> RingsEntries(const DialOutListWords& words) {
+    std::vector<std::string> entries{words.disabled};
     for (int rings = 1; rings <= 50; ++rings) entries.push_back(fmt::format("{:02}", rings));
     return entries;
 }
 
-std::vector<std::string> RepeatCountEntries() {
-    std::vector<std::string> entries{"No Repeats"};
+std::vector<std::string> RepeatCountEntries(const DialOutListWords& words) {
+    std::vector<std::string> entries{words.noRepeats};
     for (int count = 1; count <= 254; ++count) entries.push_back(fmt::format("{}", count));
-    entries.emplace_back("Unlimited");
+    entries.push_back(words.unlimited);
     return entries;
 }
 
@@ -580,7 +568,7 @@ std::vector<std::string> RepeatIntervalEntries(std::uint32_t step) {
 
 // "Advanced Dial-Out Settings".
 
-AdvancedDialOutView ShowAdvancedDialOut(DialOutSettings& s) {
+AdvancedDialOutView ShowAdvancedDialOut(DialOutSettings& s, const DialOutListWords& words) {
     AdvancedDialOutView v;
     const bool hourly = s.Cnl() && s.version >= kFirstHourlyVersion;
     const bool daily = s.Cnl() && s.version >= kFirstDailyVersion;
@@ -595,7 +583,7 @@ AdvancedDialOutView ShowAdvancedDialOut(DialOutSettings& s) {
     // Check for messages.
     if (hourly && (s.dialSchedule & 0x07) != 0) {
         v.checkHourly.checked = true;
-        v.checkList = ListOf(HourlyEntries(), s.dialSchedule & 0x07);
+        v.checkList = ListOf(HourlyEntries(words), s.dialSchedule & 0x07);
         v.checkSyncMidnight = {true, !Has(s.dialSchedule, 3)};
         v.checkSyncDialOut = {true, Has(s.dialSchedule, 3)};
     } else {
@@ -609,13 +597,13 @@ AdvancedDialOutView ShowAdvancedDialOut(DialOutSettings& s) {
     v.sendHourly.enabled = hourly;
     if (HourlySendData(s)) {
         v.sendHourly.checked = true;
-        v.sendList = ListOf(HourlyEntries(), s.dialSchedule >> 4 & 7);
+        v.sendList = ListOf(HourlyEntries(words), s.dialSchedule >> 4 & 7);
         v.sendSyncMidnight = {true, !Has(s.dialSchedule, 7)};
         v.sendSyncDialOut = {true, Has(s.dialSchedule, 7)};
     } else if ((s.sendDataDay & (kDayBits | kWeekly)) != 0) {
         const bool weekly = (s.sendDataDay & kWeekly) != 0;
         (weekly ? v.sendWeekly : v.sendMonthly).checked = true;
-        v.sendList = ListOf(weekly ? WeekdayEntries() : MonthDayEntries(), (s.sendDataDay & kDayBits) - 1);
+        v.sendList = ListOf(weekly ? WeekdayEntries(words) : MonthDayEntries(words), (s.sendDataDay & kDayBits) - 1);
     } else {
         v.sendDaily.checked = true;
     }
@@ -639,9 +627,9 @@ AdvancedDialOutView ShowAdvancedDialOut(DialOutSettings& s) {
         v.syncClock = {sms, Has(g, 2)};
         v.messageWaitLabel.enabled = sms;
         v.thresholdLabel.enabled = sms;
-        v.messageWait = ListOf(MessageWaitEntries(), MessageWaitIndex(s.messageWait));
+        v.messageWait = ListOf(MessageWaitEntries(words), MessageWaitIndex(s.messageWait));
         v.messageWait.enabled = sms;
-        v.threshold = ListOf(ThresholdEntries(), ThresholdIndex(s.errorThreshold));
+        v.threshold = ListOf(ThresholdEntries(words), ThresholdIndex(s.errorThreshold));
         v.threshold.enabled = sms;
     } else {
         v.dataCallWakeUp.checked = true;
@@ -670,7 +658,7 @@ AdvancedDialOutView ShowAdvancedDialOut(DialOutSettings& s) {
     // Auto-answer.
     if (s.ambrit) {
         v.answerGroup.enabled = v.ringsLabel.enabled = true;
-        v.rings = ListOf(RingsEntries(), s.dialSchedule <= 50 ? std::optional<int>(s.dialSchedule) : std::nullopt);
+        v.rings = ListOf(RingsEntries(words), s.dialSchedule <= 50 ? std::optional<int>(s.dialSchedule) : std::nullopt);
         if (s.dialSchedule != 0) {
             v.answerWindow.enabled = true;
             v.answerStart = HourField(s.answerWindowStart);
@@ -701,7 +689,7 @@ void ChangeAdvancedDialOut(DialOutSettings& s, DialOutChange change, int value) 
         case MessageWait: s.messageWait = MessageWaitOf(value); break;
         case Threshold:
             if (value >= 0 && value < static_cast<int>(std::size(kThresholds))) {
-                setBits(s.errorThreshold, 0xF0, static_cast<std::uint8_t>(kThresholds[value].value << 4));
+                setBits(s.errorThreshold, 0xF0, static_cast<std::uint8_t>(kThresholds[value] << 4));
             }
             break;
         case CheckDaily:
@@ -768,7 +756,7 @@ void ChangeAdvancedDialOut(DialOutSettings& s, DialOutChange change, int value) 
 
 // "Advanced Channel Alarm Settings".
 
-AdvancedAlarmView ShowAdvancedAlarm(DialOutSettings& s, int channel) {
+AdvancedAlarmView ShowAdvancedAlarm(DialOutSettings& s, int channel, const DialOutListWords& words) {
     AdvancedAlarmView v;
     if (channel < 0 || channel >= kDialOutChannels) return v;
     const std::uint8_t d = s.channels[static_cast<std::size_t>(channel)].dialOptions;
@@ -791,7 +779,7 @@ AdvancedAlarmView ShowAdvancedAlarm(DialOutSettings& s, int channel) {
     if (v.repeat.enabled && Has(d, 2) && s.repeats) {
         v.repeat.checked = true;
         v.countLabel.enabled = true;
-        v.count = ListOf(RepeatCountEntries(), s.repeatCount);
+        v.count = ListOf(RepeatCountEntries(words), s.repeatCount);
         if (s.repeatCount != 0) {
             const std::uint32_t step = RepeatStep(s);
             const std::optional<int> entry = RepeatIntervalIndex(s.repeatInterval, step);

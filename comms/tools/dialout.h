@@ -184,8 +184,27 @@ struct AdvancedDialOutView {
     std::string answerStart, answerEnd;
 };
 
+// The texts of the advanced dialogs' lists; the dialogs take them from the string table.
+struct DialOutListWords {
+    std::array<std::string, 8> hourly{"Off",      "Every Hour", "2 Hourly", "3 Hourly",
+                                      "4 Hourly", "6 Hourly",   "8 Hourly", "12 Hourly"};
+    std::array<std::string, 7> weekdays{"Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday", "Sunday"};
+    // After the day of the month: 1, 21, 31; 2, 22; 3, 23; the others.
+    std::string first = "st", second = "nd", third = "rd", other = "th";
+    std::string disabled = "Disabled", seconds = "secs", noRepeats = "No Repeats", unlimited = "Unlimited";
+    // The error thresholds, from no errors sent to all of them.
+    std::array<std::string, 8> thresholds{"NO Errors",
+                                          "Only Battery Fail Errors",
+                                          "All Battery Errors",
+                                          "All Battery + Operational",
+                                          "Batt, Operation + Firmware",
+                                          "Batt, Oper, Firmware + GPRS",
+                                          "Batt, Oper, Fware, GPRS + SMS",
+                                          "ALL Errors"};
+};
+
 // Draws the dialog from the settings; finding the repeat entry may round the settings' repeat interval.
-[[nodiscard]] AdvancedDialOutView ShowAdvancedDialOut(DialOutSettings& settings);
+[[nodiscard]] AdvancedDialOutView ShowAdvancedDialOut(DialOutSettings& settings, const DialOutListWords& words = {});
 
 enum class DialOutChange {
     DataCallWakeUp,
@@ -232,22 +251,23 @@ struct AdvancedAlarmView {
     ControlState dataCall, sms, modulo, justAlarm, thisChannel, allChannels, repeat, countLabel, intervalLabel;
     ListState count, interval;
 };
-[[nodiscard]] AdvancedAlarmView ShowAdvancedAlarm(DialOutSettings& settings, int channel);
+[[nodiscard]] AdvancedAlarmView ShowAdvancedAlarm(DialOutSettings& settings, int channel,
+                                                  const DialOutListWords& words = {});
 
 enum class AlarmChange { DataCall, Sms, JustAlarm, ThisChannel, AllChannels, Repeat, Modulo, Count, Interval };
 void ChangeAdvancedAlarm(DialOutSettings& settings, int channel, AlarmChange change, int value);
 
 // The lists of the advanced dialogs, each with the entry for a value.
-[[nodiscard]] std::vector<std::string> HourlyEntries();
-[[nodiscard]] std::vector<std::string> WeekdayEntries();
-[[nodiscard]] std::vector<std::string> MonthDayEntries();
-[[nodiscard]] std::vector<std::string> MessageWaitEntries();
+[[nodiscard]] std::vector<std::string> HourlyEntries(const DialOutListWords& words);
+[[nodiscard]] std::vector<std::string> WeekdayEntries(const DialOutListWords& words);
+[[nodiscard]] std::vector<std::string> MonthDayEntries(const DialOutListWords& words);
+[[nodiscard]] std::vector<std::string> MessageWaitEntries(const DialOutListWords& words);
 [[nodiscard]] int MessageWaitIndex(std::uint8_t wait);
 [[nodiscard]] std::uint8_t MessageWaitOf(int index);
-[[nodiscard]] std::vector<std::string> ThresholdEntries();
+[[nodiscard]] std::vector<std::string> ThresholdEntries(const DialOutListWords& words);
 [[nodiscard]] std::optional<int> ThresholdIndex(std::uint8_t errorThreshold);
-[[nodiscard]] std::vector<std::string> RingsEntries();
-[[nodiscard]] std::vector<std::string> RepeatCountEntries();
+[[nodiscard]] std::vector<std::string> RingsEntries(const DialOutListWords& words);
+[[nodiscard]] std::vector<std::string> RepeatCountEntries(const DialOutListWords& words);
 // The entries step, 2 step ... up to 255, with step the logging interval in minutes (at least 1).
 [[nodiscard]] std::uint32_t RepeatStep(const DialOutSettings& settings);
 [[nodiscard]] std::vector<std::string> RepeatIntervalEntries(std::uint32_t step);

@@ -381,8 +381,8 @@ TEST(AdvancedDialOut, GroupsFollowTheKindOfLogger) {
 }
 
 TEST(AdvancedDialOut, ListsOfWaitAndThreshold) {
-    EXPECT_EQ(MessageWaitEntries().size(), 23U);
-    EXPECT_EQ(MessageWaitEntries().at(4), "60 secs");
+    EXPECT_EQ(MessageWaitEntries({}).size(), 23U);
+    EXPECT_EQ(MessageWaitEntries({}).at(4), "60 secs");
     EXPECT_EQ(MessageWaitOf(4), 6);
     EXPECT_EQ(MessageWaitIndex(5), 4);
     EXPECT_EQ(MessageWaitIndex(200), 22);
@@ -393,8 +393,8 @@ TEST(AdvancedDialOut, ListsOfWaitAndThreshold) {
     ChangeAdvancedDialOut(settings, DialOutChange::Threshold, 4);  // "Batt, Operation + Firmware".
     EXPECT_EQ(settings.errorThreshold, 0xAF);
     EXPECT_EQ(ThresholdIndex(0x90), std::nullopt);
-    EXPECT_EQ(MonthDayEntries().at(21), "22nd");
-    EXPECT_EQ(MonthDayEntries().at(10), "11th");
+    EXPECT_EQ(MonthDayEntries({}).at(21), "22nd");
+    EXPECT_EQ(MonthDayEntries({}).at(10), "11th");
 }
 
 TEST(AdvancedAlarm, RepeatsNeedDataAndAnInterval) {
