@@ -37,6 +37,7 @@ constexpr std::uint16_t kAlarmWindow = 99;
 
 constexpr std::uint8_t kWakeUp = 0x02;
 constexpr std::uint8_t kWeekly = 0x80;
+constexpr int kSunday = 7;  // Weekdays count from 1 for Monday.
 constexpr std::uint8_t kCheckDaily = 0x40;
 constexpr std::uint8_t kDayBits = 0x3F;
 constexpr std::uint8_t kSmsWakeUp = 0x10;
@@ -603,7 +604,10 @@ AdvancedDialOutView ShowAdvancedDialOut(DialOutSettings& s, const DialOutListWor
     } else if ((s.sendDataDay & (kDayBits | kWeekly)) != 0) {
         const bool weekly = (s.sendDataDay & kWeekly) != 0;
         (weekly ? v.sendWeekly : v.sendMonthly).checked = true;
-        v.sendList = ListOf(weekly ? WeekdayEntries(words) : MonthDayEntries(words), (s.sendDataDay & kDayBits) - 1);
+        int day = s.sendDataDay & kDayBits;
+        // Other programs of the suite store Sunday as weekday 0.
+        if (weekly && day == 0) day = kSunday;
+        v.sendList = ListOf(weekly ? WeekdayEntries(words) : MonthDayEntries(words), day - 1);
     } else {
         v.sendDaily.checked = true;
     }

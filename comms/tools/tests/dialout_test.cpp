@@ -321,6 +321,17 @@ TEST(AdvancedDialOut, ShowsTheScheduleAsStored) {
     EXPECT_EQ(view.sendList.entries.at(*view.sendList.selection), "Wednesday");
     EXPECT_FALSE(view.sendSyncMidnight.enabled);
 
+    // Sunday as this editor stores it, and as weekday 0.
+    c343.dialSchedule = 0;
+    for (const std::uint8_t sunday : {0x87, 0x80}) {
+        c343.sendDataDay = sunday;
+        view = ShowAdvancedDialOut(c343);
+        EXPECT_TRUE(view.sendWeekly.checked) << int{sunday};
+        ASSERT_TRUE(view.sendList.selection) << int{sunday};
+        EXPECT_EQ(view.sendList.entries.at(*view.sendList.selection), "Sunday") << int{sunday};
+        EXPECT_EQ(c343.sendDataDay, sunday);  // Shown, not changed.
+    }
+
     c343.sendDataDay = 0x1F;
     c343.dialSchedule = 0;
     view = ShowAdvancedDialOut(c343);
