@@ -141,7 +141,9 @@ std::string OmbrelGsm::AnswerTo(const std::string& command) {
         if (config_.noServiceCentre) return error("+CMS", 330);
         return Answered(command, "+CSCA: " + config_.serviceCentre, true);
     }
-    if (command == "AT+CCED=0,3") return Answered(command, "+CCED: " + config_.cells, true);
+    if (command == "AT+CCED=0,3" && (!config_.cellScans || cellsAsked_++ < *config_.cellScans)) {
+        return Answered(command, "+CCED: " + config_.cells, true);
+    }
     return Answered(command, "ERROR", false);
 }
 

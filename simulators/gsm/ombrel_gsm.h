@@ -23,6 +23,7 @@ struct GsmModemConfig {
     int unregisteredAnswers = 0;    // "+CREG: 0,2" to so many "AT+CREG?" first.
     bool roaming = false;           // Then ",5" in place of ",1".
     bool badReserveRecord = false;  // A message reserve record with two numbers.
+    std::optional<int> cellScans;   // After so many answers to "AT+CCED=0,3", "ERROR".
     std::string imsi = "234150123456789";
     std::string imei = "351234567890123";
     std::string productSerial = "81234567";
@@ -73,6 +74,7 @@ private:
     unsigned sendingBaud_ = 0;
     int imsiAsked_ = 0;
     int registrationAsked_ = 0;
+    int cellsAsked_ = 0;
     std::vector<std::string> commands_;
 };
 
