@@ -99,5 +99,93 @@ TEST_F(Gsm, DiagnosticsReportTheLoggerAndFollowAFailedSms) {
     CloseMenu();
 }
 
+class Monitor : public Gsm {
+protected:
+    rig::Window OpenMonitor() {
+        suite::BroadcastCommand(Command::SerialMonitor, suite::PackWindow(listener_));
+        return rig::WaitForWindow("QARV Lite Monitor");
+    }
+
+    static void TypeInto(const rig::Window& monitor, std::string_view text) {
+        for (const char c : text) PostMessageA(monitor, WM_CHAR, static_cast<WPARAM>(c), 0);
+    }
+
+    static std::string Sent(const sim::Device& device) {
+        std::string sent;
+        for (const Bytes& run : device.Received()) sent += AsText(run);
+        return sent;
+    }
+};
+
+TEST_F(Monitor, ShowsWhatArrivesAndTheModemInformationRunsAgainAfterCancel) {
+    rig::PutFile(rig::SuitePath("ServiceProviders.lst"), std::string("23415;x;x;x;x;Vodafone UK\r\n"));
+    sim::VskLogger logger(Ombrel({}));
+    const Line line(*cable_, logger);
+    const rig::Window monitor = OpenMonitor();
+    EXPECT_EQ(monitor.Item(IDC_MONITOR_PORT_NAME).Text(), "COM3");
+    EXPECT_EQ(monitor.Item(IDC_MONITOR_BAUD_LABEL).Text(), "Baud Rate = 1200");
+    EXPECT_TRUE(monitor.Item(IDC_MONITOR_RTS).IsChecked());
+
+    // What the user types goes to the logger, and its answer is shown.
+    monitor.Press(VK_RETURN);
+    TypeInto(monitor, "C");
+    WAIT_UNTIL(Shows(monitor, IDC_MONITOR_DISPLAY, "C371"));
+    monitor.Press(VK_F5);
+    WAIT_UNTIL(monitor.Item(IDC_MONITOR_BAUD_LABEL).Text() == "Baud Rate = 9600");
+    monitor.Press(VK_F2);
+    WAIT_UNTIL(monitor.Item(IDC_MONITOR_BAUD_LABEL).Text() == "Baud Rate = 1200");
+    monitor.Screenshot("gsm-monitor");
+
+    const auto scanned = [&] {
+        const std::string shown = monitor.Item(IDC_MONITOR_DISPLAY).Text();
+        return shown.find("Scanning") != std::string::npos;
+    };
+    monitor.Click(IDC_MONITOR_MODEM_INFO);
+    EXPECT_EQ(monitor.Item(IDC_MONITOR_EXIT).Text(), "Cancel (Enter)");
+    EXPECT_FALSE(monitor.Item(IDC_MONITOR_HEX).IsEnabled());
+    WAIT_UNTIL(scanned());
+    const std::string shown = monitor.Item(IDC_MONITOR_DISPLAY).Text();
+    EXPECT_NE(shown.find("Modem S/N (IMEI):\t351234 56 789012 3\r\n"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("SIM ref. (IMSI):\t23415 0123456789  <Vodafone UK>\r\n"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("\r\nBase Stations:\tMain\tN1\tN2\r\nNetworks:  \tVodafone UK\tVodafone UK\t\r\n"),
+              std::string::npos)
+        << shown;
+    monitor.Screenshot("gsm-monitor-modem-info");
+
+    monitor.Click(IDC_MONITOR_EXIT);  // Cancels the run.
+    WAIT_UNTIL(monitor.Item(IDC_MONITOR_EXIT).Text() == "Exit (F9)" &&
+               monitor.Item(IDC_MONITOR_MODEM_INFO).IsEnabled());
+    EXPECT_EQ(monitor.Item(IDC_MONITOR_BAUD_LABEL).Text(), "Baud Rate = 1200");
+
+    monitor.Press(VK_F1);  // Without Shift: nothing.
+    monitor.Click(IDC_MONITOR_MODEM_INFO);
+    WAIT_UNTIL(monitor.Item(IDC_MONITOR_DISPLAY).Text() == "Waking Ombrel Modem...\r\n");
+    WAIT_UNTIL(scanned());
+    monitor.Press(VK_RETURN);  // Enter cancels a run too.
+    WAIT_UNTIL(monitor.Item(IDC_MONITOR_EXIT).Text() == "Exit (F9)" &&
+               monitor.Item(IDC_MONITOR_MODEM_INFO).IsEnabled());
+
+    monitor.Press(VK_F9);
+    monitor.WaitUntilGone();
+    // The reader tells the logger to sleep as it lets go of the port.
+    WAIT_UNTIL(Sent(logger).ends_with("\r\rQ\r"));
+}
+
+TEST_F(Monitor, ALoggerWithoutBatteryGivesNoModemAndTheMonitorKeepsItsRate) {
+    sim::GsmModemConfig modem;
+    modem.battery = false;
+    sim::VskLogger logger(Ombrel(modem));
+    const Line line(*cable_, logger);
+    const rig::Window monitor = OpenMonitor();
+    monitor.Press(VK_F3);
+    WAIT_UNTIL(monitor.Item(IDC_MONITOR_BAUD_LABEL).Text() == "Baud Rate = 2400");
+    monitor.Click(IDC_MONITOR_MODEM_INFO);
+    WAIT_UNTIL(monitor.Item(IDC_MONITOR_DISPLAY).Text() == "Waking Ombrel Modem...\r\n*** No Battery ***\r\n");
+    WAIT_UNTIL(monitor.Item(IDC_MONITOR_EXIT).Text() == "Exit (F9)");
+    EXPECT_EQ(monitor.Item(IDC_MONITOR_BAUD_LABEL).Text(), "Baud Rate = 2400");
+    monitor.Click(IDC_MONITOR_EXIT);
+    monitor.WaitUntilGone();
+}
+
 }  // namespace
 }  // namespace qarv::comms

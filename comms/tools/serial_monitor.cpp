@@ -198,8 +198,8 @@ void RunMonitorReader(Link& link, SerialPorts& ports, MonitorControl& control, M
             }
             link.Pause(kPausePoll);
         }
-        if (control.stopReader) break;
         if (control.pauseAck) {
+            // Taken back, also to tell the logger to sleep when the monitor closes.
             control.pauseAck = false;
             ReopenForReading(link, ports, control, host, open);
             if (!open) break;
@@ -207,6 +207,7 @@ void RunMonitorReader(Link& link, SerialPorts& ports, MonitorControl& control, M
             port = control.port;
             rts = control.rtsOn;
         }
+        if (control.stopReader) break;
         if (const std::string typed = display.TakeTyped(); !typed.empty()) (void)link.PortWrite(typed);
         const Milliseconds slice = control.hexDisplay ? kHexSlice : kTextSlice;
         const Bytes received = link.PortReadTimed(kLongestRead, slice, slice);
