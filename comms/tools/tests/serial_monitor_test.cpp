@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <regex>
+#include <thread>
 
 #include "comms/tests/link_fixture.h"
 #include "comms/tools/modem_info.h"
@@ -94,7 +95,7 @@ private:
     qarv::test::FakeClock inner_;
 };
 
-class ModemInfo : public testing::Test, private ModemInfoHost {
+class ModemInfo : public testing::Test, protected ModemInfoHost {
 protected:
     // The run, with the monitor's reader already paused; it is cancelled once the cells have been scanned twice.
     std::string RunOn(sim::GsmModemConfig modem, std::optional<std::string> providers = std::nullopt) {
@@ -197,6 +198,50 @@ TEST_F(ModemInfo, BusyLateAndRoamingAnswersAreWaitedFor) {
     EXPECT_NE(shown.find("Service Centre:\tUNDEFINED\r\nMessage Reserve:\t*** INVALID ***\r\n"), std::string::npos)
         << shown;
     EXPECT_NE(shown.find("\r\nNetworks:  \t\t\t\r\n"), std::string::npos) << shown;  // No list: no names.
+}
+
+class MonitorReader : public ModemInfo {
+protected:
+    // The reader on its own thread; the test plays the window.
+    void Start() {
+        control.port = 3;
+        control.baud = 1200;
+        reader = std::thread([this] { RunMonitorReader(link, ports, control, display, *this); });
+    }
+    void Stop() {
+        control.stopReader = true;
+        reader.join();
+    }
+    std::thread reader;
+};
+
+TEST_F(MonitorReader, TypedTextGoesOutAndTheAnswerIsShownAtTheChosenRate) {
+    sim::VskLoggerConfig config;
+    config.idText = "C371";
+    sim::VskLogger logger(config);
+    sim::MemoryLine& line = ports.Attach(3, logger);
+    Start();
+    display.Type('\r');
+    display.Type('C');
+    while (display.Text().find("C371") == std::string::npos) std::this_thread::yield();
+    EXPECT_EQ(line.Baud(), 1200U);
+    control.baud = 9600;
+    while (line.Baud() != 9600) std::this_thread::yield();
+    const int openings = line.Openings();
+    Stop();
+    EXPECT_EQ(openings, 2);  // Reopened at the new rate.
+    EXPECT_FALSE(line.IsOpen());
+    std::string sent;
+    for (const Bytes& run : logger.Received()) sent += AsText(run);
+    EXPECT_TRUE(sent.ends_with("\r\rQ\r"));  // The logger is told to sleep.
+    EXPECT_EQ(portFailures, 0);
+}
+
+TEST_F(MonitorReader, APortThatDoesNotOpenEndsTheReader) {
+    Start();  // Nothing on COM3.
+    reader.join();
+    EXPECT_EQ(portFailures, 1);
+    EXPECT_FALSE(control.readerRunning);
 }
 
 }  // namespace
