@@ -123,7 +123,9 @@ std::string OmbrelGsm::AnswerTo(const std::string& command) {
     if (command == "AT+CGSN") return Answered(command, config_.imei, true);
     if (command == "AT+FLID?") return Answered(command, config_.productSerial, true);
     if (command == "AT+CIMI") {
-        if (imsiAsked_++ < config_.busyImsiAnswers) return error("+CME", 515);
+        const int asked = imsiAsked_++;
+        if (asked < config_.busyImsiAnswers) return error("+CME", 515);
+        if (asked < config_.busyImsiAnswers + config_.failedImsiAnswers) return Answered(command, "ERROR", false);
         if (config_.imsiError) return error("+CME", *config_.imsiError);
         return Answered(command, config_.imsi, true);
     }

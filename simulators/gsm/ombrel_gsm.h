@@ -18,6 +18,7 @@ struct GsmModemConfig {
     bool modem = true;              // Without, "G" answers "E".
     bool silent = false;            // The modem answers nothing.
     int busyImsiAnswers = 0;        // "+CME ERROR: 515" to so many "AT+CIMI" first.
+    int failedImsiAnswers = 0;      // Then a bare "ERROR" to so many.
     std::optional<int> imsiError;   // "+CME ERROR: n" to every "AT+CIMI": 10 no SIM, 11 PIN.
     bool noServiceCentre = false;   // "+CMS ERROR: 330" to "AT+CSCA?".
     int unregisteredAnswers = 0;    // "+CREG: 0,2" to so many "AT+CREG?" first.

@@ -185,6 +185,7 @@ TEST_F(ModemInfo, EachRefusalEndsTheRunWithItsText) {
 TEST_F(ModemInfo, BusyLateAndRoamingAnswersAreWaitedFor) {
     sim::GsmModemConfig modem;
     modem.busyImsiAnswers = 9;
+    modem.failedImsiAnswers = 2;  // No IMSI: asked again.
     modem.unregisteredAnswers = 25;
     modem.roaming = true;
     modem.noServiceCentre = true;
