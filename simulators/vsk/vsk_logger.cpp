@@ -285,9 +285,11 @@ void VskLogger::HearTerminal(std::uint8_t byte, WireTime at) {
 }
 
 void VskLogger::RunTerminalLine(WireTime at) {
-    // Terminal commands that read the inputs ("I") belong to the tools, and are not modelled yet.
     if (config_.gsm && config_.gsm->TerminalLine(line_, at)) return;
-    if (line_ == "Q") {
+    if (line_.starts_with("I")) {
+        for (const TimedReply& reply : LiveInputAnswer(config_.liveInputs, line_, config_.leadByte))
+            Reply(reply.bytes, at, reply.after);
+    } else if (line_ == "Q") {
         mode_ = Mode::Asleep;
         baud_ = config_.defaultBaud;
     } else if (line_.starts_with("D") && line_.size() >= 5) {

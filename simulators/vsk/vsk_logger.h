@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "simulators/gsm/ombrel_gsm.h"
+#include "simulators/vsk/vsk_live_inputs.h"
 #include "simulators/wire/calendar.h"
 #include "simulators/wire/device.h"
 
@@ -51,7 +52,8 @@ struct VskLoggerConfig {
     std::chrono::seconds idleTimeout{30};
     // Bytes of the main bank set before anything else, from their address on.
     std::vector<std::pair<std::uint16_t, Bytes>> memory;
-    std::shared_ptr<OmbrelGsm> gsm;  // A GSM logger's modem and its talk with it.
+    std::shared_ptr<OmbrelGsm> gsm;                       // A GSM logger's modem and its talk with it.
+    std::vector<std::optional<VskLiveInput>> liveInputs;  // By channel, for the terminal-mode readings.
 };
 
 class VskLogger final : public Device {
