@@ -231,6 +231,17 @@ TEST_F(Diagnostics, GetMessagesAsksForADataGatherAndFollowsTheFailedSms) {
     EXPECT_EQ(ports.Line(3)->Baud(), 1200U);
 }
 
+TEST_F(Diagnostics, SendLatestDataAsksForItsDataAndFollowsTheSentSms) {
+    sim::VskLogger logger(Ombrel());
+    Connect(logger);
+    WatchOmbrelTalk(link, host, WatchRequest::SendData, {}, Texts(), text);
+    EXPECT_EQ(logger.Memory(0x02B3), 0xFF);
+    EXPECT_EQ(logger.Memory(0x02B2), 0x00);
+    EXPECT_EQ(host.codes, (std::vector<std::uint32_t>{1, 10}));
+    EXPECT_TRUE(text.Text().starts_with("Waking Ombrel\r\nRequesting data send\r\nWaiting for Ombrel\r\n"));
+    EXPECT_NE(text.Text().find("Ombrel Sending SMS\r\nSMS Sent OK\r\n"), std::string::npos) << text.Text();
+}
+
 TEST_F(Diagnostics, WatchingOnlyListensAndFollowsADataCall) {
     sim::VskLoggerConfig config = Ombrel();
     config.gsm->PlayNext(sim::GsmTalk::DataCall);
