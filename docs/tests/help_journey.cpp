@@ -8,7 +8,8 @@
 namespace qarv {
 namespace {
 
-constexpr int kBarExit = 32771;  // The command of the bar's Exit
+constexpr int kBarExit = 32771;       // The command of the bar's Exit
+constexpr int kLineSettings = 32825;  // Graph's Line > Settings...
 constexpr char kNoted[] = R"(C:\opened pages.txt)";
 
 class Help : public testing::Test {
@@ -90,6 +91,18 @@ TEST_F(Help, GraphValuesAndTheChooserOpenTheirPages) {
     const rig::Window graph = rig::WaitForWindow("*Graph*");
     graph.PressOnKeyboard(VK_F1);
     EXPECT_EQ(WaitForPage(), "graph.html");
+
+    // Each page of a line's settings has its own context, and they all lead to the page on changing a line.
+    graph.ItemOfClass(WC_LISTVIEWA).SelectRow(0);
+    graph.Post(WM_COMMAND, kLineSettings);
+    const rig::Window settings = rig::WaitForWindow("Line Settings*");
+    settings.PressOnKeyboard(VK_F1);
+    EXPECT_EQ(WaitForPage(), "graph-lines.html");
+    settings.ItemOfClass(WC_TABCONTROLA).Select(2);
+    settings.PressOnKeyboard(VK_F1);
+    EXPECT_EQ(WaitForPage(), "graph-lines.html");
+    settings.Post(WM_COMMAND, IDCANCEL);
+    settings.WaitUntilGone();
     suite::BroadcastCommand(Command::Shutdown);
     EXPECT_EQ(rig::WaitForExit(values), 0U);
 }
