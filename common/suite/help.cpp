@@ -24,7 +24,6 @@ constexpr Topic kTopics[] = {
     {Program::CommsHandler, 0x20067, "download"},      // About QARV Communications Handler
     {Program::CommsHandler, 0x2006B, "download"},      // The progress window of a job
     {Program::CommsHandler, 0x2006C, "site-details"},  // Enter Site Details
-    {Program::CommsHandler, kDialogHelp + 221, "site-details"},
 
     {Program::Local, kHelpContents, "download"},
 
