@@ -7,9 +7,6 @@ namespace qarv::suite {
 
 inline constexpr std::uint32_t kHelpContents = 0;
 
-// The context of a dialog is this plus the id of its template.
-inline constexpr std::uint32_t kDialogHelp = 0x20000;
-
 // Opens the page on that subject in the user's browser. A context without a page of its own opens the program's.
 void ShowHelp(HWND owner, Program program, std::uint32_t context = kHelpContents);
 

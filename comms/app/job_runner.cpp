@@ -4,6 +4,7 @@
 
 #include "common/base/text.h"
 #include "common/suite/command_message.h"
+#include "comms/app/monitor_window.h"
 #include "comms/app/search_dialog.h"
 #include "comms/app/setup_session.h"
 #include "comms/app/site_details_window.h"
@@ -73,6 +74,21 @@ void JobRunner::StartSetup(HWND requester) {
     JoinThreads();
     const std::lock_guard lock(threadsMutex_);
     jobThread_ = StartNoted(jobThreadEnded_, [this, requester] { RunSetupThread(requester); });
+}
+
+void JobRunner::StartMonitor(HWND owner, int position, std::function<void(int position)> keep) {
+    JoinThreads();
+    const std::lock_guard lock(threadsMutex_);
+    jobThread_ = StartNoted(
+        jobThreadEnded_, [this, owner, position, keep = std::move(keep)] { RunMonitorThread(owner, position, keep); });
+}
+
+void JobRunner::RunMonitorThread(HWND owner, int position, const std::function<void(int position)>& keep) {
+    jobThreadId_ = GetCurrentThreadId();
+    if (!stopping_) {
+        static_cast<void>(SerialMonitor(owner, {link_, ports_, position, keep, programFolder_}));
+    }
+    host_.JobEnded();
 }
 
 void JobRunner::OpenSearchDialog() {

@@ -48,6 +48,10 @@ public:
     // Main thread: a logger setup request, for which the queue gave the port. Its menu is owned by the requester.
     void StartSetup(HWND requester);
 
+    // Main thread: commands 1001 and 1003, for which the queue gave the port. The monitor starts on the port at
+    // that position in the list, and tells keep where the user left it.
+    void StartMonitor(HWND owner, int position, std::function<void(int position)> keep);
+
     // Command 1000, and 1002.
     void SetBaud(unsigned baud) { baud_ = baud; }
     void SetFastDownload(bool fast) { fastDownload_ = fast; }
@@ -85,6 +89,7 @@ private:
 
     void RunJobThread(CommsJob job);
     void RunSetupThread(HWND requester);
+    void RunMonitorThread(HWND owner, int position, const std::function<void(int position)>& keep);
     void OpenSearchDialog();
     void RunWorker(const CommsJob& job);
     void RunSteps(const CommsJob& job);

@@ -95,6 +95,8 @@ void MainWindow::Serve(std::uint32_t code, std::uint32_t parameter) {
             static_cast<void>(QueueJob(kReadDataJob, suite::UnpackWindow(parameter), 0));
             break;
         case Command::SetupLogger: RequestSetup(parameter); break;
+        case Command::Monitor:
+        case Command::SerialMonitor: RequestMonitor(parameter); break;
         case Command::SetBaud: runner_.SetBaud(parameter); break;
         case Command::FastDownload: runner_.SetFastDownload(static_cast<std::int32_t>(parameter) > 0); break;
         default: break;
@@ -119,6 +121,17 @@ void MainWindow::RequestSetup(std::uint32_t parameter) {
     } else if (request.requester != 0) {
         RefuseLater(requester, request.logger);
     }
+}
+
+// The serial monitor holds the port outside the queue too; while anything else holds it, nothing starts.
+void MainWindow::RequestMonitor(std::uint32_t parameter) {
+    if (!queue_.BeginActivity(PortActivityKind::SerialMonitor)) {
+        log_.Write("Serial monitor not started: the port is in use", Importance::Always);
+        return;
+    }
+    runner_.StartMonitor(suite::UnpackWindow(parameter), settings_.local.monitorPort, [this](int position) {
+        PostAction([this, position] { settings_.local.monitorPort = position; });
+    });
 }
 
 bool MainWindow::QueueJob(std::uint16_t code, HWND requester, std::uint16_t requestId) {

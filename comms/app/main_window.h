@@ -29,6 +29,7 @@ private:
 
     void Serve(std::uint32_t code, std::uint32_t parameter);
     void RequestSetup(std::uint32_t parameter);
+    void RequestMonitor(std::uint32_t parameter);
     void RequestJob(std::uint16_t code, std::uint32_t parameter);
     [[nodiscard]] bool QueueJob(std::uint16_t code, HWND requester, std::uint16_t requestId);
     void StartWaitingJob();

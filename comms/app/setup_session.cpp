@@ -1,6 +1,9 @@
 #include "comms/app/setup_session.h"
 
 #include "common/suite/settings.h"
+#include "comms/app/dialout_dialogs.h"
+#include "comms/app/gsm_dialogs.h"
+#include "comms/app/live_input_dialogs.h"
 #include "comms/res/tools_ids.h"
 #include "comms/tools/setup_menu.h"
 #include "win/message_box.h"
@@ -35,14 +38,15 @@ public:
         OnClick(IDC_MENU_CHANNELS, [this] { Run<ChannelSetupDialog>(); });
         OnClick(IDC_MENU_NOTEPAD, [this] { Run<NotepadDialog>(); });
         OnClick(IDC_MENU_EVENT_LOG, [this] { Run<EventLogDialog>(); });
+        OnClick(IDC_MENU_DIAGNOSTICS, [this] { Run<OmbrelDiagnosticsDialog>(); });
+        OnClick(IDC_MENU_LIVE_INPUTS, [this] { Run<InputConfigDialog>(); });
+        OnClick(IDC_MENU_DIALOUT, [this] { Run<DialOutDialog>(); });
         OnClick(IDC_MENU_SETTINGS_EDITOR, [] { RunLoggerSettingsEditor(); });
     }
 
 private:
     void OnCreate() override {
         SetIcon(IDI_TOOL);
-        // The tools that this edition does not carry.
-        EnableItems({IDC_MENU_LIVE_INPUTS, IDC_MENU_DIALOUT, IDC_MENU_DIAGNOSTICS}, false);
         if (menu_ == SetupMenu::Kestrog3) NameAfterDevice();
     }
 

@@ -17,6 +17,8 @@ constexpr int kSiteNameLimit = 30;
 constexpr int kFileBaseLimit = 128;
 constexpr Milliseconds kDialogCloses = 300ms;
 
+constexpr std::uint32_t kSiteDetailsHelp = 0x2006C;
+
 // "Enter Site Details": the site name, the base of the file names and the channel names, until every file has its
 // answer or the user cancels.
 class SiteDetailsDialog : public win::Dialog {
@@ -29,7 +31,7 @@ public:
         OnClick(IDC_SET_NAMES, [this] { EditChannelNames(*this, context_.channelFiles); });
         OnClick(IDC_BROWSE_FILE, [this] { BrowseFile(); });
         OnClick(IDC_BROWSE_SITE, [this] { BrowseSite(); });
-        OnHelp([this] { suite::ShowHelp(*this, suite::Program::CommsHandler, suite::kDialogHelp + IDD_SITE_DETAILS); });
+        OnHelp([this] { suite::ShowHelp(*this, suite::Program::CommsHandler, kSiteDetailsHelp); });
         On(WM_CLOSE, [this] { Close(IDCANCEL); });
     }
 

@@ -1,5 +1,8 @@
 #include "comms/tools/config_file.h"
 
+#include <algorithm>
+#include <span>
+
 #include "common/base/path.h"
 #include "common/base/text.h"
 #include "comms/link/commands.h"
@@ -172,7 +175,8 @@ private:
 
         const char letter = state_.idText[0];
         const bool modulo = version.type.find("Modulo") != std::string::npos;
-        if (modulo ? letter != 'R' : letter != version.type.front()) return kWrongType;
+        // A line that starts with its blank names no type, and so suits no logger.
+        if (modulo ? letter != 'R' : version.type.empty() || letter != version.type.front()) return kWrongType;
         const std::optional<int> wanted = VersionNumber(version.version);
         if (!wanted || !logger) return kWrongVersion;
         const char fileMajor = version.version[0];
@@ -368,6 +372,10 @@ private:
         if (!parsed) return kNoVersion;
         host_.Post(kVerifying, 1);
         if (tooLong || !VersionFits(parsed->version, loggerVersion_)) return kWrongVersion;
+        // The header is followed by something to do, be it only "END": a file that stops after its comments was
+        // cut short, and the logger is neither stopped nor asked about.
+        const auto rest = std::span(file_.lines).subspan(lines_.Number());
+        if (std::ranges::all_of(rest, IsPacketComment)) return kPrematureEnd;
         return kDone;
     }
 

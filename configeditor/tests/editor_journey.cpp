@@ -300,6 +300,75 @@ TEST(EditorOnAFile, PastesTheChosenTableOfTheClipboardsImage) {
     EXPECT_EQ(rig::FileBytes(ImagePath("target.lgr")), image) << "an image file is never saved";
 }
 
+// Opens an image file, copies its tables and closes again.
+void CopyTablesOf(const std::string& path) {
+    const win::Process editor = rig::Start("Tunebench.exe", "\"" + path + "\"");
+    const rig::Window frame = rig::WaitForWindow(kFrameTitle);
+    const DWORD before = GetClipboardSequenceNumber();
+    frame.ChooseMenu({"Edit", "Copy Tables"});
+    // The editor ends only once the clipboard holds its copy.
+    WAIT_UNTIL(GetClipboardSequenceNumber() != before);
+    frame.ChooseMenu({"File", "Exit"});
+    rig::WaitForWindow("Exit Logger Settings Editor").Click("OK");
+    EXPECT_EQ(rig::WaitForExit(editor), 0U);
+}
+
+TEST(EditorOnAFile, PastesTheChosenTableOfAnotherEditorsImage) {
+    // The target logger is running, so its interval, range and unit stay.
+    const Bytes target = PacketImage().Set(0, 18, {1}).Build();
+    rig::PutFile(ImagePath("target.lgr"), target);
+
+    // Tables of a VSK logger mean nothing to this one.
+    rig::PutFile(ImagePath("vsk.lgr"), test::VskImageBuilder("U100").Build());
+    CopyTablesOf(ImagePath("vsk.lgr"));
+    {
+        const win::Process editor = rig::Start("Tunebench.exe", "\"" + ImagePath("target.lgr") + "\"");
+        rig::WaitForWindow(kFrameTitle).ChooseMenu({"Edit", "Paste Tables"});
+        rig::AnswerMessageBox("No valid logger information\nis available from the clipboard");
+        suite::BroadcastCommand(Command::Shutdown);
+        EXPECT_EQ(rig::WaitForExit(editor), 0U);
+    }
+
+    // Levels 10 and 20, masks, a low priority and a name; another range and interval.
+    rig::PutFile(ImagePath("source.lgr"), PacketImage()
+                                              .Set(1, 0, Hex("00 0A 40 00 02 03"))
+                                              .Set(1, 8, {10, 20})
+                                              .Set(1, 16, {0x05, 0x02})
+                                              .Set(1, 48 + 2, {0x80})
+                                              .Set(1, 65, ToBytes("Inflow"))
+                                              .Build());
+    CopyTablesOf(ImagePath("source.lgr"));
+    const win::Process editor = rig::Start("Tunebench.exe", "\"" + ImagePath("target.lgr") + "\"");
+    const rig::Window frame = rig::WaitForWindow(kFrameTitle);
+    frame.ChooseMenu({"Edit", "Paste Tables"});
+    const rig::Window paste = rig::WaitForWindow("Paste Logger Tables");
+    EXPECT_EQ(paste.Item(kPasteDescription).Text(),
+              "This logger description is from : Reservoir, which has logger id : 1234");
+    const rig::Window list = paste.Item(kPasteList);
+    EXPECT_EQ(list.Entries(),
+              (std::vector<std::string>{"Master Data Table", "Anlg. In Strat. 2", "Scratch Pad Strategy"}));
+    list.Send(LB_SETSEL, TRUE, 1);
+    paste.Screenshot("tunebench-paste");
+    paste.Click("Paste");
+    EXPECT_EQ(rig::AnswerMessageBox("Paste Anlg. In Strat. 2", IDOK), "Paste Anlg. In Strat. 2\ninto Analog Input 1");
+    paste.WaitUntilGone();
+
+    WAIT_UNTIL(frame.ItemOfClass("KIVODS02.DLL").Text() == "Inflow");
+    const rig::Window table = frame.ItemOfClass("KIVODS02.DLL");
+    EXPECT_EQ(table.Item(IDC_RANGE).Text(), "20.000");
+    EXPECT_EQ(table.Item(IDC_SECONDS).Text(), "15");
+    EXPECT_EQ(table.Item(IDC_LOW_LEVEL).Text(), "0.7874");
+    EXPECT_EQ(table.Item(IDC_HIGH_LEVEL).Text(), "1.5748");
+    EXPECT_TRUE(table.Item(IDC_MASK_FIRST).IsChecked());
+    EXPECT_FALSE(table.Item(IDC_MASK_FIRST + 1).IsChecked());
+    EXPECT_TRUE(table.Item(IDC_MASK_FIRST + 2).IsChecked());
+    EXPECT_TRUE(table.Item(IDC_DIAL_FIRST + 1).IsChecked());
+    EXPECT_EQ(table.Item(IDC_PRIORITY_FIRST).Text(), "Lo");
+    suite::BroadcastCommand(Command::Shutdown);
+    EXPECT_EQ(rig::WaitForExit(editor), 0U);
+    EXPECT_EQ(rig::FileBytes(ImagePath("target.lgr")), target) << "an image file is never saved";
+}
+
 // A 'U' logger recording every minute, 90 seconds behind the PC, with three configuration rows in its notepad.
 ImageBuilder VskImage() {
     return test::VskImageBuilder("U100")

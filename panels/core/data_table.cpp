@@ -29,7 +29,7 @@ constexpr unsigned kFirstPoint = 38;
 // A pulse input keeps its range as the value of one pulse times the largest count.
 constexpr float kCountFullScale = 32766;
 constexpr float kByteFullScale = 254;
-constexpr float kWordFullScale = 65534;
+constexpr float kUnsignedWordFullScale = 65534;  // A type 4 sample is a word without sign.
 
 constexpr int kLongestMinutes = 109;  // 65400 tenths, the most that fits.
 constexpr int kLongestSeconds = 6553;
@@ -162,7 +162,7 @@ std::optional<float> DataTable::CurrentValue() const {
     if (range == 0) return std::nullopt;
     const auto word = static_cast<float>(view_.U16BigEndian(kSample));
     switch (Kind()) {
-        case 4: return Offset() + word * range / kWordFullScale;
+        case 4: return Offset() + word * range / kUnsignedWordFullScale;
         case 8: return Offset() + word * range / kCountFullScale;
         case 10: {
             if (Interval() == 0) return 0.0F;

@@ -77,8 +77,8 @@ private:
             number.SetLimit(static_cast<int>(DialOut::kNumberSize));
         }
         if (answers_) {
-            AddControl("SCROLLBAR", IDC_ANSWER_START, {172, 66, 8, 12}, "", SBS_VERT);
-            AddControl("SCROLLBAR", IDC_ANSWER_END, {227, 66, 8, 12}, "", SBS_VERT);
+            AddControl("SCROLLBAR", IDC_ANSWER_START, {174, 66, 8, 12}, "", SBS_VERT);
+            AddControl("SCROLLBAR", IDC_ANSWER_END, {228, 66, 8, 12}, "", SBS_VERT);
             std::vector<std::string> answers{win::LoadText(IDS_NEVER)};
             for (int rings = 1; rings <= kLongestRings; ++rings)
                 answers.push_back(win::FormatText(IDS_AFTER_RINGS, rings));
@@ -92,8 +92,8 @@ private:
             AddCheckBox(IDC_REPEAT_DIALING, {6, answers_ ? 97.0 : 107.0, 96, 10}, win::LoadText(IDS_DISABLE_REPEAT),
                         dial_->IsRepeatDialingDisabled(), BS_AUTOCHECKBOX);
         }
-        AddControl("SCROLLBAR", IDC_ALARM_START, {52, 66, 8, 12}, "", SBS_VERT);
-        AddControl("SCROLLBAR", IDC_ALARM_END, {107, 66, 8, 12}, "", SBS_VERT);
+        AddControl("SCROLLBAR", IDC_ALARM_START, {54, 66, 8, 12}, "", SBS_VERT);
+        AddControl("SCROLLBAR", IDC_ALARM_END, {108, 66, 8, 12}, "", SBS_VERT);
         AddControl("SCROLLBAR", IDC_DIAL_HOUR, {178, 38, 8, 12}, "", SBS_VERT);
         AddControl("SCROLLBAR", IDC_DIAL_MINUTE, {203, 38, 8, 12}, "", SBS_VERT);
         AddGroup({122, 1, 116, 54}, win::LoadText(IDS_REGULAR_DIALOUT));
@@ -141,18 +141,18 @@ private:
         for (int index = 0; index < kDialNumbers; ++index)
             AddLabel(44, 13.0 + 13 * index, win::LoadText(IDS_DIALOUT_LABEL_FIRST + index), LabelAlign::Right);
         if (answers_) {
-            AddLabel(161, 68, win::LoadText(IDS_START_HOUR), LabelAlign::Right);
-            AddLabel(216, 68, win::LoadText(IDS_END_HOUR), LabelAlign::Right);
+            AddLabel(165, 68, win::LoadText(IDS_START_HOUR), LabelAlign::Right);
+            AddLabel(219, 68, win::LoadText(IDS_END_HOUR), LabelAlign::Right);
             AddLabel(160, 83, win::LoadText(IDS_ANSWER_LABEL), LabelAlign::Right);
-            AddLabel(163, 68, fmt::format("{:02}", dial_->WindowStart(TimeWindow::Answer)));
-            AddLabel(218, 68, HourText(dial_->WindowEnd(TimeWindow::Answer)));
+            AddLabel(166, 68, fmt::format("{:02}", dial_->WindowStart(TimeWindow::Answer)));
+            AddLabel(220, 68, HourText(dial_->WindowEnd(TimeWindow::Answer)));
         } else {
             AddLabel(51, 95, win::LoadText(IDS_MODEM_TYPE_LABEL), LabelAlign::Right);
         }
-        AddLabel(41, 68, win::LoadText(IDS_START_HOUR), LabelAlign::Right);
-        AddLabel(96, 68, win::LoadText(IDS_END_HOUR), LabelAlign::Right);
-        AddLabel(43, 68, fmt::format("{:02}", dial_->WindowStart(TimeWindow::Alarm)));
-        AddLabel(98, 68, HourText(dial_->WindowEnd(TimeWindow::Alarm)));
+        AddLabel(45, 68, win::LoadText(IDS_START_HOUR), LabelAlign::Right);
+        AddLabel(99, 68, win::LoadText(IDS_END_HOUR), LabelAlign::Right);
+        AddLabel(46, 68, fmt::format("{:02}", dial_->WindowStart(TimeWindow::Alarm)));
+        AddLabel(100, 68, HourText(dial_->WindowEnd(TimeWindow::Alarm)));
         Invalidate();
     }
 

@@ -54,6 +54,8 @@ VskLogger::VskLogger(VskLoggerConfig config) : config_(std::move(config)), baud_
     main[kNotepadPointer + 1] = static_cast<std::uint8_t>(config_.notepadPointer);
     main[kNotepadBank] = config_.notepadBank;
     StoreNotepad(config_.notepad);
+    if (config_.gsm)
+        config_.gsm->SendWith([this](ByteView bytes, WireTime at, Milliseconds after) { Reply(bytes, at, after); });
     for (const auto& [address, bytes] : config_.memory) {
         for (std::size_t i = 0; i < bytes.size(); ++i) main[(address + i) % kMemorySize] = bytes[i];
     }
@@ -229,6 +231,7 @@ std::vector<std::uint8_t> VskLogger::BlockSequences() const {
 }
 
 void VskLogger::Hear(ByteView bytes, unsigned baud, WireTime at) {
+    if (config_.gsm && config_.gsm->Hear(bytes, baud, at)) return;
     if (baud != baud_) return;  // At another rate the logger hears only noise.
     if (at - lastHeard_ > config_.idleTimeout && mode_ != Mode::Asleep) {
         mode_ = Mode::Asleep;
@@ -282,8 +285,11 @@ void VskLogger::HearTerminal(std::uint8_t byte, WireTime at) {
 }
 
 void VskLogger::RunTerminalLine(WireTime at) {
-    // Terminal commands that read the inputs ("I") belong to the tools, and are not modelled yet.
-    if (line_ == "Q") {
+    if (config_.gsm && config_.gsm->TerminalLine(line_, at)) return;
+    if (line_.starts_with("I")) {
+        for (const TimedReply& reply : LiveInputAnswer(config_.liveInputs, line_, config_.leadByte))
+            Reply(reply.bytes, at, reply.after);
+    } else if (line_ == "Q") {
         mode_ = Mode::Asleep;
         baud_ = config_.defaultBaud;
     } else if (line_.starts_with("D") && line_.size() >= 5) {
@@ -340,6 +346,7 @@ void VskLogger::RunFrame(ByteView command, WireTime at) {
         case 'M':
             if (command.size() < 3) return;
             WriteMemory(address(), command.subspan(3));
+            if (config_.gsm) config_.gsm->MemoryWritten(address());
             if (address() == kClock && command.size() >= 3 + 7) {
                 const ByteView clock = command.subspan(3);
                 const DeviceTime set = MakeTime(2000 + clock[6], clock[4], clock[5], clock[1], clock[2], clock[3]);
@@ -390,6 +397,7 @@ void VskLogger::RunFrame(ByteView command, WireTime at) {
             SendFrame(ack, at);
             mode_ = Mode::Asleep;
             baud_ = config_.defaultBaud;
+            if (config_.gsm) config_.gsm->SessionEnded(at);
             return;
         default: return;
     }

@@ -4,10 +4,13 @@
 
 #include <array>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "simulators/gsm/ombrel_gsm.h"
+#include "simulators/vsk/vsk_live_inputs.h"
 #include "simulators/wire/calendar.h"
 #include "simulators/wire/device.h"
 
@@ -49,6 +52,8 @@ struct VskLoggerConfig {
     std::chrono::seconds idleTimeout{30};
     // Bytes of the main bank set before anything else, from their address on.
     std::vector<std::pair<std::uint16_t, Bytes>> memory;
+    std::shared_ptr<OmbrelGsm> gsm;                       // A GSM logger's modem and its talk with it.
+    std::vector<std::optional<VskLiveInput>> liveInputs;  // By channel, for the terminal-mode readings.
 };
 
 class VskLogger final : public Device {
@@ -58,6 +63,7 @@ public:
     explicit VskLogger(VskLoggerConfig config);
 
     [[nodiscard]] Mode CurrentMode() const { return mode_; }
+    [[nodiscard]] unsigned SendingBaud() const override { return config_.gsm ? config_.gsm->SendingBaud() : 0; }
     [[nodiscard]] unsigned Baud() const { return baud_; }
     [[nodiscard]] bool Logging() const { return (Memory(kStatus) & 1) != 0; }
     [[nodiscard]] std::uint8_t Memory(std::uint16_t address, std::uint8_t bank = kMainBank) const;

@@ -45,6 +45,9 @@ public:
 
     void ConnectTo(Transmit transmit) { transmit_ = std::move(transmit); }
 
+    // The rate at which it sends now, where that is not the line's (a modem put through); 0 for the line's.
+    [[nodiscard]] virtual unsigned SendingBaud() const { return 0; }
+
     // Reply n (from 1) is spoilt; with `onwards`, every reply from n on.
     void Spoil(int reply, FaultPlan plan, bool onwards = false);
 

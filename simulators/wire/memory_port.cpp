@@ -152,7 +152,7 @@ void MemoryLine::Transmit(ByteView bytes, WireTime at) {
     // The device sends only while it hears, and so only from within a write on this line, which holds no lock.
     const std::lock_guard lock(mutex_);
     if (!open_) return;
-    const WireTime byteTime = ByteTime(baud_);
+    const WireTime byteTime = ByteTime(device_.SendingBaud() != 0 ? device_.SendingBaud() : baud_);
     WireTime when = std::max(at, deviceLineFree_);
     for (const std::uint8_t byte : bytes) {
         when += byteTime;

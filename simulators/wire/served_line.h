@@ -43,7 +43,7 @@ private:
         const std::lock_guard lock(mutex_);
         WireTime when = std::max(at, lineFree_);
         for (const std::uint8_t byte : bytes) {
-            when += ByteTime(baud_);
+            when += ByteTime(device_.SendingBaud() != 0 ? device_.SendingBaud() : baud_);
             pending_.push_back({byte, when});
         }
         lineFree_ = when;

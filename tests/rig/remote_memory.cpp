@@ -1,13 +1,15 @@
 #include "tests/rig/remote_memory.h"
 
+#include <algorithm>
+
 #include "common/base/text.h"
-#include "common/formats/byte_writer.h"
+#include "tests/rig/remote_call.h"
 #include "tests/rig/wait.h"
 
 namespace qarv::rig {
 namespace {
 
-constexpr DWORD kCallTimeoutMs = 30000;
+constexpr UINT kCallTimeoutMs = 30000;
 
 HANDLE OpenProcessOf(HWND window) {
     DWORD id = 0;
@@ -15,39 +17,56 @@ HANDLE OpenProcessOf(HWND window) {
     return OpenProcess(PROCESS_ALL_ACCESS, FALSE, id);
 }
 
+// The hook lies beside the test program, and the tested program loads it from there.
+HOOKPROC CallHook(HMODULE& library) {
+    static const HMODULE loaded = [] {
+        std::string path(MAX_PATH, '\0');
+        path.resize(GetModuleFileNameA(nullptr, path.data(), MAX_PATH));
+        path.resize(path.find_last_of('\\') + 1);
+        return LoadLibraryA((path + kRemoteCallLibrary).c_str());
+    }();
+    if (loaded == nullptr) Fail(fmt::format("{} is not beside the test program.", kRemoteCallLibrary));
+    library = loaded;
+    return reinterpret_cast<HOOKPROC>(reinterpret_cast<void*>(GetProcAddress(loaded, kRemoteCallHook)));
+}
+
 }  // namespace
 
 RemoteMemory::RemoteMemory(HWND window)
-    : process_(OpenProcessOf(window)),
-      block_(static_cast<char*>(
-          VirtualAllocEx(process_.get(), nullptr, kStructureSize + kTextSize, MEM_COMMIT, PAGE_EXECUTE_READWRITE))) {}
+    : window_(window),
+      thread_(GetWindowThreadProcessId(window, nullptr)),
+      process_(OpenProcessOf(window)),
+      block_(static_cast<char*>(VirtualAllocEx(process_.get(), nullptr,
+                                               kStructureSize + kTextSize + sizeof(RemoteCallRequest), MEM_COMMIT,
+                                               PAGE_READWRITE))) {}
 
 RemoteMemory::~RemoteMemory() {
+    if (hook_ != nullptr) UnhookWindowsHookEx(hook_);
     VirtualFreeEx(process_.get(), block_, 0, MEM_RELEASE);
 }
 
 DWORD RemoteMemory::Call(const char* function, const std::array<win::Param, 5>& arguments) const {
-    const win::Param address = GetProcAddress(GetModuleHandleA("user32"), function);
-    ByteWriter code;
-    code.Raw("\x48\x83\xEC\x38");                                              // sub rsp, 56
-    code.Raw("\x48\xB9").U64(arguments[0].value);                              // mov rcx, ...
-    code.Raw("\x48\xBA").U64(arguments[1].value);                              // mov rdx, ...
-    code.Raw("\x49\xB8").U64(arguments[2].value);                              // mov r8, ...
-    code.Raw("\x49\xB9").U64(arguments[3].value);                              // mov r9, ...
-    code.Raw("\x48\xB8").U64(arguments[4].value).Raw("\x48\x89\x44\x24\x20");  // mov [rsp + 32], ...
-    code.Raw("\x48\xB8").U64(address.value).Raw("\xFF\xD0");                   // call ...
-    code.Raw("\x48\x83\xC4\x38\xC3");                                          // add rsp, 56; ret
-    WriteProcessMemory(process_.get(), block_, code.View().data(), code.Size(), nullptr);
+    if (hook_ == nullptr) {
+        HMODULE library = nullptr;
+        const HOOKPROC procedure = CallHook(library);
+        hook_ = SetWindowsHookExA(WH_CALLWNDPROC, procedure, library, thread_);
+        if (hook_ == nullptr) Fail(fmt::format("Cannot hook the thread of window {}.", fmt::ptr(window_)));
+    }
+    RemoteCallRequest request{};
+    std::copy_n(function, std::min(std::strlen(function), sizeof request.function - 1), request.function);
+    std::ranges::transform(arguments, request.arguments, [](win::Param argument) { return argument.value; });
+    WriteProcessMemory(process_.get(), RequestAddress(), &request, sizeof request, nullptr);
 
-    const auto start = reinterpret_cast<LPTHREAD_START_ROUTINE>(block_);
-    const win::OwnedHandle thread(CreateRemoteThread(process_.get(), nullptr, 0, start, nullptr, 0, nullptr));
+    static const UINT message = RegisterWindowMessageA(kRemoteCallMessage);
+    DWORD_PTR ignored = 0;
     // A call that never returns would hold the test until ctest kills it, with nothing to show why.
-    if (WaitForSingleObject(thread.get(), kCallTimeoutMs) != WAIT_OBJECT_0) {
+    if (SendMessageTimeoutA(window_, message, 0, reinterpret_cast<LPARAM>(RequestAddress()), SMTO_NORMAL,
+                            kCallTimeoutMs, &ignored) == 0) {
         Fail(fmt::format("{} did not return in the program within {} s.", function, kCallTimeoutMs / 1000));
     }
-    DWORD result = 0;
-    GetExitCodeThread(thread.get(), &result);
-    return result;
+    ReadProcessMemory(process_.get(), RequestAddress(), &request, sizeof request, nullptr);
+    if (request.called == 0) Fail(fmt::format("{} was not called in the program.", function));
+    return static_cast<DWORD>(request.result);
 }
 
 std::string RemoteMemory::Text() const {

@@ -31,7 +31,7 @@ public:
         return structure;
     }
 
-    // Calls a function of user32 in that process, with up to five arguments. The result has 32 bits.
+    // Calls a function of user32 on the window's own thread, with up to five arguments. The result has 32 bits.
     DWORD Call(const char* function, const std::array<win::Param, 5>& arguments) const;
 
     [[nodiscard]] char* TextAddress() const { return block_ + kStructureSize; }
@@ -40,8 +40,13 @@ public:
 private:
     static constexpr int kStructureSize = 512;
 
+    [[nodiscard]] void* RequestAddress() const { return block_ + kStructureSize + kTextSize; }
+
+    HWND window_;
+    DWORD thread_ = 0;
     win::OwnedHandle process_;
     char* block_;
+    mutable HHOOK hook_ = nullptr;
 };
 
 }  // namespace qarv::rig

@@ -266,6 +266,20 @@ void Window::Press(UINT virtualKey) const {
     Settle();
 }
 
+void Window::PressOnKeyboard(UINT virtualKey) const {
+    const HWND top = GetAncestor(handle_, GA_ROOT);
+    WaitUntil(fmt::format("\"{}\" to come to the front", Window(top).Text()), [&] {
+        SetForegroundWindow(top);
+        return GetForegroundWindow() == top;
+    });
+    if (top != handle_) Send(WM_SETFOCUS);
+    std::array<INPUT, 2> keys{};
+    for (INPUT& key : keys) key = {.type = INPUT_KEYBOARD, .ki = {.wVk = static_cast<WORD>(virtualKey)}};
+    keys[1].ki.dwFlags = KEYEVENTF_KEYUP;
+    SendInput(static_cast<UINT>(keys.size()), keys.data(), sizeof(INPUT));
+    Settle();
+}
+
 void Window::ClickAt(POINT point) const {
     Post(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(point.x, point.y));
     Post(WM_LBUTTONUP, 0, MAKELPARAM(point.x, point.y));

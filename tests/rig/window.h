@@ -71,6 +71,8 @@ public:
 
     // Keys and mouse buttons, posted to this window. Points are in its client area.
     void Press(UINT virtualKey) const;
+    // A key from the keyboard, to this window brought to the front: the system makes F1 a help request only so.
+    void PressOnKeyboard(UINT virtualKey) const;
     void ClickAt(POINT point) const;
     void DoubleClickAt(POINT point) const;
 

@@ -120,6 +120,7 @@ TEST_F(ConfigSend, FaultsOfTheFileOrTheLoggerEndThePassBeforeAnyWrite) {
     const Case cases[] = {
         {"other", "site1\r\nC 3.43\r\n", false, true, kIncompatibleFile},
         {"site1", "site1\r\nC3.43\r\n", false, true, kNoVersion},
+        {"site1", "site1\r\n 3.43\r\nEND\r\n", false, true, kWrongType},
         {"site1", "site1\r\nC 3.4300000000\r\n", false, true, kWrongVersion},
         {"site1", "site1\r\n* only comments\r\n", false, true, kPrematureEnd},
         {"site1", "site1\r\nC 3.43 64K\r\n", false, true, kMemoryTooSmall},
@@ -183,6 +184,25 @@ TEST_F(ConfigSend, APacketFileNamesTheVersionsThatItSuits) {
             EXPECT_EQ(answers.asked,
                       (std::vector<ToolQuestion>{ToolQuestion::LoseData, ToolQuestion::ResetAfterConfig}));
         }
+        link.CloseComPort();
+    }
+}
+
+TEST_F(ConfigSend, APacketFileThatEndsAfterItsCommentsStopsNothing) {
+    for (const std::string file : {"R7204 4.80+\r\n", "R7204 4.80+\r\nR a comment\r\nt another\r\n"}) {
+        sim::PacketLoggerConfig config;
+        config.id = 42;
+        config.tables = {sim::MasterTable(42, "QRV", 4, 81)};
+        config.tables[0].data[22 - 4] = 1;  // Logging.
+        sim::PacketLogger logger(config);
+        ports.Attach(3, logger);
+        Open(3);
+        state.protocol = Protocol::Packet;
+        state.loggerId = 0;
+        Answers answers;
+        EXPECT_EQ(SendR7204ConfigFile(link, answers, File("k", file)), kPrematureEnd) << file;
+        EXPECT_TRUE(answers.asked.empty()) << file;
+        EXPECT_EQ(logger.Table(0)->data.at(22 - 4), 1) << file;
         link.CloseComPort();
     }
 }
