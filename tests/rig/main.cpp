@@ -6,6 +6,7 @@
 
 #include "tests/rig/cable.h"
 #include "tests/rig/desktop.h"
+#include "tests/rig/suite_folder.h"
 
 namespace qarv::rig {
 namespace {
@@ -21,6 +22,11 @@ void EndIfHung() {
     }).detach();
 }
 
+// A test that fails midway leaves its programs open, and their windows would stand in for the next test's.
+class EndsWhatATestStarted : public testing::EmptyTestEventListener {
+    void OnTestEnd(const testing::TestInfo&) override { EndStartedPrograms(); }
+};
+
 }  // namespace
 }  // namespace qarv::rig
 
@@ -28,5 +34,6 @@ int main(int argc, char** argv) {
     testing::InitGoogleTest(&argc, argv);
     qarv::rig::RemoveAllPorts();
     qarv::rig::EndIfHung();
+    testing::UnitTest::GetInstance()->listeners().Append(new qarv::rig::EndsWhatATestStarted);
     return RUN_ALL_TESTS();
 }

@@ -26,8 +26,8 @@ std::vector<StartedProgram>& StartedPrograms() {
 void Remember(const std::string& path, const win::Process& process) {
     HANDLE copy = nullptr;
     const HANDLE self = GetCurrentProcess();
-    if (DuplicateHandle(self, process.Handle(), self, &copy, SYNCHRONIZE | PROCESS_QUERY_LIMITED_INFORMATION, FALSE,
-                        0)) {
+    constexpr DWORD kAccess = SYNCHRONIZE | PROCESS_QUERY_LIMITED_INFORMATION | PROCESS_TERMINATE;
+    if (DuplicateHandle(self, process.Handle(), self, &copy, kAccess, FALSE, 0)) {
         StartedPrograms().push_back({path, win::OwnedHandle(copy)});
     }
 }
@@ -43,6 +43,15 @@ std::string DescribeEndedPrograms() {
         }
     }
     return description.empty() ? "" : "Programs that have ended:\n" + description;
+}
+
+void EndStartedPrograms() {
+    for (const auto& [path, process] : StartedPrograms()) {
+        if (WaitForSingleObject(process.get(), 0) == WAIT_TIMEOUT && TerminateProcess(process.get(), 1)) {
+            WaitForSingleObject(process.get(), INFINITE);
+        }
+    }
+    StartedPrograms().clear();
 }
 
 std::string SuitePath(std::string_view name) {
