@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <thread>
 
 #include "tests/rig/cable.h"
@@ -32,7 +33,13 @@ class EndsWhatATestStarted : public testing::EmptyTestEventListener {
 
 int main(int argc, char** argv) {
     testing::InitGoogleTest(&argc, argv);
-    qarv::rig::RemoveAllPorts();
+    try {
+        qarv::rig::RemoveAllPorts();
+    } catch (const std::exception& error) {
+        // Outside a test nothing would report it: the program would just end.
+        fmt::print("{}\n", error.what());
+        return EXIT_FAILURE;
+    }
     qarv::rig::EndIfHung();
     testing::UnitTest::GetInstance()->listeners().Append(new qarv::rig::EndsWhatATestStarted);
     return RUN_ALL_TESTS();

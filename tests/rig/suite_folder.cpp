@@ -45,6 +45,17 @@ std::string DescribeEndedPrograms() {
     return description.empty() ? "" : "Programs that have ended:\n" + description;
 }
 
+std::string DescribeRunningPrograms() {
+    // Those that COM or another program started are not among the test's own, and may be what it waits for.
+    std::string description = "Programs running:";
+    const win::OwnedHandle snapshot = win::OwnFile(CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
+    PROCESSENTRY32 entry{.dwSize = sizeof entry};
+    for (bool more = Process32First(snapshot.get(), &entry); more; more = Process32Next(snapshot.get(), &entry)) {
+        description += fmt::format(" {} ({:#x})", entry.szExeFile, entry.th32ProcessID);
+    }
+    return description + "\n";
+}
+
 void EndStartedPrograms() {
     for (const auto& [path, process] : StartedPrograms()) {
         if (WaitForSingleObject(process.get(), 0) == WAIT_TIMEOUT && TerminateProcess(process.get(), 1)) {
@@ -65,7 +76,7 @@ std::string TestBinaryPath(std::string_view name) {
 win::Process Start(const std::string& program, const std::string& arguments) {
     const std::string path = FolderOf(program).empty() ? SuitePath(program) : program;
     auto process = win::StartProgram(path, arguments, {.folder = FolderOf(path)});
-    if (!process) Fail("Cannot start " + path);
+    if (!process) Fail(fmt::format("Cannot start {} (error {}).", path, GetLastError()));
     Remember(path, *process);
     return std::move(*process);
 }
