@@ -34,10 +34,10 @@ function(qarv_native_test name)
     endif()
 endfunction()
 
-# qarv_wine_test(name SOURCES ... LINKS ... RUNS programs... [RC file]): tests that need Windows. Each runs in a Wine
-# session of its own.
+# qarv_wine_test(name SOURCES ... LINKS ... RUNS programs... [RC file] [LANGUAGE nl_NL]): tests that need Windows.
+# Each runs in a Wine session of its own, in English or in the language given.
 function(qarv_wine_test name)
-    cmake_parse_arguments(PARSE_ARGV 1 arg "" "RC" "SOURCES;LINKS;RUNS")
+    cmake_parse_arguments(PARSE_ARGV 1 arg "" "RC;LANGUAGE" "SOURCES;LINKS;RUNS")
     if(QARV_WINE_TESTS)
         add_executable(${name} ${arg_SOURCES})
         _qarv_set_up_test(${name} rig_main rig test_fakes test_builders ${arg_LINKS})
@@ -47,6 +47,9 @@ function(qarv_wine_test name)
         endif()
         set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR ${QARV_WINE_SESSION})
         _qarv_add_tests()
+        if(arg_LANGUAGE)
+            set_tests_properties(${tests} PROPERTIES ENVIRONMENT QARV_LANG=${arg_LANGUAGE})
+        endif()
     endif()
 endfunction()
 

@@ -42,11 +42,29 @@ QUIET = {"stdin": subprocess.DEVNULL, "stdout": subprocess.DEVNULL, "stderr": su
 def wine_environment(prefix):
     environment = {name: value for name, value in os.environ.items() if name not in ("DISPLAY", "LANGUAGE")}
     environment.setdefault("WINEDEBUG", "-all")
+    language = os.environ.get("QARV_LANG", "C")
+    if language != "C":
+        environment["LOCPATH"] = str(compiled_locales(prefix.parent, language))
     return environment | {
         "WINEPREFIX": str(prefix),
         "WINEDLLOVERRIDES": "mscoree,mshtml,winedbg.exe,winemenubuilder.exe=",
-        "LC_ALL": os.environ.get("QARV_LANG", "C") + ".UTF-8",
+        "LC_ALL": language + ".UTF-8",
     }
+
+
+def compiled_locales(folder, language):
+    """A folder that holds the language's locale. Wine takes the language of Windows from the locale, and falls back on
+    English when the C library does not have it; the build machines have only the locale sources."""
+    locales = folder / "locales"
+    target = locales / f"{language}.UTF-8"
+    if not target.exists():
+        locales.mkdir(parents=True, exist_ok=True)
+        unfinished = Path(tempfile.mkdtemp(dir=locales))
+        subprocess.run(["localedef", "-i", language, "-f", "UTF-8", unfinished / "locale"], check=True, **QUIET)
+        with contextlib.suppress(OSError):  # Another session may have been quicker.
+            (unfinished / "locale").rename(target)
+        shutil.rmtree(unfinished, ignore_errors=True)
+    return locales
 
 
 def remove_server_folder(prefix):
