@@ -71,7 +71,7 @@ def check(paths):
     ok = True
     for path in paths:
         with zipfile.ZipFile(path) as archive:
-            names = archive.namelist()
+            names = sorted(archive.namelist())
         print(f"{path}: {len(names)} entries")
         for name in names:
             print(f"    {name}")
