@@ -26,6 +26,16 @@ public:
     explicit Call(const Arguments& arguments)
         : answer_(std::async(std::launch::async, Invoke, arguments)), dialog_(WaitForDialog()) {}
 
+    // A test that fails with the dialog still open would otherwise wait for ever on the call, and report nothing.
+    ~Call() {
+        if (answer_.valid() && answer_.wait_for(0s) != std::future_status::ready && dialog_.Exists()) {
+            dialog_.Post(WM_COMMAND, IDCANCEL);
+        }
+    }
+
+    Call(const Call&) = delete;
+    Call& operator=(const Call&) = delete;
+
     const rig::Window* operator->() const { return &dialog_; }
 
     std::string Answer() {

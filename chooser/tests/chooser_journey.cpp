@@ -16,6 +16,8 @@ using testing::ElementsAre;
 class Chooser : public testing::Test {
 protected:
     Chooser() {
+        // Where the last test left the chooser is no concern of the next.
+        for (const char* name : {"DefaultTab", "DefaultDir"}) settings.Remove(name);
         const auto weir = [] { return DataFileBuilder(Strategy::Statistics).Site("Weir").Interval(1min); };
         PutFile(R"(C:\data\1_01.dat)", weir().Start({2011, 1, 1}).Repeat(0, 400).Build());
         PutFile(R"(C:\data\1_01.001)", weir().Start({2012, 6, 30}).Build());

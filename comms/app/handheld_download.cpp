@@ -108,16 +108,18 @@ bool HandheldDownload::Start(HWND requester, PsionIISettings port, std::string d
     if (active_.exchange(true)) return false;
     if (thread_.joinable()) thread_.join();
     cancel_ = false;
-    // The thread's queue is there before its id is known, so that the end of the program can always reach it.
+    // The thread's queue is there before its id is known, so that the end of the program can always reach it. The
+    // thread owns the promise: this function may return while set_value is still at work.
     std::promise<void> started;
     std::future<void> known = started.get_future();
-    thread_ = std::thread([this, requester, port, folder = std::move(dataFolder), &started]() mutable {
-        MSG message;
-        PeekMessageA(&message, nullptr, 0, 0, PM_NOREMOVE);
-        threadId_ = GetCurrentThreadId();
-        started.set_value();
-        Run(requester, port, std::move(folder));
-    });
+    thread_ =
+        std::thread([this, requester, port, folder = std::move(dataFolder), started = std::move(started)]() mutable {
+            MSG message;
+            PeekMessageA(&message, nullptr, 0, 0, PM_NOREMOVE);
+            threadId_ = GetCurrentThreadId();
+            started.set_value();
+            Run(requester, port, std::move(folder));
+        });
     known.wait();
     return true;
 }

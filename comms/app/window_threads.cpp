@@ -26,9 +26,10 @@ DWORD WindowThreads::Start(std::function<void()> work) {
     JoinEnded();
     auto entry = std::make_unique<Entry>();
     Entry& started = *entry;
+    // The thread owns the promise: this function may return while set_value is still at work.
     std::promise<void> running;
     std::future<void> known = running.get_future();
-    started.thread = std::thread([&started, &running, work = std::move(work)] {
+    started.thread = std::thread([&started, running = std::move(running), work = std::move(work)]() mutable {
         started.id = GetCurrentThreadId();
         running.set_value();
         win::Guarded([&] { work(); });

@@ -32,7 +32,7 @@ protected:
     // The probe's exit code, and the lines that it wrote.
     std::pair<DWORD, std::string> Outcome() {
         const DWORD code = rig::WaitForExit(*probe_);
-        return {code, rig::FileText(rig::TestBinaryPath("site_details.txt"))};
+        return {code, rig::FileText(rig::SuitePath("site_details.txt"))};
     }
 
     std::optional<rig::Cable> cable_;

@@ -1,12 +1,12 @@
 // Runs the site details of one download over a logger on a port, as the job start thread does once the search has
-// found it, and writes what they settled: site_details_probe <port> <vsk|packet> <address> <program folder\.>.
+// found it, and writes what they settled into the program folder: site_details_probe <port> <vsk|packet> <address>
+// <program folder\.>. The probe's own folder is shared by every test that runs at the same time.
 #include <fstream>
 
 #include "comms/app/site_details_window.h"
 #include "win/com_port.h"
 #include "win/disk.h"
 #include "win/guard.h"
-#include "win/module.h"
 #include "win/system_clock.h"
 
 namespace qarv::comms {
@@ -41,7 +41,7 @@ int Run() {
     const CommsJob job{.jobCode = 0x8000 | job::kDownloadData};
     const bool settled = RunSiteDetails(context, job);
 
-    std::ofstream out(win::ModuleFolder() + "site_details.txt", std::ios::binary);
+    std::ofstream out(programFolder + "site_details.txt", std::ios::binary);
     out << (settled ? "settled" : "not settled") << "\n" << siteName << "\n";
     for (const ChannelFileRecord& entry : channelFiles) out << entry.Path() << "|" << entry.channelName << "\n";
     return settled ? 0 : 1;

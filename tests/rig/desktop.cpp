@@ -114,7 +114,7 @@ std::string DescribeDesktop() {
         }
         description += '\n';
     }
-    description += DescribeEndedPrograms();
+    description += DescribeEndedPrograms() + DescribeRunningPrograms();
     const RECT screen = win::RectAt(0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
     return description + "Screenshot: " + SaveScreenshot(screen, "failed-" + CurrentTestName());
 }

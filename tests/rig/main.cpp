@@ -2,10 +2,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <thread>
 
 #include "tests/rig/cable.h"
 #include "tests/rig/desktop.h"
+#include "tests/rig/suite_folder.h"
 
 namespace qarv::rig {
 namespace {
@@ -21,12 +23,24 @@ void EndIfHung() {
     }).detach();
 }
 
+// A test that fails midway leaves its programs open, and their windows would stand in for the next test's.
+class EndsWhatATestStarted : public testing::EmptyTestEventListener {
+    void OnTestEnd(const testing::TestInfo&) override { EndStartedPrograms(); }
+};
+
 }  // namespace
 }  // namespace qarv::rig
 
 int main(int argc, char** argv) {
     testing::InitGoogleTest(&argc, argv);
-    qarv::rig::RemoveAllPorts();
+    try {
+        qarv::rig::RemoveAllPorts();
+    } catch (const std::exception& error) {
+        // Outside a test nothing would report it: the program would just end.
+        fmt::print("{}\n", error.what());
+        return EXIT_FAILURE;
+    }
     qarv::rig::EndIfHung();
+    testing::UnitTest::GetInstance()->listeners().Append(new qarv::rig::EndsWhatATestStarted);
     return RUN_ALL_TESTS();
 }

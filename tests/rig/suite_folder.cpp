@@ -26,8 +26,8 @@ std::vector<StartedProgram>& StartedPrograms() {
 void Remember(const std::string& path, const win::Process& process) {
     HANDLE copy = nullptr;
     const HANDLE self = GetCurrentProcess();
-    if (DuplicateHandle(self, process.Handle(), self, &copy, SYNCHRONIZE | PROCESS_QUERY_LIMITED_INFORMATION, FALSE,
-                        0)) {
+    constexpr DWORD kAccess = SYNCHRONIZE | PROCESS_QUERY_LIMITED_INFORMATION | PROCESS_TERMINATE;
+    if (DuplicateHandle(self, process.Handle(), self, &copy, kAccess, FALSE, 0)) {
         StartedPrograms().push_back({path, win::OwnedHandle(copy)});
     }
 }
@@ -45,6 +45,26 @@ std::string DescribeEndedPrograms() {
     return description.empty() ? "" : "Programs that have ended:\n" + description;
 }
 
+std::string DescribeRunningPrograms() {
+    // Those that COM or another program started are not among the test's own, and may be what it waits for.
+    std::string description = "Programs running:";
+    const win::OwnedHandle snapshot = win::OwnFile(CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
+    PROCESSENTRY32 entry{.dwSize = sizeof entry};
+    for (bool more = Process32First(snapshot.get(), &entry); more; more = Process32Next(snapshot.get(), &entry)) {
+        description += fmt::format(" {} ({:#x})", entry.szExeFile, entry.th32ProcessID);
+    }
+    return description + "\n";
+}
+
+void EndStartedPrograms() {
+    for (const auto& [path, process] : StartedPrograms()) {
+        if (WaitForSingleObject(process.get(), 0) == WAIT_TIMEOUT && TerminateProcess(process.get(), 1)) {
+            WaitForSingleObject(process.get(), INFINITE);
+        }
+    }
+    StartedPrograms().clear();
+}
+
 std::string SuitePath(std::string_view name) {
     return JoinPath(R"(C:\Field Software\QARV Lite)", name);
 }
@@ -56,7 +76,7 @@ std::string TestBinaryPath(std::string_view name) {
 win::Process Start(const std::string& program, const std::string& arguments) {
     const std::string path = FolderOf(program).empty() ? SuitePath(program) : program;
     auto process = win::StartProgram(path, arguments, {.folder = FolderOf(path)});
-    if (!process) Fail("Cannot start " + path);
+    if (!process) Fail(fmt::format("Cannot start {} (error {}).", path, GetLastError()));
     Remember(path, *process);
     return std::move(*process);
 }

@@ -18,6 +18,12 @@ win::Process Start(const std::string& program, const std::string& arguments = ""
 // The programs that this test started and that have ended since, with their exit codes; empty when none has.
 [[nodiscard]] std::string DescribeEndedPrograms();
 
+// Every process of the session, whoever started it, by file name and id.
+[[nodiscard]] std::string DescribeRunningPrograms();
+
+// Ends what this test started and left running, so that the next test in the session starts from a clean desktop.
+void EndStartedPrograms();
+
 // Returns the exit code.
 DWORD WaitForExit(const win::Process& process);
 [[nodiscard]] bool IsRunning(const win::Process& process);
