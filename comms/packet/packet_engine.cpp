@@ -710,14 +710,14 @@ std::optional<std::uint32_t> PacketEngine::BGDownloadData(ByteView stamp) {
                                     .units = units,
                                     .range = range,
                                     .offset = offset};
-        auto file = files.Open(writingFile_, OpenMode::CreateNew, Sharing::Read);
-        if (!file) {
+        // The file appears only with its whole header, even to a program killed while writing it.
+        PendingFile file(files, writingFile_);
+        if (!file.Ok()) {
             ChannelFailure(PacketFileMessage::CannotCreate);
             return std::nullopt;
         }
-        if (!file->WriteAt(0, EncodeDataFileHeader(header)) || !file->Flush()) {
-            file.reset();
-            files.Remove(writingFile_);  // Nothing is left half-written.
+        file.Write(EncodeDataFileHeader(header));
+        if (!file.CommitAsNew()) {
             ChannelFailure(PacketFileMessage::HeaderWriteFailed);
             return std::nullopt;
         }

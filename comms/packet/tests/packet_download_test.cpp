@@ -269,7 +269,15 @@ protected:
                                        static_cast<std::ptrdiff_t>(std::min(now[i].size(), undisturbed[i].size()))) &&
                         now[i].size() <= undisturbed[i].size())
                 << "file " << i + 1;
+            if (files.Exists(i == 0 ? kFirstFile : kSecondFile)) {
+                EXPECT_GE(now[i].size(), kDataFileHeaderSize) << "file " << i + 1;
+            }
         }
+        // Nothing half-made passes for a data file.
+        for (const FileInfo& found : files.List(kDataFolder, "*.dat")) {
+            EXPECT_THAT(found.name, testing::AnyOf("0042(01).dat", "0042(02).dat"));
+        }
+        files.Revive();
         if (Controlled(logger)) {
             EXPECT_EQ(now, undisturbed) << "The logger was stopped before all its data were saved.";
         } else {
@@ -312,6 +320,19 @@ TEST_F(PacketDisturbed, AFailedWrite) {
         Check(logger);
     }
     EXPECT_GT(n, 4);  // The header, data and image writes each failed in turn.
+}
+
+TEST_F(PacketDisturbed, KilledAtEachChange) {
+    int n = 0;
+    for (;; ++n) {
+        SCOPED_TRACE(fmt::format("killed at change {}", n));
+        sim::PacketLogger logger(Config());
+        files.KillAt(n);
+        Run(logger, kJob);
+        if (!files.IsKilled() || HasFailure()) break;
+        Check(logger);
+    }
+    EXPECT_GT(n, 4);
 }
 
 TEST_F(PacketDownload, ReadsTheTablesThenWritesOnlyTheChangedOneSetsTheClockAndStarts) {
