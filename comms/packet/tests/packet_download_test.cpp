@@ -186,6 +186,31 @@ TEST_F(PacketDownload, AFileThatHoldsPartOfTheWindowGetsOnlyTheRest) {
     EXPECT_EQ(Records(kFirstFile), Samples(120));
 }
 
+// What a download killed in its last write leaves: the file cut anywhere in its last record, or inside its header.
+// The same download again cuts a torn record off and completes the file; a file without its whole header is refused
+// and left as it is.
+TEST_F(PacketDownload, ADownloadAgainCompletesAFileCutInItsLastRecordAndRefusesOneCutInItsHeader) {
+    const auto series = [] { return Logger({Series(1, 30, kOldest, 8)}); };
+    sim::PacketLogger first(series());
+    Run(first, kDownload);
+    const Bytes whole = files.Contents(kFirstFile);
+    ASSERT_EQ(whole.size(), kDataFileHeaderSize + 60);
+    for (const std::size_t cut : {std::size_t{0}, std::size_t{40}, kDataFileHeaderSize - 1, whole.size() - 2,
+                                  whole.size() - 1}) {
+        SCOPED_TRACE(fmt::format("cut at byte {}", cut));
+        const Bytes left(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(cut));
+        files.Put(kFirstFile, left);
+        sim::PacketLogger again(series());
+        const auto unreadFiles = [&] {
+            return std::ranges::count(events.Progress(), std::pair<std::uint32_t, std::int64_t>{120, 375});
+        };
+        const auto unreadBefore = unreadFiles();
+        Run(again, kDownload);
+        EXPECT_EQ(unreadFiles() - unreadBefore, cut < kDataFileHeaderSize ? 1 : 0);
+        EXPECT_EQ(files.Contents(kFirstFile), cut < kDataFileHeaderSize ? left : whole);
+    }
+}
+
 TEST_F(PacketDownload, ARangeWithinATenthOfAPercentIsJoined) {
     PutFile(kFirstFile, Strategy::Analogue, {2026, 12, 13, 10, 0, 15}, {}, 1.5F * 1.001F);
     sim::PacketLogger logger(Logger({Series(1, 20, kOldest)}));
