@@ -1,6 +1,8 @@
 // The comms handler ended abruptly at several moments of a download, as by a crash or the task manager: the files keep
 // a byte-exact beginning of what an undisturbed download writes, never a partial header nor a temporary file in a data
 // file's name, and the next download completes them.
+#include <fmt/ranges.h>
+
 #include "common/formats/byte_reader.h"
 #include "common/formats/data_file.h"
 #include "comms/res/jobs_ids.h"
@@ -10,8 +12,6 @@
 #include "simulators/wire/served_line.h"
 #include "tests/rig/rig.h"
 #include "win/disk.h"
-
-#include <fmt/ranges.h>
 
 namespace qarv::comms {
 namespace {
@@ -39,7 +39,8 @@ testing::AssertionResult SameBytes(const Bytes& actual, const Bytes& expected) {
     const auto [a, e] = std::ranges::mismatch(actual, expected);
     const auto at = static_cast<std::size_t>(a - actual.begin());
     const auto around = [at](const Bytes& bytes) {
-        return fmt::format("{:02x}", fmt::join(ByteView(bytes).subspan(at, std::min<std::size_t>(12, bytes.size() - at)), " "));
+        return fmt::format("{:02x}",
+                           fmt::join(ByteView(bytes).subspan(at, std::min<std::size_t>(12, bytes.size() - at)), " "));
     };
     return testing::AssertionFailure() << actual.size() << " bytes where " << expected.size()
                                        << " were expected, first differing at " << at << ": " << around(actual)
@@ -67,7 +68,8 @@ std::vector<std::uint8_t> Flows() {
 
 sim::VskLoggerConfig Reservoir() {
     sim::VskLoggerConfig config;
-    config.notepad = {"QARV", "SITE NAME\\Reservoir\\?QARV ID\\42", "", "CH 1 NAME\\Level\\SCALE\\10\\OFFSET\\0\\SPAN\\1",
+    config.notepad = {"QARV", "SITE NAME\\Reservoir\\?QARV ID\\42", "",
+                      "CH 1 NAME\\Level\\SCALE\\10\\OFFSET\\0\\SPAN\\1",
                       "CH 2 NAME\\Flow\\SCALE\\10\\OFFSET\\0\\SPAN\\1"};
     config.clockAtStart = sim::MakeTime(2026, 12, 14, 10, 30);
     config.channels[0] = sim::SteadyChannel(sim::VskInput::Analogue, kLevelStart, 1, sim::VskUnit::Minutes, Levels());
@@ -172,18 +174,16 @@ protected:
             const Bytes now = rig::FileBytes(DataPath(names[i]));
             EXPECT_GE(now.size(), kDataFileHeaderSize);
             EXPECT_LE(now.size(), references[i].size());
-            EXPECT_TRUE(std::equal(now.begin(), now.end(), references[i].begin(),
-                                   references[i].begin() + static_cast<std::ptrdiff_t>(
-                                                               std::min(now.size(), references[i].size()))));
+            EXPECT_TRUE(std::equal(
+                now.begin(), now.end(), references[i].begin(),
+                references[i].begin() + static_cast<std::ptrdiff_t>(std::min(now.size(), references[i].size()))));
         }
         for (const FileInfo& found : win::Disk().List(rig::SuitePath("data"), "*.dat")) {
             EXPECT_NE(std::ranges::find(names, found.name), names.end()) << found.name;
         }
     }
 
-    static void ClearData() {
-        (void)rig::RunOnHost("rm -f 'Field Software/QARV Lite/data/'*");
-    }
+    static void ClearData() { (void)rig::RunOnHost("rm -f 'Field Software/QARV Lite/data/'*"); }
 
     std::optional<rig::Cable> cable_;
     std::optional<win::Process> wirehand_;

@@ -195,8 +195,8 @@ TEST_F(PacketDownload, ADownloadAgainCompletesAFileCutInItsLastRecordAndRefusesO
     Run(first, kDownload);
     const Bytes whole = files.Contents(kFirstFile);
     ASSERT_EQ(whole.size(), kDataFileHeaderSize + 60);
-    for (const std::size_t cut : {std::size_t{0}, std::size_t{40}, kDataFileHeaderSize - 1, whole.size() - 2,
-                                  whole.size() - 1}) {
+    for (const std::size_t cut :
+         {std::size_t{0}, std::size_t{40}, kDataFileHeaderSize - 1, whole.size() - 2, whole.size() - 1}) {
         SCOPED_TRACE(fmt::format("cut at byte {}", cut));
         const Bytes left(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(cut));
         files.Put(kFirstFile, left);
