@@ -185,133 +185,140 @@ protected:
 
     static void ClearData() { (void)rig::RunOnHost("rm -f 'Field Software/QARV Lite/data/'*"); }
 
+    // The reference: an undisturbed download into an empty data folder.
+    template <typename Logger, typename Config>
+    std::vector<Bytes> Reference(const Config& config, const char* window, const std::vector<std::string>& names) {
+        ClearData();
+        Logger logger(config);
+        const Line line(*cable_, logger);
+        CompleteDownload(static_cast<int>(names.size()), window);
+        std::vector<Bytes> references;
+        for (const std::string& name : names) references.push_back(rig::FileBytes(DataPath(name)));
+        return references;
+    }
+
+    // The download ended at the moment, from an empty data folder, and then run again on the same logger.
+    template <typename Logger, typename Config>
+    void EndAndComplete(const Config& config, const char* window, const std::vector<std::string>& names,
+                        const std::vector<Bytes>& references, const Moment& moment) {
+        SCOPED_TRACE(moment.what);
+        ClearData();
+        {
+            Logger logger(config);
+            const Line line(*cable_, logger);
+            StartWirehand();
+            ReadData();
+            // The first question is left open for a moment that waits for it; the others come once it is answered.
+            rig::WaitUntil(moment.what, [&] {
+                if (moment.reached()) return true;
+                if (const rig::Window create = rig::WindowTitled("Create Data File"); create != nullptr) {
+                    create.Click("Create File");
+                    create.WaitUntilGone();
+                }
+                return false;
+            });
+            KillWirehand();
+        }
+        const std::uint64_t leftOver = SizeOf(DataPath(names[0])).value_or(0);
+        CheckLeftOver(names, references);
+        SCOPED_TRACE(fmt::format("the first file held {} bytes", leftOver));
+
+        Logger logger(config);
+        const Line line(*cable_, logger);
+        CompleteDownload(static_cast<int>(names.size()), window);
+        for (std::size_t i = 0; i < names.size(); ++i) {
+            EXPECT_TRUE(SameBytes(rig::FileBytes(DataPath(names[i])), references[i])) << names[i];
+        }
+    }
+
     std::optional<rig::Cable> cable_;
     std::optional<win::Process> wirehand_;
     rig::Listener listener_;
 };
 
-TEST_F(Killed, AVskDownloadEndedAtAnyMomentIsCompletedByTheNext) {
-    const std::vector<std::string> names = {"Reservoir(01).dat", "Reservoir(02).dat"};
-    constexpr const char* kWindow = "Local Logger Comms - VSK Protocol";
-
-    // The reference: an undisturbed download, whose samples are the logger's.
-    ClearData();
-    {
-        sim::VskLogger logger(Reservoir());
-        const Line line(*cable_, logger);
-        CompleteDownload(2, kWindow);
+// Each moment of a VSK download is a test of its own, so that they run side by side.
+class KilledVsk : public Killed {
+protected:
+    void SetUp() override {
+        references_ = Reference<sim::VskLogger>(Reservoir(), kWindow, kNames);
+        const std::vector<std::uint8_t> levels = Levels();
+        const std::vector<std::uint8_t> flows = Flows();
+        EXPECT_EQ(RecordsOf(references_[0]), Bytes(levels.begin(), levels.end()));
+        EXPECT_EQ(RecordsOf(references_[1]), Bytes(flows.begin(), flows.end()));
+        const DataFileHeader level = HeaderOf(references_[0]);
+        EXPECT_EQ(level.site, "Reservoir");
+        EXPECT_EQ(level.strategy, Strategy::Analogue);
+        EXPECT_EQ(level.start, (DateTime{2026, 12, 14, 0, 0, 0}));
+        EXPECT_EQ(level.interval, Tenths(600));
+        EXPECT_EQ(HeaderOf(references_[1]).start, (DateTime{2026, 12, 14, 6, 0, 0}));
     }
-    const std::vector<Bytes> references = {rig::FileBytes(DataPath(names[0])), rig::FileBytes(DataPath(names[1]))};
-    const std::vector<std::uint8_t> levels = Levels();
-    const std::vector<std::uint8_t> flows = Flows();
-    EXPECT_EQ(RecordsOf(references[0]), Bytes(levels.begin(), levels.end()));
-    EXPECT_EQ(RecordsOf(references[1]), Bytes(flows.begin(), flows.end()));
-    const DataFileHeader level = HeaderOf(references[0]);
-    EXPECT_EQ(level.site, "Reservoir");
-    EXPECT_EQ(level.strategy, Strategy::Analogue);
-    EXPECT_EQ(level.start, (DateTime{2026, 12, 14, 0, 0, 0}));
-    EXPECT_EQ(level.interval, Tenths(600));
-    EXPECT_EQ(HeaderOf(references[1]).start, (DateTime{2026, 12, 14, 6, 0, 0}));
-    ASSERT_FALSE(HasFailure());
 
-    const std::uint64_t levelSize = references[0].size();
-    const std::vector<Moment> moments = {
-        {"at the question about the first file", [] { return rig::WindowTitled("Create Data File") != nullptr; }},
-        {"when the first file has appeared", [&] { return SizeOf(DataPath(names[0])).has_value(); }},
-        {"in the middle of the first channel's blocks",
-         [&] { return SizeOf(DataPath(names[0])).value_or(0) > kDataFileHeaderSize + 128; }},
-        {"when the first channel's file is whole", [&] { return SizeOf(DataPath(names[0])) == levelSize; }},
-    };
-    for (const Moment& moment : moments) {
-        SCOPED_TRACE(moment.what);
-        ClearData();
-        {
-            sim::VskLogger logger(Reservoir());
-            const Line line(*cable_, logger);
-            StartWirehand();
-            ReadData();
-            // The first question is left open for the first moment; the others come once it is answered.
-            rig::WaitUntil(moment.what, [&] {
-                if (moment.reached()) return true;
-                if (const rig::Window create = rig::WindowTitled("Create Data File"); create != nullptr) {
-                    create.Click("Create File");
-                    create.WaitUntilGone();
-                }
-                return false;
-            });
-            KillWirehand();
-        }
-        const std::uint64_t leftOver = SizeOf(DataPath(names[0])).value_or(0);
-        CheckLeftOver(names, references);
-        SCOPED_TRACE(fmt::format("the first file held {} bytes", leftOver));
-
-        sim::VskLogger logger(Reservoir());
-        const Line line(*cable_, logger);
-        CompleteDownload(2, kWindow);
-        EXPECT_TRUE(SameBytes(rig::FileBytes(DataPath(names[0])), references[0]));
-        EXPECT_TRUE(SameBytes(rig::FileBytes(DataPath(names[1])), references[1]));
-        if (HasFailure()) return;
+    void EndWhen(const char* what, std::function<bool()> reached) {
+        ASSERT_FALSE(HasFailure());
+        EndAndComplete<sim::VskLogger>(Reservoir(), kWindow, kNames, references_, {what, std::move(reached)});
     }
+
+    [[nodiscard]] std::optional<std::uint64_t> FirstFileSize() const { return SizeOf(DataPath(kNames[0])); }
+
+    static constexpr const char* kWindow = "Local Logger Comms - VSK Protocol";
+    const std::vector<std::string> kNames = {"Reservoir(01).dat", "Reservoir(02).dat"};
+    std::vector<Bytes> references_;
+};
+
+TEST_F(KilledVsk, AtTheQuestionAboutTheFirstFile) {
+    EndWhen("at the question", [] { return rig::WindowTitled("Create Data File") != nullptr; });
 }
 
-TEST_F(Killed, APacketDownloadEndedAtAnyMomentIsCompletedByTheNext) {
-    const std::vector<std::string> names = {"0042(01).dat", "0042(02).dat"};
-    constexpr const char* kWindow = "Local Logger Comms - R7204 Protocol";
+TEST_F(KilledVsk, WhenTheFirstFileHasAppeared) {
+    EndWhen("when the first file has appeared", [&] { return FirstFileSize().has_value(); });
+}
 
-    ClearData();
-    {
-        sim::PacketLogger logger(Logger42());
-        const Line line(*cable_, logger);
-        CompleteDownload(2, kWindow);
-    }
-    const std::vector<Bytes> references = {rig::FileBytes(DataPath(names[0])), rig::FileBytes(DataPath(names[1]))};
-    for (std::size_t table = 0; table < 2; ++table) {
-        Bytes samples;
-        for (std::size_t i = 0; i < (table == 0 ? kPacketSamples : kSecondTableSamples); ++i) {
-            samples.push_back(PacketValue(i));
+TEST_F(KilledVsk, InTheMiddleOfTheFirstChannelsBlocks) {
+    EndWhen("in the middle of the blocks", [&] { return FirstFileSize().value_or(0) > kDataFileHeaderSize + 128; });
+}
+
+TEST_F(KilledVsk, WhenTheFirstChannelsFileIsWholeAndBeforeTheNext) {
+    EndWhen("between the channels", [&] { return FirstFileSize() == references_[0].size(); });
+}
+
+class KilledPacket : public Killed {
+protected:
+    void SetUp() override {
+        references_ = Reference<sim::PacketLogger>(Logger42(), kWindow, kNames);
+        for (std::size_t table = 0; table < 2; ++table) {
+            Bytes samples;
+            for (std::size_t i = 0; i < (table == 0 ? kPacketSamples : kSecondTableSamples); ++i) {
+                samples.push_back(PacketValue(i));
+            }
+            EXPECT_EQ(RecordsOf(references_[table]), samples) << "table " << table + 1;
+            EXPECT_EQ(HeaderOf(references_[table]).start, (DateTime{2026, 12, 13, 10, 0, 15}));
+            EXPECT_EQ(HeaderOf(references_[table]).interval, Tenths(150));
         }
-        EXPECT_EQ(RecordsOf(references[table]), samples) << "table " << table + 1;
-        EXPECT_EQ(HeaderOf(references[table]).start, (DateTime{2026, 12, 13, 10, 0, 15}));
-        EXPECT_EQ(HeaderOf(references[table]).interval, Tenths(150));
     }
-    ASSERT_FALSE(HasFailure());
 
-    const std::uint64_t firstSize = references[0].size();
-    const std::vector<Moment> moments = {
-        {"when the first file has appeared", [&] { return SizeOf(DataPath(names[0])).has_value(); }},
-        {"in the middle of the first table's reads",
-         [&] { return SizeOf(DataPath(names[0])).value_or(0) > kDataFileHeaderSize + 3 * 252; }},
-        {"when the first table's file is whole", [&] { return SizeOf(DataPath(names[0])) == firstSize; }},
-    };
-    for (const Moment& moment : moments) {
-        SCOPED_TRACE(moment.what);
-        ClearData();
-        {
-            sim::PacketLogger logger(Logger42());
-            const Line line(*cable_, logger);
-            StartWirehand();
-            ReadData();
-            rig::WaitUntil(moment.what, [&] {
-                if (moment.reached()) return true;
-                if (const rig::Window create = rig::WindowTitled("Create Data File"); create != nullptr) {
-                    create.Click("Create File");
-                    create.WaitUntilGone();
-                }
-                return false;
-            });
-            KillWirehand();
-        }
-        const std::uint64_t leftOver = SizeOf(DataPath(names[0])).value_or(0);
-        CheckLeftOver(names, references);
-        SCOPED_TRACE(fmt::format("the first file held {} bytes", leftOver));
-
-        sim::PacketLogger logger(Logger42());
-        const Line line(*cable_, logger);
-        CompleteDownload(2, kWindow);
-        EXPECT_TRUE(SameBytes(rig::FileBytes(DataPath(names[0])), references[0]));
-        EXPECT_TRUE(SameBytes(rig::FileBytes(DataPath(names[1])), references[1]));
-        if (HasFailure()) return;
+    void EndWhen(const char* what, std::function<bool()> reached) {
+        ASSERT_FALSE(HasFailure());
+        EndAndComplete<sim::PacketLogger>(Logger42(), kWindow, kNames, references_, {what, std::move(reached)});
     }
+
+    [[nodiscard]] std::optional<std::uint64_t> FirstFileSize() const { return SizeOf(DataPath(kNames[0])); }
+
+    static constexpr const char* kWindow = "Local Logger Comms - R7204 Protocol";
+    const std::vector<std::string> kNames = {"0042(01).dat", "0042(02).dat"};
+    std::vector<Bytes> references_;
+};
+
+TEST_F(KilledPacket, WhenTheFirstFileHasAppeared) {
+    EndWhen("when the first file has appeared", [&] { return FirstFileSize().has_value(); });
+}
+
+// A list asks for three reads of 252 bytes.
+TEST_F(KilledPacket, InTheMiddleOfTheFirstTablesReads) {
+    EndWhen("in the middle of the reads", [&] { return FirstFileSize().value_or(0) > kDataFileHeaderSize + 3 * 252; });
+}
+
+TEST_F(KilledPacket, WhenTheFirstTablesFileIsWholeAndBeforeTheNext) {
+    EndWhen("between the tables", [&] { return FirstFileSize() == references_[0].size(); });
 }
 
 }  // namespace
