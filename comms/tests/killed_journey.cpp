@@ -51,11 +51,11 @@ Bytes RecordsOf(const Bytes& file) {
     return file.size() < kDataFileHeaderSize ? Bytes{} : Bytes(file.begin() + kDataFileHeaderSize, file.end());
 }
 
-// Reservoir, logger 42: a level each minute for ten hours, five blocks of the logger, and a flow each quarter of an
-// hour since six in the morning.
-const sim::DeviceTime kLevelStart = sim::MakeTime(2026, 12, 14, 0, 0, 0);
+// Reservoir, logger 42: a level each minute for 25 hours, twelve blocks that come alone and in batches, and a flow each
+// quarter of an hour since six in the morning.
+const sim::DeviceTime kLevelStart = sim::MakeTime(2026, 12, 13, 9, 0, 0);
 const sim::DeviceTime kFlowStart = sim::MakeTime(2026, 12, 14, 6, 0, 0);
-constexpr std::size_t kLevels = 600;
+constexpr std::size_t kLevels = 1500;
 constexpr std::size_t kFlows = 20;
 
 std::vector<std::uint8_t> Levels() {
@@ -81,7 +81,7 @@ sim::VskLoggerConfig Reservoir() {
 std::uint8_t PacketValue(std::size_t i) {
     return static_cast<std::uint8_t>(i % 250);
 }
-constexpr std::size_t kPacketSamples = 1500;
+constexpr std::size_t kPacketSamples = 3000;
 constexpr std::size_t kSecondTableSamples = 20;
 
 // Logger 42, 15-second samples in tables 1 and 2, the stamp before the oldest reading 10:00:07.
@@ -248,7 +248,7 @@ protected:
         const DataFileHeader level = HeaderOf(references_[0]);
         EXPECT_EQ(level.site, "Reservoir");
         EXPECT_EQ(level.strategy, Strategy::Analogue);
-        EXPECT_EQ(level.start, (DateTime{2026, 12, 14, 0, 0, 0}));
+        EXPECT_EQ(level.start, (DateTime{2026, 12, 13, 9, 0, 0}));
         EXPECT_EQ(level.interval, Tenths(600));
         EXPECT_EQ(HeaderOf(references_[1]).start, (DateTime{2026, 12, 14, 6, 0, 0}));
     }
@@ -273,6 +273,7 @@ TEST_F(KilledVsk, WhenTheFirstFileHasAppeared) {
     EndWhen("when the first file has appeared", [&] { return FirstFileSize().has_value(); });
 }
 
+// The first block comes alone, then batches of five.
 TEST_F(KilledVsk, InTheMiddleOfTheFirstChannelsBlocks) {
     EndWhen("in the middle of the blocks", [&] { return FirstFileSize().value_or(0) > kDataFileHeaderSize + 128; });
 }
@@ -312,9 +313,9 @@ TEST_F(KilledPacket, WhenTheFirstFileHasAppeared) {
     EndWhen("when the first file has appeared", [&] { return FirstFileSize().has_value(); });
 }
 
-// A list asks for three reads of 252 bytes.
+// Each list of reads brings three of 252 bytes; this ends the program after the first of four.
 TEST_F(KilledPacket, InTheMiddleOfTheFirstTablesReads) {
-    EndWhen("in the middle of the reads", [&] { return FirstFileSize().value_or(0) > kDataFileHeaderSize + 3 * 252; });
+    EndWhen("in the middle of the reads", [&] { return FirstFileSize().value_or(0) > kDataFileHeaderSize; });
 }
 
 TEST_F(KilledPacket, WhenTheFirstTablesFileIsWholeAndBeforeTheNext) {
