@@ -337,6 +337,8 @@ TEST_F(WorkingDay, FromTheBarToTheStore) {
     EXPECT_THAT(ExportFromValues(values, 1), ElementsAreArray(Expected(Flow, kDay, 3)));
 
     const rig::Window editor = MakeTheSum();
+    EXPECT_EQ(rig::FileText(rig::SuitePath(kSumFile)),
+              fmt::format(R"(Hilltop Reservoir,Hourly flow,m3/h,="{}"*<3.600000>)", rig::SuitePath(kFlowFile)));
     editor.ChooseMenu({"View", "Values"});
     const rig::Window sum = rig::WaitForWindow("Values - Hilltop Reservoir (Hourly flow)");
     const auto hourly = [](std::size_t sample) { return Flow(sample) * 3.6; };
