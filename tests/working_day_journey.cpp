@@ -55,14 +55,14 @@ double Flow(std::size_t sample) {
 sim::VskLoggerConfig Hilltop() {
     const sim::DeviceTime start = sim::MakeTime(2026, 12, 14, 0, 0, 0);
     sim::VskLoggerConfig config;
-    config.notepad = {"QARV", "SITE NAME\\Hilltop Reservoir\\?QARV ID\\42", "",
-                      "CH 1 NAME\\Pressure\\SCALE\\50 m\\OFFSET\\10\\SPAN\\100",
-                      "", "CH 2 NAME\\Flow\\SCALE\\1 l/s\\OFFSET\\0\\SPAN\\4"};
+    config.notepad = {"QARV", "SITE NAME\\Hilltop Reservoir\\?QARV ID\\42",
+                      "",     "CH 1 NAME\\Pressure\\SCALE\\50 m\\OFFSET\\10\\SPAN\\100",
+                      "",     "CH 2 NAME\\Flow\\SCALE\\1 l/s\\OFFSET\\0\\SPAN\\4"};
     config.clockAtStart = sim::MakeTime(2026, 12, 15, 0, 5, 0);
     config.channels[0] = sim::SteadyChannel(sim::VskInput::Analogue, start, 15, sim::VskUnit::Minutes,
                                             Readings(PressureReading, 0, kDay));
-    config.channels[1] = sim::SteadyChannel(sim::VskInput::Analogue, start, 15, sim::VskUnit::Minutes,
-                                            Readings(FlowReading, 0, kDay));
+    config.channels[1] =
+        sim::SteadyChannel(sim::VskInput::Analogue, start, 15, sim::VskUnit::Minutes, Readings(FlowReading, 0, kDay));
     return config;
 }
 
@@ -105,27 +105,42 @@ std::vector<std::string> ClipboardLines() {
     return Split(std::string(bytes.begin(), std::find(bytes.begin(), bytes.end(), 0)), "\r\n");
 }
 
-// The second field of each line that begins with a time as a day's fraction, as in " 0.010417,42.0000".
-std::vector<std::string> ExportedValues(const std::vector<std::string>& lines) {
-    std::vector<std::string> values;
+// An exported row: the number of the sample at its time, counted from the logger's first at 00:00 on 14 December
+// 2026, and its text.
+using Row = std::pair<long, std::string>;
+
+// The rows of an export. A line that begins with a date ("14/12/26" or "\"14/12/26\"") gives the day from whose
+// midnight the following rows count their time in days, as in " 0.010417,42.0000".
+std::vector<Row> ExportedRows(const std::vector<std::string>& lines) {
+    std::vector<Row> rows;
+    std::optional<std::int64_t> day;
     for (const std::string& line : lines) {
         const auto fields = Split(line, ",");
-        const std::string_view time = fields.empty() ? "" : Trim(fields[0]);
-        if (fields.size() >= 2 && !time.empty() && time.find_first_not_of("0123456789.") == std::string_view::npos) {
-            values.emplace_back(Trim(fields[1]));
+        if (fields.size() < 2) continue;
+        const std::string_view first = Trim(fields[0]);
+        if (first.find('/') != std::string_view::npos) {
+            const auto date = Split(ReplaceAll(first, "\"", ""), "/");
+            day = date.size() == 3 && date[1] == "12" && date[2] == "26" ? LeadingInteger(date[0]) : std::nullopt;
+            if (!day) rig::Fail("An export of another month: " + line);
+        } else if (const auto time = LeadingDecimal(first); time && day) {
+            const double samples = (static_cast<double>(*day - 14) + *time) * static_cast<double>(kDay);
+            rows.emplace_back(std::lround(samples), std::string(Trim(fields[1])));
         }
     }
-    return values;
+    return rows;
 }
 
-std::vector<std::string> Expected(double (*value)(std::size_t), std::size_t count, int decimals) {
-    std::vector<std::string> values;
-    for (std::size_t sample = 0; sample < count; ++sample) values.push_back(fmt::format("{:.{}f}", value(sample), decimals));
-    return values;
+// The rows of so many samples from the first, of which those that the logger has give that value.
+std::vector<Row> Expected(double (*value)(std::size_t), std::size_t count, std::size_t logged, int decimals) {
+    std::vector<Row> rows;
+    for (std::size_t sample = 0; sample < count; ++sample) {
+        rows.emplace_back(sample, sample < logged ? fmt::format("{:.{}f}", value(sample), decimals) : "No Data");
+    }
+    return rows;
 }
 
 // Graph's Line, Export of the named line, to the clipboard with the options as they come.
-std::vector<std::string> ExportFromGraph(const rig::Window& graph, const std::string& measurand) {
+std::vector<Row> ExportFromGraph(const rig::Window& graph, const std::string& measurand) {
     const rig::Window lines = graph.ItemOfClass(WC_LISTVIEWA);
     const auto rows = lines.Rows();
     const auto row = std::ranges::find_if(rows, [&](const auto& cells) { return cells.at(2) == measurand; });
@@ -136,11 +151,11 @@ std::vector<std::string> ExportFromGraph(const rig::Window& graph, const std::st
     const rig::Window options = rig::WaitForWindow("Export Options");
     options.Click("OK");
     options.WaitUntilGone();
-    return ExportedValues(ClipboardLines());
+    return ExportedRows(ClipboardLines());
 }
 
 // Values' File, Export... to the clipboard, of so many days from its top row.
-std::vector<std::string> ExportFromValues(const rig::Window& values, int days) {
+std::vector<Row> ExportFromValues(const rig::Window& values, int days) {
     EmptyTheClipboard();
     values.ChooseMenu({"File", "Export..."});
     const rig::Window dialog = rig::WaitForWindow("Values Export");
@@ -148,7 +163,7 @@ std::vector<std::string> ExportFromValues(const rig::Window& values, int days) {
     dialog.Item(kValuesExportUnit).Select("days");
     dialog.Click("OK");
     dialog.WaitUntilGone();
-    return ExportedValues(ClipboardLines());
+    return ExportedRows(ClipboardLines());
 }
 
 std::string Sql(const std::string& database, const std::string& statement) {
@@ -328,13 +343,13 @@ TEST_F(WorkingDay, FromTheBarToTheStore) {
 
     const rig::Window graph = GraphTheSite();
     graph.Screenshot("day-graph");
-    EXPECT_THAT(ExportFromGraph(graph, "Pressure"), ElementsAreArray(Expected(Pressure, kDay, 4)));
-    EXPECT_THAT(ExportFromGraph(graph, "Flow"), ElementsAreArray(Expected(Flow, kDay, 4)));
+    EXPECT_THAT(ExportFromGraph(graph, "Pressure"), ElementsAreArray(Expected(Pressure, kDay, kDay, 4)));
+    EXPECT_THAT(ExportFromGraph(graph, "Flow"), ElementsAreArray(Expected(Flow, kDay, kDay, 4)));
 
     graph.ChooseMenu({"Line", "Values..."});
     rig::Window values = rig::WaitForWindow("Values - Hilltop Reservoir (Flow)");
     values.Screenshot("day-values");
-    EXPECT_THAT(ExportFromValues(values, 1), ElementsAreArray(Expected(Flow, kDay, 3)));
+    EXPECT_THAT(ExportFromValues(values, 1), ElementsAreArray(Expected(Flow, kDay, kDay, 3)));
 
     const rig::Window editor = MakeTheSum();
     EXPECT_EQ(rig::FileText(rig::SuitePath(kSumFile)),
@@ -342,7 +357,7 @@ TEST_F(WorkingDay, FromTheBarToTheStore) {
     editor.ChooseMenu({"View", "Values"});
     const rig::Window sum = rig::WaitForWindow("Values - Hilltop Reservoir (Hourly flow)");
     const auto hourly = [](std::size_t sample) { return Flow(sample) * 3.6; };
-    EXPECT_THAT(ExportFromValues(sum, 1), ElementsAreArray(Expected(hourly, kDay, 3)));
+    EXPECT_THAT(ExportFromValues(sum, 1), ElementsAreArray(Expected(hourly, kDay, kDay, 3)));
 
     ChangeTheRingsInTheLogger();
     served_.reset();
@@ -360,14 +375,13 @@ TEST_F(WorkingDay, FromTheBarToTheStore) {
         EXPECT_EQ(after.size() - before.size(), kHour * recordSize) << name;
     }
     graph.ChooseMenu({"View", "Refresh Data Files"});
-    EXPECT_THAT(ExportFromGraph(graph, "Pressure"), ElementsAreArray(Expected(Pressure, kDay + kHour, 4)));
+    EXPECT_THAT(ExportFromGraph(graph, "Pressure"),
+                ElementsAreArray(Expected(Pressure, kDay + kHour, kDay + kHour, 4)));
     values.Close();
     values.WaitUntilGone();
     graph.ChooseMenu({"Line", "Values..."});
     values = rig::WaitForWindow("Values - Hilltop Reservoir (Pressure)");
-    std::vector<std::string> twoDays = Expected(Pressure, kDay + kHour, 3);
-    twoDays.resize(2 * kDay, "No Data");
-    EXPECT_THAT(ExportFromValues(values, 2), ElementsAreArray(twoDays));
+    EXPECT_THAT(ExportFromValues(values, 2), ElementsAreArray(Expected(Pressure, 2 * kDay, kDay + kHour, 3)));
 
     const std::string database = SetUpTheStore();
     EXPECT_THAT(TransferTheSite(), testing::ElementsAre("Hilltop Reservoir(01).dat: Completed Ok",
