@@ -6,6 +6,8 @@
 #include <richedit.h>
 
 #include "common/base/text.h"
+#include "common/formats/byte_reader.h"
+#include "common/formats/data_file.h"
 #include "common/formats/spreadsheet.h"
 #include "common/suite/settings.h"
 #include "simulators/vsk/vsk_logger.h"
@@ -338,8 +340,17 @@ TEST_F(WorkingDay, FromTheBarToTheStore) {
     ReadData("Create Data File", "Create File", 2);
     const Bytes pressureFile = rig::FileBytes(rig::SuitePath(kPressureFile));
     const Bytes flowFile = rig::FileBytes(rig::SuitePath(kFlowFile));
-    ASSERT_FALSE(pressureFile.empty());
-    ASSERT_FALSE(flowFile.empty());
+    for (const auto& [file, measurand, units] :
+         {std::tuple{pressureFile, "Pressure", "m"}, {flowFile, "Flow", "l/s"}}) {
+        ByteReader in(file);
+        const std::optional<DataFileHeader> header = ReadDataFileHeader(in);
+        ASSERT_TRUE(header) << measurand;
+        EXPECT_EQ(header->site, "Hilltop Reservoir");
+        EXPECT_EQ(header->measurand, measurand);
+        EXPECT_EQ(header->units, units);
+        EXPECT_EQ(header->start, (DateTime{.year = 2026, .month = 12, .day = 14}));
+        EXPECT_EQ(header->interval, 15min);
+    }
 
     const rig::Window graph = GraphTheSite();
     graph.Screenshot("day-graph");
