@@ -116,6 +116,13 @@ bool OleDocument::CopyToClipboard() {
 }
 
 void OleDocument::Disconnect() {
+    SayGoodbye();
+    // Once the last container has let go there is nobody to cut off, and the call in which it let go is still
+    // being answered.
+    if (connections_ != 0) CoDisconnectObject(Unknown(), 0);
+}
+
+void OleDocument::SayGoodbye() {
     if (std::exchange(disconnected_, true)) return;
     if (embedded_ && unsaved_) std::ignore = UpdateContainer();
     if (onClipboard_ && OleIsCurrentClipboard(onClipboard_.Get()) == S_OK) OleFlushClipboard();
@@ -125,7 +132,6 @@ void OleDocument::Disconnect() {
     SetName({});
     LockContainer(false);
     site_.Reset();
-    CoDisconnectObject(Unknown(), 0);
 }
 
 HRESULT OleDocument::DAdvise(FORMATETC* format, DWORD flags, IAdviseSink* sink, DWORD* connection) {
@@ -158,8 +164,12 @@ HRESULT OleDocument::Close(DWORD saveOption) {
             answer = document_.AskToUpdate(containerDocument_);
         if (answer == IDCANCEL) return OLE_E_PROMPTSAVECANCELLED;
         if (answer == IDNO) unsaved_ = false;
-        Disconnect();
-        document_.Quit();
+        // The answer to this call is still to be sent, and would be lost if the program ended now: it ends when the
+        // container lets go of the document.
+        SayGoodbye();
+        document_.SetOnScreen(false);
+        closed_ = true;
+        if (connections_ == 0) document_.Quit();
         return S_OK;
     });
 }
@@ -272,7 +282,8 @@ DWORD OleDocument::AddConnection(DWORD type, DWORD) {
 // The user holds a document that is on the screen; any other lives only for its containers.
 DWORD OleDocument::ReleaseConnection(DWORD type, DWORD, BOOL lastReleaseCloses) {
     if ((type & EXTCONN_STRONG) == 0 || connections_ == 0) return 0;
-    if (--connections_ == 0 && lastReleaseCloses && !document_.IsOnScreen()) Guarded([&] { document_.Quit(); });
+    if (--connections_ == 0 && (closed_ || (lastReleaseCloses && !document_.IsOnScreen())))
+        Guarded([&] { document_.Quit(); });
     return connections_;
 }
 

@@ -116,6 +116,8 @@ public:
 
 private:
     void* FindInterface(REFIID id) override;
+    // Tells the container that the document goes, and lets go of it; the connections stay.
+    void SayGoodbye();
     [[nodiscard]] ComPtr<IDataObject> Snapshot();
     void SetName(ComPtr<IMoniker> name);
     void Show(bool shown);
@@ -137,6 +139,7 @@ private:
     bool unsaved_ = false;
     bool unsent_ = false;
     bool disconnected_ = false;
+    bool closed_ = false;  // By the container, which has still to let go.
 };
 
 }  // namespace qarv::win

@@ -37,6 +37,11 @@ private:
     int saves_ = 0;
 };
 
+// A failure reads as the code that COM gave.
+std::string HexOf(HRESULT result) {
+    return fmt::format("{:#x}", static_cast<unsigned>(result));
+}
+
 class Embedding : public testing::Test {
 protected:
     Embedding() {
@@ -104,7 +109,7 @@ TEST_F(Embedding, AGraphIsPastedOpenedUpdatedAndReloaded) {
     title.Click(IDOK);
     opened.ChooseCommand(ID_UPDATE);
     WAIT_UNTIL(site_->Saves() == 1);
-    ASSERT_TRUE(SUCCEEDED(object->Close(OLECLOSE_NOSAVE)));
+    ASSERT_EQ(HexOf(object->Close(OLECLOSE_NOSAVE)), "0x0");
     object.Reset();
     opened.WaitUntilGone();
 
@@ -122,7 +127,7 @@ TEST_F(Embedding, AGraphIsPastedOpenedUpdatedAndReloaded) {
     // A call that comes while the dialog still winds down its own loop may be turned away.
     titleAgain.WaitUntilGone();
     again.Settle();
-    ASSERT_TRUE(SUCCEEDED(reloaded->Close(OLECLOSE_NOSAVE)));
+    ASSERT_EQ(HexOf(reloaded->Close(OLECLOSE_NOSAVE)), "0x0");
 }
 
 }  // namespace
