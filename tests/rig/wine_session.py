@@ -11,6 +11,7 @@ session.h is the other end.
     QARV_LANG=nl_NL       the language of Windows
     QARV_DISPLAY=:0       use this display instead of a private one
     QARV_TIME_LIMIT=180   seconds after which a test counts as hung; 0 for none
+    QARV_SUITE=FOLDER     copy the suite from this folder, such as an unpacked release, instead of the build's programs
 """
 import contextlib
 import fcntl
@@ -137,7 +138,7 @@ def new_prefix(build):
     template = template_prefix(folder)
     prefix = Path(tempfile.mkdtemp(prefix="session-", dir=folder))
     copy_tree(template, prefix)
-    copy_tree(build / "bin", prefix / "drive_c" / SUITE_FOLDER)
+    copy_tree(Path(os.environ.get("QARV_SUITE") or build / "bin"), prefix / "drive_c" / SUITE_FOLDER)
     with open(prefix / "user.reg", "a") as registry:
         registry.write(look_settings())
     return prefix
