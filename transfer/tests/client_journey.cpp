@@ -168,9 +168,9 @@ void ExpectOldOrBeginningOf(const Bytes& source, std::size_t old) {
     for (const FileInfo& found : win::Disk().List(R"(C:\STORE\DATA)", "*.dat")) EXPECT_EQ(found.name, "0017_03.dat");
 }
 
-// Locally the append is one write, so this ends the program after it; the moment inside it is left to the native
-// tests, and the one before it to the cable's.
-TEST_F(Client, EndedAfterAnAppendTheStoresFileIsWholeAndTheNextRunFindsNothingNew) {
+// Ended once the store's file has begun to grow. Locally the append is one write, so the file is then mostly whole
+// already; the moment inside the write is left to the native tests, and the one before it to the cable's.
+TEST_F(Client, EndedAsItAppendsTheStoresFileIsWholeAndTheNextRunCompletesIt) {
     // Four million counts, 8 MB; the store holds the first thousand.
     std::vector<int> counts(4'000'000);
     for (std::size_t i = 0; i < counts.size(); ++i) counts[i] = static_cast<int>(i % 30'000);
