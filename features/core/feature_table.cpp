@@ -35,15 +35,16 @@ public:
 private:
     // Returns what is left to read of the line: nothing when the rest does not apply or is not understood.
     std::string_view ReadToken(char token, std::string_view rest) {
-        if (token == 't' && !rest.empty()) {
-            typeApplies_ = rest.front() == identity_[0];
+        // A "t" or "m" at the end of a line names no type or model, so none applies until the next one.
+        if (token == 't') {
+            typeApplies_ = rest.starts_with(identity_[0]);
             modelApplies_ = true;
-            return rest.substr(1);
+            return rest.substr(std::min<std::size_t>(1, rest.size()));
         }
         if (!typeApplies_) return {};
 
-        if (token == 'm' && !rest.empty()) {
-            modelApplies_ = rest.front() == identity_[1];
+        if (token == 'm') {
+            modelApplies_ = rest.starts_with(identity_[1]);
             return modelApplies_ ? rest.substr(1) : "";
         }
         if (token == 'n') firmware_.name = rest;

@@ -18,7 +18,14 @@ constexpr std::string_view kTable =
     "   x c7\n"
     "   v300 c00000000000000000000000000000000000000000000007\n"
     "m4 c0\n"
-    "tA v100 c1g2";
+    "tA v100 c1g2\n"
+    "tB nBare\n"
+    "m\n"
+    "c1\n"
+    "m1 c4\n"
+    "tB\n"
+    "t\n"
+    "c2";
 
 TEST(FeatureTable, TakesTheFirstMaskThatApplies) {
     const std::tuple<const char*, const char*, std::optional<std::uint32_t>> cases[] = {
@@ -29,6 +36,8 @@ TEST(FeatureTable, TakesTheFirstMaskThatApplies) {
         {"V312", "LevelLogger", std::nullopt},  // Its lines are malformed or too long.
         {"A100", "Device A", 0x102},
         {"U100", "Device U", std::nullopt},
+        {"B100", "Bare", 4},  // A bare "m" names no model, and a bare "t" no type.
+        {"B200", "Bare", std::nullopt},
     };
     for (const auto& [identity, name, mask] : cases) {
         EXPECT_THAT(LookUpFirmware(kTable, identity), testing::FieldsAre(name, mask)) << identity;
