@@ -110,6 +110,19 @@ TEST_F(Chooser, DetailsSortAndPagesFollowTheFolder) {
     EXPECT_EQ(call.Answer(), R"(C:\data\Older\parts.lnk)");
 }
 
+TEST_F(Chooser, AHeadingSortsNamesByTheirCharacters) {
+    for (const char* name : {"a_1.dat", "A1.dat", "a-2.dat"}) {
+        PutFile(std::string(R"(C:\sorting\)") + name, DataFileBuilder(Strategy::Count).Build());
+    }
+    RegisterChooser();
+    Call call({.tab = 2, .folder = R"(C:\sorting)"});
+    const Window details = call->Item(IDC_FILE_LIST);
+    WAIT_UNTIL(Names(details).size() == 3);
+    details.ItemOfClass("SysHeader32").ClickAt({static_cast<int>(details.CellCenter(0, 0).x), 5});
+    WAIT_UNTIL(Names(details) == std::vector<std::string>{"a-2.dat", "A1.dat", "a_1.dat"});
+    call.Press(IDCANCEL);
+}
+
 TEST_F(Chooser, AFolderIsReadAgainAfterACollapse) {
     RegisterChooser();
     Call call({.folder = R"(C:\data)"});

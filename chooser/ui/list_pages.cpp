@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "chooser/res/resource.h"
+#include "common/base/text.h"
 #include "win/module.h"
 #include "win/screen.h"
 
@@ -12,6 +13,7 @@ namespace {
 constexpr int kNameWidth = 192;
 constexpr int kDetailWidths[] = {90, 110, 85, 80, 80};
 
+// In the user's language, as the list keeps itself until a heading is clicked.
 int CompareIgnoringCase(const std::string& a, const std::string& b) {
     return lstrcmpiA(a.c_str(), b.c_str());
 }
@@ -81,8 +83,9 @@ void DetailsPage::SortBy(Column column) {
 }
 
 int DetailsPage::CompareRows(LPARAM a, LPARAM b, LPARAM self) {
+    // A click on a heading sorts by the characters' codes, with letters of either case alike.
     const auto& page = *reinterpret_cast<const DetailsPage*>(self);
-    return CompareDetailsRows(page.Files()[a], page.Files()[b], page.sortColumn_, CompareIgnoringCase);
+    return CompareDetailsRows(page.Files()[a], page.Files()[b], page.sortColumn_, CompareNoCase);
 }
 
 }  // namespace qarv::chooser
