@@ -34,10 +34,11 @@ function(qarv_native_test name)
     endif()
 endfunction()
 
-# qarv_wine_test(name SOURCES ... LINKS ... RUNS programs... [RC file] [LANGUAGE nl_NL]): tests that need Windows.
-# Each runs in a Wine session of its own, in English or in the language given.
+# qarv_wine_test(name SOURCES ... LINKS ... RUNS programs... [RC file] [LANGUAGE nl_NL] [DPI 144]): tests that need
+# Windows. Each runs in a Wine session of its own, in English or in the language given, on a screen of 96 dots per inch
+# or of those given.
 function(qarv_wine_test name)
-    cmake_parse_arguments(PARSE_ARGV 1 arg "" "RC;LANGUAGE" "SOURCES;LINKS;RUNS")
+    cmake_parse_arguments(PARSE_ARGV 1 arg "" "RC;LANGUAGE;DPI" "SOURCES;LINKS;RUNS")
     if(QARV_WINE_TESTS)
         add_executable(${name} ${arg_SOURCES})
         _qarv_set_up_test(${name} rig_main rig test_fakes test_builders ${arg_LINKS})
@@ -47,8 +48,15 @@ function(qarv_wine_test name)
         endif()
         set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR ${QARV_WINE_SESSION})
         _qarv_add_tests()
+        set(environment)
         if(arg_LANGUAGE)
-            set_tests_properties(${tests} PROPERTIES ENVIRONMENT QARV_LANG=${arg_LANGUAGE})
+            list(APPEND environment QARV_LANG=${arg_LANGUAGE})
+        endif()
+        if(arg_DPI)
+            list(APPEND environment QARV_DPI=${arg_DPI})
+        endif()
+        if(environment)
+            set_tests_properties(${tests} PROPERTIES ENVIRONMENT "${environment}")
         endif()
     endif()
 endfunction()

@@ -269,8 +269,9 @@ class Request(socketserver.StreamRequestHandler):
         *edges, name = arguments.split(" ", 4)
         screen = ImageGrab.grab(xdisplay=self.session.environment["DISPLAY"])
         left, top, right, bottom = map(int, edges)
-        path = self.session.build / "screenshots" / f"{name}.png"
-        path.parent.mkdir(exist_ok=True)
+        folder = self.session.build / "screenshots"
+        path = (folder if DPI == 96 else folder / f"{DPI}dpi") / f"{name}.png"
+        path.parent.mkdir(parents=True, exist_ok=True)
         screen.crop((max(left, 0), max(top, 0), min(right, screen.width), min(bottom, screen.height))).save(path)
         self.wfile.write(bytes(path))
 
