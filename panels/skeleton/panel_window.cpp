@@ -8,12 +8,11 @@
 #include "win/clipboard.h"
 #include "win/controls.h"
 #include "win/gdi.h"
-#include "win/screen.h"
 
 namespace qarv::panels {
 namespace {
 
-constexpr int kLabelFontHeight = 15;  // At 96 DPI.
+constexpr int kLabelFontHeight = 15;
 constexpr int kWindowMenuPosition = 2;
 
 SIZE LayoutBase(LayoutUnit unit) {
@@ -33,9 +32,8 @@ SIZE LayoutBase(LayoutUnit unit) {
 PanelWindow::PanelWindow(LayoutUnit unit)
     : unit_(unit),
       base_(LayoutBase(unit)),
-      font_(CreateFontA(win::Scaled(kLabelFontHeight), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, ANSI_CHARSET,
-                        OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_SWISS,
-                        "MS Sans Serif")) {
+      font_(CreateFontA(kLabelFontHeight, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, ANSI_CHARSET, OUT_DEFAULT_PRECIS,
+                        CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_SWISS, "MS Sans Serif")) {
     On(WM_CREATE, [this](const win::Message& message) -> LRESULT {
         // The panel has a fixed size: no sizing border.
         SetWindowLongA(handle_, GWL_STYLE, static_cast<LONG>(Style() ^ WS_THICKFRAME));

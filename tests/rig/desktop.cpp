@@ -103,6 +103,59 @@ std::string SaveScreenshot(const RECT& area, const std::string& name) {
     return SessionLink("screenshot", fmt::format("{} {} {} {} {}", left, top, right, bottom, name)).ReceiveAll();
 }
 
+namespace {
+
+// The window manager draws the frame a little outside of what Windows knows.
+constexpr int kFrameMargin = 8;
+
+// The menu that is open on the screen, other than the one given.
+HWND OpenMenuOtherThan(HWND previous) {
+    for (HWND menu = nullptr; (menu = FindWindowExW(nullptr, menu, L"#32768", nullptr)) != nullptr;) {
+        if (menu != previous && IsWindowVisible(menu) != FALSE) return menu;
+    }
+    return nullptr;
+}
+
+// Waits for a menu other than the one given to open, and saves it together with the window.
+HWND PhotographNextMenu(const Window& window, HWND previous, const std::string& name) {
+    HWND menu = nullptr;
+    WaitUntil("a menu to open", [&] { return (menu = OpenMenuOtherThan(previous)) != nullptr; });
+    Window(menu).Settle();
+    RECT area = window.ScreenBounds();
+    InflateRect(&area, kFrameMargin, kFrameMargin);
+    RECT popup{};
+    GetWindowRect(menu, &popup);
+    UnionRect(&area, &area, &popup);
+    SaveScreenshot(area, name);
+    return menu;
+}
+
+void CloseMenus(const Window& window, int levels) {
+    for (int level = 0; level < levels; ++level) window.PressOnKeyboard(VK_ESCAPE);
+    WaitUntil("the menus to close", [] { return OpenMenuOtherThan(nullptr) == nullptr; });
+}
+
+}  // namespace
+
+void PhotographMenus(const Window& window, const std::string& name) {
+    const int count = GetMenuItemCount(GetMenu(window.Handle()));
+    window.PressOnKeyboard(VK_F10);
+    HWND menu = nullptr;
+    for (int place = 0; place < count; ++place) {
+        window.PressOnKeyboard(place == 0 ? VK_DOWN : VK_RIGHT);
+        menu = PhotographNextMenu(window, menu, fmt::format("{}-menu-{}", name, place + 1));
+    }
+    // One key closes the open menu, and the next leaves the menu bar.
+    CloseMenus(window, 2);
+}
+
+void PhotographContextMenu(const Window& window, const std::string& name) {
+    const RECT bounds = window.ScreenBounds();
+    window.Post(WM_CONTEXTMENU, window.Handle(), MAKELPARAM(bounds.left + 1, bounds.top + 1));
+    PhotographNextMenu(window, nullptr, name);
+    CloseMenus(window, 1);
+}
+
 std::string DescribeDesktop() {
     // WindowRef::Text asks nothing of the window's own thread, which may be what hangs.
     std::string description = "Open windows:\n";

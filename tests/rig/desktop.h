@@ -24,6 +24,13 @@ void ChooseDataFile(const std::string& name);
 // Returns the path of the picture.
 std::string SaveScreenshot(const RECT& area, const std::string& name);
 
+// Opens the menus of the window's menu bar one after another from the keyboard, and saves the window with each open
+// as <name>-menu-1.png and so on. All are closed again afterwards.
+void PhotographMenus(const Window& window, const std::string& name);
+
+// Asks the window for its context menu, and saves the window with it open as <name>.png; then closes the menu.
+void PhotographContextMenu(const Window& window, const std::string& name);
+
 // The windows that are shown and their texts, and the path of a screenshot.
 [[nodiscard]] std::string DescribeDesktop();
 
