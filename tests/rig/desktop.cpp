@@ -130,30 +130,37 @@ HWND PhotographNextMenu(const Window& window, HWND previous, const std::string& 
     return menu;
 }
 
-void CloseMenus(const Window& window, int levels) {
-    for (int level = 0; level < levels; ++level) window.PressOnKeyboard(VK_ESCAPE);
+// Escape steps back one menu at a time, and once out of the menus it would be a key for the window itself.
+void CloseMenus(const Window& window) {
+    const DWORD thread = GetWindowThreadProcessId(window.Handle(), nullptr);
+    const auto inMenus = [thread] {
+        GUITHREADINFO info{.cbSize = sizeof info};
+        return GetGUIThreadInfo(thread, &info) != FALSE && (info.flags & GUI_INMENUMODE) != 0;
+    };
+    while (inMenus()) window.PressOnKeyboard(VK_ESCAPE);
     WaitUntil("the menus to close", [] { return OpenMenuOtherThan(nullptr) == nullptr; });
 }
 
 }  // namespace
 
 void PhotographMenus(const Window& window, const std::string& name) {
-    const int count = GetMenuItemCount(GetMenu(window.Handle()));
-    window.PressOnKeyboard(VK_F10);
-    HWND menu = nullptr;
+    // Menus belong to the program, so only it can count them.
+    const auto count = static_cast<int>(window.MenuEntries().size());
     for (int place = 0; place < count; ++place) {
-        window.PressOnKeyboard(place == 0 ? VK_DOWN : VK_RIGHT);
-        menu = PhotographNextMenu(window, menu, fmt::format("{}-menu-{}", name, place + 1));
+        // Along the menu bar, before a menu is open: once one is, the arrow would open its first submenu instead.
+        window.PressOnKeyboard(VK_F10);
+        for (int step = 0; step < place; ++step) window.PressOnKeyboard(VK_RIGHT);
+        window.PressOnKeyboard(VK_DOWN);
+        PhotographNextMenu(window, nullptr, fmt::format("{}-menu-{}", name, place + 1));
+        CloseMenus(window);
     }
-    // One key closes the open menu, and the next leaves the menu bar.
-    CloseMenus(window, 2);
 }
 
 void PhotographContextMenu(const Window& window, const std::string& name) {
     const RECT bounds = window.ScreenBounds();
     window.Post(WM_CONTEXTMENU, window.Handle(), MAKELPARAM(bounds.left + 1, bounds.top + 1));
     PhotographNextMenu(window, nullptr, name);
-    CloseMenus(window, 1);
+    CloseMenus(window);
 }
 
 std::string DescribeDesktop() {
