@@ -210,7 +210,7 @@ TEST_F(Bar, AboutShowsTheVersionsAndTheInstallLog) {
                             "Installed on Monday", ""));
     about.Screenshot("bar-about");
     about.Close();
-    rig::PhotographContextMenu(bar_, "bar-menu");
+    rig::PhotographPopupMenu(bar_, "bar-menu");
 }
 
 }  // namespace

@@ -116,16 +116,18 @@ HWND OpenMenuOtherThan(HWND previous) {
     return nullptr;
 }
 
-// Waits for a menu other than the one given to open, and saves it together with the window.
+// Waits for a menu other than the one given to open, and saves it together with the window when that is shown.
 HWND PhotographNextMenu(const Window& window, HWND previous, const std::string& name) {
     HWND menu = nullptr;
     WaitUntil("a menu to open", [&] { return (menu = OpenMenuOtherThan(previous)) != nullptr; });
     Window(menu).Settle();
-    RECT area = window.ScreenBounds();
-    InflateRect(&area, kFrameMargin, kFrameMargin);
-    RECT popup{};
-    GetWindowRect(menu, &popup);
-    UnionRect(&area, &area, &popup);
+    RECT area{};
+    GetWindowRect(menu, &area);
+    if (window.IsVisible()) {
+        RECT shown = window.ScreenBounds();
+        InflateRect(&shown, kFrameMargin, kFrameMargin);
+        UnionRect(&area, &area, &shown);
+    }
     SaveScreenshot(area, name);
     return menu;
 }
@@ -156,9 +158,13 @@ void PhotographMenus(const Window& window, const std::string& name) {
     }
 }
 
-void PhotographContextMenu(const Window& window, const std::string& name) {
-    const RECT bounds = window.ScreenBounds();
-    window.Post(WM_CONTEXTMENU, window.Handle(), MAKELPARAM(bounds.left + 1, bounds.top + 1));
+void PhotographPopupMenu(const Window& window, const std::string& name, const std::function<void()>& open) {
+    if (open) {
+        open();
+    } else {
+        const RECT bounds = window.ScreenBounds();
+        window.Post(WM_CONTEXTMENU, window.Handle(), MAKELPARAM(bounds.left + 1, bounds.top + 1));
+    }
     PhotographNextMenu(window, nullptr, name);
     CloseMenus(window);
 }

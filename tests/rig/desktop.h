@@ -1,6 +1,8 @@
 // Finding windows on the screen, and answering the system's own dialogs.
 #pragma once
 
+#include <functional>
+
 #include "tests/rig/window.h"
 
 namespace qarv::rig {
@@ -28,8 +30,9 @@ std::string SaveScreenshot(const RECT& area, const std::string& name);
 // as <name>-menu-1.png and so on. All are closed again afterwards.
 void PhotographMenus(const Window& window, const std::string& name);
 
-// Asks the window for its context menu, and saves the window with it open as <name>.png; then closes the menu.
-void PhotographContextMenu(const Window& window, const std::string& name);
+// Opens a menu of the window's program, and saves it, with the window when that is shown, as <name>.png; then closes
+// the menu. Without a way to open it, the window is asked for its context menu.
+void PhotographPopupMenu(const Window& window, const std::string& name, const std::function<void()>& open = {});
 
 // The windows that are shown and their texts, and the path of a screenshot.
 [[nodiscard]] std::string DescribeDesktop();
