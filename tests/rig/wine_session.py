@@ -113,6 +113,16 @@ def look_settings():
     return "\n".join(lines) + "\n"
 
 
+def add_symbol_font(prefix):
+    """Debian's Wine does not find the font of its own that draws the buttons of frames that it draws itself, such as a
+    document window's; from the prefix's font folder it takes it."""
+    font = Path("/usr/share/wine/fonts/marlett.ttf")
+    target = prefix / "drive_c" / "windows" / "Fonts" / font.name
+    if font.is_file() and not target.exists():
+        target.parent.mkdir(parents=True, exist_ok=True)
+        shutil.copy2(font, target)
+
+
 def stop(process):
     process.terminate()
     process.wait()
@@ -135,6 +145,7 @@ def new_prefix(build):
     prefix = Path(tempfile.mkdtemp(prefix="session-", dir=folder))
     copy_tree(template, prefix)
     copy_tree(build / "bin", prefix / "drive_c" / SUITE_FOLDER)
+    add_symbol_font(prefix)
     with open(prefix / "user.reg", "a") as registry:
         registry.write(look_settings())
     return prefix
