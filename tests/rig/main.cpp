@@ -23,6 +23,18 @@ void EndIfHung() {
     }).detach();
 }
 
+// The answer of a test program that tested nothing because the session was broken; wine_session.py knows it.
+constexpr int kNoDesktop = 125;
+
+// Wine brings its desktop up with the first window of a session. Should that fail, no test could pass, and each would
+// blame its own first window.
+bool DesktopIsUp() {
+    const HWND probe = CreateWindowExA(0, "Static", "", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr);
+    if (probe == nullptr) return false;
+    DestroyWindow(probe);
+    return true;
+}
+
 // A test that fails midway leaves its programs open, and their windows would stand in for the next test's.
 class EndsWhatATestStarted : public testing::EmptyTestEventListener {
     void OnTestEnd(const testing::TestInfo&) override { EndStartedPrograms(); }
@@ -39,6 +51,11 @@ int main(int argc, char** argv) {
         // Outside a test nothing would report it: the program would just end.
         fmt::print("{}\n", error.what());
         return EXIT_FAILURE;
+    }
+    if (!qarv::rig::DesktopIsUp()) {
+        fmt::print("Wine's desktop did not come up (error {}).\n{}", GetLastError(),
+                   qarv::rig::DescribeRunningPrograms());
+        return qarv::rig::kNoDesktop;
     }
     qarv::rig::EndIfHung();
     testing::UnitTest::GetInstance()->listeners().Append(new qarv::rig::EndsWhatATestStarted);

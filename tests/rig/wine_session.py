@@ -11,6 +11,7 @@ session.h is the other end.
     QARV_LANG=nl_NL       the language of Windows
     QARV_DISPLAY=:0       use this display instead of a private one
     QARV_TIME_LIMIT=180   seconds after which a test counts as hung; 0 for none
+    QARV_SUITE=FOLDER     copy the suite from this folder, such as an unpacked release, instead of the build's programs
 """
 import contextlib
 import fcntl
@@ -41,7 +42,7 @@ QUIET = {"stdin": subprocess.DEVNULL, "stdout": subprocess.DEVNULL, "stderr": su
 
 def wine_environment(prefix):
     environment = {name: value for name, value in os.environ.items() if name not in ("DISPLAY", "LANGUAGE")}
-    environment.setdefault("WINEDEBUG", "-all")
+    environment.setdefault("WINEDEBUG", "-all,err+all")  # Wine's own errors tell why a window or a process did not come.
     language = os.environ.get("QARV_LANG", "C")
     if language != "C":
         environment["LOCPATH"] = str(compiled_locales(prefix.parent, language))
@@ -85,6 +86,9 @@ def template_prefix(folder):
             shutil.rmtree(unfinished, ignore_errors=True)
             environment = wine_environment(unfinished) | {"LC_ALL": "C.UTF-8"}
             subprocess.run(["wineboot", "--init"], env=environment, check=True, **QUIET)
+            # Menu entries for the desktop are switched off, and each start would complain that they cannot be made.
+            subprocess.run([WINE, "reg", "delete", r"HKLM\Software\Microsoft\Windows\CurrentVersion\RunServices",
+                            "/v", "winemenubuilder", "/f"], env=environment, **QUIET)
             subprocess.run(["wineserver", "--wait"], env=environment, check=True, **QUIET)
             remove_server_folder(unfinished)
             for link in unfinished.glob("drive_c/users/*/*"):
@@ -144,7 +148,7 @@ def new_prefix(build):
     template = template_prefix(folder)
     prefix = Path(tempfile.mkdtemp(prefix="session-", dir=folder))
     copy_tree(template, prefix)
-    copy_tree(build / "bin", prefix / "drive_c" / SUITE_FOLDER)
+    copy_tree(Path(os.environ.get("QARV_SUITE") or build / "bin"), prefix / "drive_c" / SUITE_FOLDER)
     add_symbol_font(prefix)
     with open(prefix / "user.reg", "a") as registry:
         registry.write(look_settings())
@@ -386,12 +390,21 @@ class Request(socketserver.StreamRequestHandler):
         self.connection.sendall(struct.pack("<IH", baud, len(data)) + data)
 
 
+# What a test program answers when Wine's desktop did not come up in its session, before any test ran.
+NO_DESKTOP = 125
+
+
 def main():
     signal.signal(signal.SIGTERM, lambda *_: sys.exit(1))
     program = Path(sys.argv[1]).resolve()
-    with Session(program.parent.parent) as session:
-        session.start()
-        return session.run([program, *sys.argv[2:]])
+    for attempt in range(2):
+        with Session(program.parent.parent) as session:
+            session.start()
+            code = session.run([program, *sys.argv[2:]])
+        if code != NO_DESKTOP or attempt > 0:
+            return code
+        # It happened once in a full run under a heavy load, cause unknown; nothing had been tested yet.
+        print("The session is started afresh.", flush=True)
 
 
 if __name__ == "__main__":
