@@ -142,6 +142,7 @@ TEST_F(SumEditor, OperatorsAndConstantsAreEdited) {
     ClickOn(8);
     EXPECT_EQ(EnabledButtons(), "ER");
     editor_.Screenshot("sum-editor");
+    rig::PhotographMenus(editor_, "sum");
     editor_.Click("Edit Item");
     const rig::Window item = rig::WaitForWindow("Edit Item");
     item.Item(IDC_CONSTANT).Type("abc");
