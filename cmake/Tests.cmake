@@ -34,11 +34,11 @@ function(qarv_native_test name)
     endif()
 endfunction()
 
-# qarv_wine_test(name SOURCES ... LINKS ... RUNS programs... [RC file] [LANGUAGE nl_NL] [SUITE folder]): tests that
-# need Windows. Each runs in a Wine session of its own, in English or in the language given, on a copy of the built
-# programs or of the suite in the folder given.
+# qarv_wine_test(name SOURCES ... LINKS ... RUNS programs... [RC file] [LANGUAGE nl_NL] [DPI 144] [SUITE folder]):
+# tests that need Windows. Each runs in a Wine session of its own, in English or in the language given, on a screen of
+# 96 dots per inch or of those given, and on a copy of the built programs or of the suite in the folder given.
 function(qarv_wine_test name)
-    cmake_parse_arguments(PARSE_ARGV 1 arg "" "RC;LANGUAGE;SUITE" "SOURCES;LINKS;RUNS")
+    cmake_parse_arguments(PARSE_ARGV 1 arg "" "RC;LANGUAGE;DPI;SUITE" "SOURCES;LINKS;RUNS")
     if(QARV_WINE_TESTS)
         add_executable(${name} ${arg_SOURCES})
         _qarv_set_up_test(${name} rig_main rig test_fakes test_builders ${arg_LINKS})
@@ -51,6 +51,9 @@ function(qarv_wine_test name)
         set(environment)
         if(arg_LANGUAGE)
             list(APPEND environment QARV_LANG=${arg_LANGUAGE})
+        endif()
+        if(arg_DPI)
+            list(APPEND environment QARV_DPI=${arg_DPI})
         endif()
         if(arg_SUITE)
             list(APPEND environment "QARV_SUITE=${arg_SUITE}")

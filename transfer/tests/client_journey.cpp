@@ -95,6 +95,7 @@ protected:
         const rig::Window transfers = frame.Item(59652);
         WAIT_UNTIL(transfers.Rows().size() == 1);
         frame.Screenshot("transfer-frame");
+        rig::PhotographMenus(frame, "transfer");
         frame.Item(IDC_NEXT).Click();
         return rig::WaitForWindow("Transferring Data");
     }
