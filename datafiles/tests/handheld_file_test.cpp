@@ -56,6 +56,13 @@ TEST_F(HandheldFiles, WithoutANotepadTheTypeDescribesIt) {
     EXPECT_EQ(OpenFile({.type = InputType::State, .channelRow = R"(a\b\c\On\e\Off)"}).Info().lowLabel, "Off");
 }
 
+TEST_F(HandheldFiles, ARateUnitScalesEvents) {
+    // 100 l/s a pulse, counted per minute, every 10 seconds: 100 x 327660 / 100 tenths x 60.
+    const DataInfo info =
+        OpenFile({.type = InputType::Event, .channelRow = R"(Name\Flow\Span\100.0 l/s\Offset\0\Rate\/m)"}).Info();
+    EXPECT_EQ(std::tuple(info.header.units, info.header.range), std::tuple("l/s/m", 19659600));
+}
+
 TEST_F(HandheldFiles, MemoryBytesBecomeSamples) {
     EXPECT_EQ(All(OpenFile({.type = InputType::Frequency, .memory = Hex("81 02 01")})), Values{-130});
     EXPECT_EQ(All(OpenFile({.type = InputType::ShaftEncoder, .memory = Hex("81 02")})), Values{130});
