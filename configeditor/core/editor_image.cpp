@@ -102,6 +102,7 @@ LoadPlan PlanPanels(const LoggerImage& image, const std::function<bool(bool vsk,
             .createNumber = table.number,
             .title = vsk ? VskTitle(table.kind, table.number) : PacketTitle(libraryKind, table.number)};
         if (vsk && table.kind == static_cast<int>(VskTable::Memory)) {
+            if (!plan.channelsAt) plan.channelsAt = plan.windows.size();
             for (int channel = 0; channel < kChannels; ++channel) {
                 const std::size_t at = kChannelSettings + 2 * static_cast<std::size_t>(channel);
                 if (at >= table.data.size() || !ShowsChannel(table.data[at], plan.variant)) continue;

@@ -38,6 +38,9 @@ struct LoadPlan {
     std::vector<PanelWindowPlan> windows;
     bool loggerRunning = true;
     char variant = 0;  // Of a VSK logger.
+    // Where among the windows a channel settings table was met: the frame makes room for channels there, whether or
+    // not any of them is shown.
+    std::optional<std::size_t> channelsAt;
 };
 
 // `libraryLoaded` tells which kinds' libraries could be loaded; it is asked once per table.

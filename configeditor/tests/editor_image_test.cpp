@@ -74,6 +74,14 @@ TEST(PlanPanels, AVskLoggerShowsTheTablesOfItsVariantAndItsChannels) {
     EXPECT_EQ(kinds(PlanPanels(image('A'), EveryLibrary())),
               (Shown{{0, 0}, {1, 1}, {2, 0}, {2, 3}, {3, 3}, {5, 5}, {6, 6}}));
     EXPECT_EQ(kinds(PlanPanels(image('X'), EveryLibrary())), (Shown{{0, 0}, {1, 1}, {2, 0}, {2, 3}, {3, 3}, {6, 6}}));
+    EXPECT_EQ(u.channelsAt, 2);
+    // The frame makes room for channels at their table even when the first channel, or every one, is off.
+    const LoadPlan off =
+        PlanPanels(test::VskImageBuilder("U100").Set(VskTable::Memory, 82, {0x01}).Image(), EveryLibrary());
+    EXPECT_EQ(kinds(off), (Shown{{0, 0}, {1, 1}, {2, 1}, {3, 3}, {4, 4}, {6, 6}}));
+    EXPECT_EQ(off.channelsAt, 2);
+    EXPECT_EQ(PlanPanels(test::VskImageBuilder("U100").Image(), EveryLibrary()).channelsAt, 2);
+    EXPECT_EQ(PlanPanels(image('U'), [](bool, int kind) { return kind != 2; }).channelsAt, std::nullopt);
     EXPECT_EQ(ChannelName(image('U'), 0), "Flow");
     EXPECT_EQ(ChannelName(image('U'), 1), "Spare");
     EXPECT_EQ(ChannelName(image('U'), 5), "");

@@ -99,10 +99,14 @@ protected:
         const Job read = TakeJob(0xA081);
         EXPECT_EQ(read.logger, 0) << "whatever logger is there";
         EXPECT_EQ(read.sent, Bytes(62)) << "the empty image";
+        EXPECT_EQ(listener_.Count(Command::WindowOpened), 0U) << "announced only with its panels";
         rig::PutFile(WorkingFile(), loggerImage);
         Answer(read, Command::JobTalking);
         Answer(read, Command::JobDone);
-        return rig::WaitForWindow(kFrameTitle);
+        const rig::Window frame = rig::WaitForWindow(kFrameTitle);
+        std::ignore = listener_.WaitFor(Command::WindowOpened);
+        std::ignore = listener_.WaitFor(Command::WindowOpened);
+        return frame;
     }
 
     rig::Listener listener_;
@@ -214,10 +218,12 @@ TEST_F(EditorWithHandler, AFailedReadEndsTheProgramAndAFailedWriteKeepsTheExitDi
 
     const rig::Window frame = StartEditor(PacketImage().Build());
     frame.ChooseMenu({"File", "Exit"});
-    rig::WaitForWindow("Exit Logger Settings Editor").Click("Download Data");
-    rig::WaitForWindow("Exit Logger Settings Editor").Click("OK");
-    Answer(TakeJob(0xA041), Command::JobFailed);
     const rig::Window exit = rig::WaitForWindow("Exit Logger Settings Editor");
+    exit.Click("Download Data");
+    exit.Click("OK");
+    const Job download = TakeJob(0xA041);
+    EXPECT_FALSE(exit.IsEnabled()) << "OK cannot send the job a second time";
+    Answer(download, Command::JobFailed);
     WAIT_UNTIL(exit.IsEnabled());
     exit.Click("Cancel");
     exit.WaitUntilGone();

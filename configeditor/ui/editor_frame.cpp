@@ -25,7 +25,6 @@ constexpr int kFirstChildId = 1000;
 constexpr int kWindowMenu = 2;
 constexpr std::uint8_t kKeepAtLoad = 0x08;    // Fresh from the logger.
 constexpr std::uint8_t kKeepAtUpdate = 0x0A;  // And the names that the panels changed.
-constexpr UINT kCommandWindowOpened = 2;
 constexpr std::uint32_t kAccessSystem = 0x9B3C41A7;
 constexpr std::uint32_t kAccessUser = 0x37E1B84C;
 constexpr std::uint32_t kAccessNormal = 0x6A08C93B;
@@ -137,11 +136,8 @@ bool EditorFrame::Open(int show) {
                  .bounds = bounds,
                  .menu = IDM_FRAME}))
         return false;
-    PostMessageA(HWND_BROADCAST, suite::CommandMessage(), kCommandWindowOpened, reinterpret_cast<LPARAM>(handle_));
     ShowWindow(handle_, show);
     UpdateWindow(handle_);
-    PostMessageA(HWND_BROADCAST, suite::CommandMessage(), kCommandWindowOpened, reinterpret_cast<LPARAM>(handle_));
-
     {
         const WaitCursor wait;
         if (!offline_ && !requests_.Send(kReadTablesJob, win::LoadText(IDS_LOCAL_TITLE), handle_)) {
@@ -159,6 +155,12 @@ bool EditorFrame::Open(int show) {
     SetText(win::LoadText(IDS_TITLE_NORMAL));
     SetForegroundWindow(handle_);
     win::WindowRef(client_).Send(WM_MDITILE, MDITILE_HORIZONTAL);
+    // The frame is announced once it holds its panels, before and after it is painted with them.
+    const auto handle = static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(handle_));
+    suite::BroadcastCommand(Command::WindowOpened, handle);
+    ShowWindow(handle_, show);
+    UpdateWindow(handle_);
+    suite::BroadcastCommand(Command::WindowOpened, handle);
     return true;
 }
 
@@ -209,18 +211,18 @@ bool EditorFrame::RunExitDialog(bool startStop) {
     LoggerImage& image = host_->Image();
     image.header = host_->HeaderAtLoad();
     ExitDialog dialog(startStop, image.IsVsk(), AnyTableModified(image),
-                      [this](const ExitChoices& choices) { return SendExitJob(choices); });
+                      [this](const ExitChoices& choices, HWND owner) { return SendExitJob(choices, owner); });
     return dialog.RunModal(handle_) == IDOK;
 }
 
-bool EditorFrame::SendExitJob(const ExitChoices& choices) {
+bool EditorFrame::SendExitJob(const ExitChoices& choices, HWND owner) {
     const std::string workingFile = WorkingFilePath(win::ProgramFolder());
     imagePath_ = workingFile;
     // A request goes only with the whole image in the working file.
     if (!host_->WriteWorkingFile()) return false;
     const bool vsk = host_->Image().IsVsk();
     const auto job = ExitJob(choices, host_->IsLibraryLoaded(vsk, ProfileLibraryKind(vsk)));
-    if (job && !requests_.Send(*job, win::LoadText(IDS_LOCAL_TITLE), nullptr)) return false;
+    if (job && !requests_.Send(*job, win::LoadText(IDS_LOCAL_TITLE), owner)) return false;
     win::Disk().Remove(workingFile);
     return true;
 }

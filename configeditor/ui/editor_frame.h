@@ -32,7 +32,7 @@ private:
     void StartStop();
     void Close();
     [[nodiscard]] bool RunExitDialog(bool startStop);
-    [[nodiscard]] bool SendExitJob(const ExitChoices& choices);
+    [[nodiscard]] bool SendExitJob(const ExitChoices& choices, HWND owner);
     void Copy() const;
     void Paste();
     void PasteTables(HGLOBAL clipboardImage, const std::vector<PanelTable>& selected);

@@ -6,7 +6,8 @@
 
 namespace qarv::config {
 
-ExitDialog::ExitDialog(bool startStop, bool vsk, bool modified, std::function<bool(const ExitChoices&)> send)
+ExitDialog::ExitDialog(bool startStop, bool vsk, bool modified,
+                       std::function<bool(const ExitChoices&, HWND owner)> send)
     : Dialog(IDD_EXIT), startStop_(startStop), vsk_(vsk), modified_(modified), send_(std::move(send)) {
     OnClick(IDC_STOP_LOGGING, [this] {
         if (Checked(IDC_STOP_LOGGING)) Check(IDC_DOWNLOAD_DATA);
@@ -62,7 +63,8 @@ void ExitDialog::OnOk() {
                               .writeChanges = Checked(IDC_WRITE_CHANGES),
                               .setClock = Checked(IDC_SET_CLOCK),
                               .startLogging = Checked(IDC_START_LOGGING)};
-    if (send_(choices)) Close(IDOK);
+    // The dialog is disabled while the job runs, so that OK cannot send it twice.
+    if (send_(choices, Handle())) Close(IDOK);
 }
 
 }  // namespace qarv::config

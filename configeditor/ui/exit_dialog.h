@@ -11,8 +11,8 @@ namespace qarv::config {
 
 class ExitDialog final : public win::Dialog {
 public:
-    // `send` writes the image out and runs the job; false keeps the dialog open.
-    ExitDialog(bool startStop, bool vsk, bool modified, std::function<bool(const ExitChoices&)> send);
+    // `send` writes the image out and runs the job with the dialog as its owner; false keeps the dialog open.
+    ExitDialog(bool startStop, bool vsk, bool modified, std::function<bool(const ExitChoices&, HWND owner)> send);
 
 protected:
     void OnInit() override;
@@ -27,7 +27,7 @@ private:
     bool startStop_;
     bool vsk_;
     bool modified_;
-    std::function<bool(const ExitChoices&)> send_;
+    std::function<bool(const ExitChoices&, HWND owner)> send_;
 };
 
 }  // namespace qarv::config

@@ -47,9 +47,9 @@ LoadResult PanelHost::Load(const std::string& path) {
 
     const bool vsk = image_->IsVsk();
     const LoadPlan plan = PlanPanels(*image_, [this](bool family, int kind) { return EnsureLibrary(family, kind); });
-    for (const PanelWindowPlan& window : plan.windows) {
-        if (window.channel && window.channel == 0) FitFrameToChannels();
-        MakeWindow(window, plan.loggerRunning, panels_.empty());
+    for (std::size_t at = 0; at <= plan.windows.size(); ++at) {
+        if (plan.channelsAt == at) FitFrameToChannels();
+        if (at < plan.windows.size()) MakeWindow(plan.windows[at], plan.loggerRunning, panels_.empty());
     }
     if (IsWorkingFile(trimmed, win::ProgramFolder())) disk.Remove(trimmed);
     if (!vsk && panels_.empty()) return LoadResult::Unreadable;
