@@ -59,7 +59,9 @@ bool Window::Register(const WindowClass& windowClass, WNDPROC procedure) {
         .style = windowClass.style,
         .lpfnWndProc = procedure,
         .hInstance = ThisModule(),
-        .hIcon = windowClass.icon != 0 ? LoadIconA(ThisModule(), MAKEINTRESOURCEA(windowClass.icon)) : nullptr,
+        .hIcon = windowClass.iconName != nullptr ? LoadIconA(ThisModule(), windowClass.iconName)
+                 : windowClass.icon != 0         ? LoadIconA(ThisModule(), MAKEINTRESOURCEA(windowClass.icon))
+                                                 : nullptr,
         .hCursor = LoadCursorA(nullptr, windowClass.cursor),
         .hbrBackground = reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(windowClass.background + 1)),
         .lpszClassName = windowClass.name.c_str(),

@@ -9,6 +9,7 @@ struct WindowClass {
     std::string name;
     UINT style = 0;
     int icon = 0;                   // A resource of this module.
+    LPCSTR iconName = nullptr;      // Or one by its name.
     int background = COLOR_WINDOW;  // A system colour.
     LPCSTR cursor = IDC_ARROW;
 

@@ -550,6 +550,10 @@ TEST_F(EditorWithHandler, TheDisplayTableTakesAUserMessageInCapitals) {
     editor_ = rig::Start("Tunebench.exe", "\"" + ImagePath("display.lgr") + "\"");
     const rig::Window frame = rig::WaitForWindow(kFrameTitle);
     const rig::Window panel = frame.ItemOfClass("KIVODS42.DLL");
+    const HMODULE library = LoadLibraryExA(rig::SuitePath("KIVODS42.DLL").c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+    ASSERT_NE(library, nullptr);
+    EXPECT_NE(FindResourceA(library, "DISPLAY", RT_GROUP_ICON), nullptr) << "its icon goes by that name";
+    FreeLibrary(library);
     EXPECT_EQ(panel.Item(IDC_DISPLAY_ITEMS).Entries(),
               (std::vector<std::string>{"Inflow               : Current Reading "}));
     panel.ChooseCommand(ID_DISPLAY_ADD);

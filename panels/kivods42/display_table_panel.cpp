@@ -323,7 +323,8 @@ private:
 }  // namespace
 
 const PanelLibrary& ThisPanelLibrary() {
-    static const PanelLibrary library{IDM_KIVODS42, IDI_KIVODS42, [] { return std::make_unique<DisplayTablePanel>(); }};
+    static const PanelLibrary library{
+        .menu = IDM_KIVODS42, .make = [] { return std::make_unique<DisplayTablePanel>(); }, .iconName = IDI_KIVODS42};
     return library;
 }
 

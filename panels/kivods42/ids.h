@@ -2,7 +2,7 @@
 #pragma once
 
 #define IDM_KIVODS42 101
-#define IDI_KIVODS42 102  // The icon that the logger tools call "DISPLAY".
+#define IDI_KIVODS42 "DISPLAY"
 
 #define IDD_USER_MESSAGE 103
 #define IDD_DISPLAY_MODE 104

@@ -58,6 +58,7 @@ extern "C" BOOL WINAPI DllMain(HINSTANCE /*instance*/, DWORD reason, LPVOID /*re
             .name = qarv::panels::ClassName(),
             .style = CS_GLOBALCLASS | CS_HREDRAW | CS_VREDRAW,
             .icon = qarv::panels::ThisPanelLibrary().icon,
+            .iconName = qarv::panels::ThisPanelLibrary().iconName,
             .background = COLOR_BTNFACE,
         };
         return qarv::win::Window::Register(windowClass, ChildWndProc) ? TRUE : FALSE;

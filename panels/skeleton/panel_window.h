@@ -128,6 +128,7 @@ struct PanelLibrary {
     int menu = 0;
     int icon = 0;
     std::function<std::unique_ptr<PanelWindow>()> make;
+    const char* iconName = nullptr;  // In place of `icon`.
 };
 
 // Defined once in each library.
