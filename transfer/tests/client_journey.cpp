@@ -504,6 +504,7 @@ TEST_F(Client, AnsweringServerServesOnThePortChosenOrElseOnTheStoredOne) {
         program_.emplace(rig::Start("QARVlite2QARVplus.exe"));
 
         const rig::Window type = rig::WaitForWindow("Connection Type");
+        EXPECT_EQ(type.Item(889).Text(), "&Help");
         type.Item(IDC_SERVER).SetChecked(true);
         type.Click(IDOK);
         const rig::Window first = rig::WaitForWindow("Port Settings");

@@ -647,8 +647,14 @@ void MainFrame::OnNotice(Notice notice, std::intptr_t argument) {
             statusBar_.SetPartText(1, text != 0 ? win::LoadText(text) : "");
             return;
         }
-        case Notice::SessionOpened: EnableWindow(Handle(), FALSE); return;
-        case Notice::SessionEnded: EnableWindow(Handle(), TRUE); return;
+        case Notice::SessionOpened:  // A peer's session, which this copy serves.
+            EnableWindow(Handle(), FALSE);
+            SetCursor(LoadCursorA(nullptr, IDC_WAIT));
+            return;
+        case Notice::SessionEnded:
+            EnableWindow(Handle(), TRUE);
+            SetCursor(LoadCursorA(nullptr, IDC_ARROW));
+            return;
         case Notice::Error: OnError(static_cast<int>(argument)); return;
         case Notice::StatusChanged:
             if (progress_ != nullptr) progress_->OnStatus(argument);
