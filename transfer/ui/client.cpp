@@ -522,11 +522,11 @@ bool MainFrame::MakeTools(win::Toolbar& tools, int id, int bitmap, const std::ve
 
 bool MainFrame::CreatePanes() {
     if (!outer_.Create(Handle(), kOuterSplitter) || !inner_.Create(outer_.Handle(), kInnerSplitter)) return false;
-    treeView_ = win::TreeView(
-        win::CreateControl(WC_TREEVIEWA, {.style = WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP | TVS_HASBUTTONS |
-                                                   TVS_HASLINES | TVS_LINESATROOT | TVS_SHOWSELALWAYS,
-                                          .parent = inner_.Handle(),
-                                          .id = kTree}));
+    treeView_ = win::TreeView(win::CreateControl(
+        WC_TREEVIEWA, {.style = WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP | TVS_HASBUTTONS | TVS_HASLINES |
+                                TVS_LINESATROOT | TVS_SHOWSELALWAYS | TVS_DISABLEDRAGDROP,
+                       .parent = inner_.Handle(),
+                       .id = kTree}));
     files_ = win::ListView(
         win::CreateControl(WC_LISTVIEWA, {.style = WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP | LVS_REPORT |
                                                    LVS_SHOWSELALWAYS | LVS_SORTASCENDING | LVS_SHAREIMAGELISTS,
