@@ -168,6 +168,23 @@ TEST_F(Client, TransfersAFileIntoTheStoreAddsTheSiteAndTellsTheOtherPrograms) {
     rig::WaitForWindow("Select QARV Plus Id").Click(IDOK);
     const rig::Window transfers = frame.Item(59652);
     WAIT_UNTIL(transfers.Rows().size() == 1);
+
+    // From the keyboard, the row's menu opens just inside the list's top-left corner.
+    transfers.SelectRow(0);
+    transfers.Press(VK_APPS);
+    const auto openMenu = [] {
+        for (const win::WindowRef window : win::TopLevelWindows()) {
+            if (window.IsVisible() && window.ClassName() == "#32768") return window;
+        }
+        return win::WindowRef();
+    };
+    win::WindowRef menu;
+    WAIT_UNTIL((menu = openMenu()) != nullptr);
+    const RECT list = transfers.ScreenBounds();
+    EXPECT_EQ(menu.ScreenBounds().left, list.left + 5);
+    EXPECT_EQ(menu.ScreenBounds().top, list.top + 5);
+    while (openMenu() != nullptr) frame.PressOnKeyboard(VK_ESCAPE);
+
     (void)rig::RunOnHost("rm -f 'SRC/Main Street(03).DAT'");
     files.Press(VK_F5);
     WAIT_UNTIL(files.Rows().empty() && transfers.Rows().empty());

@@ -619,7 +619,7 @@ bool MainFrame::TakeKey(const MSG& message) {
         return true;
     }
     if (message.wParam == VK_APPS && transfers_.SelectedRows().size() == 1) {
-        RECT bounds = transfers_.Bounds();
+        const RECT bounds = transfers_.ScreenBounds();
         win::ShowContextMenu(Handle(), IDM_TRANSFER_LIST, {bounds.left + 5, bounds.top + 5});
         return true;
     }
