@@ -306,11 +306,10 @@ private:
         const bool gap = target_.end < 0;  // The source starts after the target's end.
         result_.comment = {gap ? CommentKind::TransferredWithGap : CommentKind::Transferred,
                            gap ? origin : AtMoment(origin, target_.end), AtMoment(origin, source_state_.end)};
-        if (!added.empty()) {
-            const auto site = static_cast<std::uint32_t>(job_.siteId & 0xFFFF) << 16;
-            events_.DataChanged(site | 0xFF00 | static_cast<std::uint32_t>(channel_ & 0xFF));
-            events_.DataSaved(site | 4);
-        }
+        // Told even when every event was there already: a viewer then reopens what it shows.
+        const auto site = static_cast<std::uint32_t>(job_.siteId & 0xFFFF) << 16;
+        events_.DataChanged(site | 0xFF00 | static_cast<std::uint32_t>(channel_ & 0xFF));
+        events_.DataSaved(site | 4);
         return kNoError;
     }
 

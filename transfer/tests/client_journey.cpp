@@ -257,10 +257,20 @@ TEST_F(Client, AFileThatDoesNotMatchItsTargetFailsAloneAndTheNextIsTransferred) 
     WAIT_UNTIL(page.Item(IDCANCEL).Text() == "OK");
     page.Screenshot("transfer-progress-error");
     std::map<std::string, std::string> statuses;
-    for (const auto& row : page.Item(IDC_TRANSFER_LIST).Rows()) statuses[row[2]] = row[1];
+    const rig::Window list = page.Item(IDC_TRANSFER_LIST);
+    const std::vector<std::vector<std::string>> rows = list.Rows();
+    for (const auto& row : rows) statuses[row[2]] = row[1];
     EXPECT_EQ(statuses["Bridge(01).DAT"], "Completed Ok");
     EXPECT_EQ(statuses["Bridge(02).DAT"], "Error : DAT file Rates do not match. (113)");
     EXPECT_EQ(statuses["Main Street(03).DAT"], "Completed Ok");
+    // View Graph opens only a file that was transferred.
+    const rig::Window viewGraph = page.Item(IDC_VIEW_GRAPH);
+    EXPECT_FALSE(viewGraph.IsEnabled());
+    for (int row = 0; row < static_cast<int>(rows.size()); ++row) {
+        list.SelectRow(row);
+        const bool completed = rows[static_cast<std::size_t>(row)][1] == "Completed Ok";
+        WAIT_UNTIL(viewGraph.IsEnabled() == completed);
+    }
     EXPECT_EQ(rig::FileBytes(R"(C:\STORE\DATA\0021_02.dat)"), target);
     EXPECT_EQ(rig::FileBytes(kTarget), source_);
     page.Click(IDCANCEL);

@@ -186,9 +186,13 @@ TEST(FileTransfer, AddsOnlyTheNewEventsRebasedAndKeepsEndRecords) {
     EXPECT_EQ(store.files.Contents(kTarget), expected);
     EXPECT_EQ(store.events.broadcasts.size(), 2u);
 
-    // Again: every event is there already, and an end record never follows another.
-    EXPECT_EQ(store.Transfer(source).error, kNoError);
+    // Again: every event is there already, and an end record never follows another; the other programs are still
+    // told, and the comment still names the times.
+    const TransferResult again = store.Transfer(source);
+    EXPECT_EQ(again.error, kNoError);
     EXPECT_EQ(store.files.Contents(kTarget), expected);
+    EXPECT_EQ(again.comment.kind, CommentKind::Transferred);
+    EXPECT_EQ(store.events.broadcasts.size(), 2u);
 }
 
 TEST(FileTransfer, AnEventSourceThatStartsBeforeItsTargetAddsItsLaterEvents) {
