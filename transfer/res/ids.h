@@ -26,6 +26,7 @@
 #define IDC_BACK 1006
 #define IDC_PROPOSED_ID 1007
 #define IDC_HELP_BUTTON 1008
+#define IDC_TYPE_HELP 889  // The Connection Type page's own Help button
 #define IDC_PROPOSED_SITE 1009
 #define IDC_CHOSEN_ID 1010
 #define IDC_CHOSEN_SITE 1011

@@ -5,6 +5,8 @@
 #include "tests/builders/data_file_builder.h"
 #include "tests/builders/image_builder.h"
 #include "tests/rig/rig.h"
+#include "transfer/core/frame.h"
+#include "transfer/core/packets.h"
 #include "transfer/res/ids.h"
 #include "win/disk.h"
 
@@ -46,6 +48,22 @@ int FramesIn(const Bytes& bytes) {
         ++frames;
     }
     return frames;
+}
+
+// Opens a session with whatever serves at the far end of the cable: the text of its reply, "" when none came.
+std::string StartSession(rig::Cable& cable) {
+    ReceiveRing ring;
+    for (int attempt = 0; attempt < 10; ++attempt) {
+        cable.Write(EncodeFrame(0, SimpleCommand(Command::Start)));
+        for (Bytes bytes = cable.Read(2s); !bytes.empty(); bytes = cable.Read(500ms)) {
+            ring.Append(bytes);
+            Packet packet;
+            ParseResult result = ring.Parse(packet);
+            for (; result == ParseResult::NoFrame; result = ring.Parse(packet)) ring.Drop(1);
+            if (result == ParseResult::Frame) return std::string(AsText(packet.data));
+        }
+    }
+    return "";
 }
 
 class Client : public testing::Test {
@@ -150,6 +168,23 @@ TEST_F(Client, TransfersAFileIntoTheStoreAddsTheSiteAndTellsTheOtherPrograms) {
     rig::WaitForWindow("Select QARV Plus Id").Click(IDOK);
     const rig::Window transfers = frame.Item(59652);
     WAIT_UNTIL(transfers.Rows().size() == 1);
+
+    // From the keyboard, the row's menu opens just inside the list's top-left corner.
+    transfers.SelectRow(0);
+    transfers.Press(VK_APPS);
+    const auto openMenu = [] {
+        for (const win::WindowRef window : win::TopLevelWindows()) {
+            if (window.IsVisible() && window.ClassName() == "#32768") return window;
+        }
+        return win::WindowRef();
+    };
+    win::WindowRef menu;
+    WAIT_UNTIL((menu = openMenu()) != nullptr);
+    const RECT list = transfers.ScreenBounds();
+    EXPECT_EQ(menu.ScreenBounds().left, list.left + 5);
+    EXPECT_EQ(menu.ScreenBounds().top, list.top + 5);
+    while (openMenu() != nullptr) frame.PressOnKeyboard(VK_ESCAPE);
+
     (void)rig::RunOnHost("rm -f 'SRC/Main Street(03).DAT'");
     files.Press(VK_F5);
     WAIT_UNTIL(files.Rows().empty() && transfers.Rows().empty());
@@ -471,6 +506,56 @@ TEST_F(Client, ASilentPeerLeadsBackThroughTheWizardAndAPortThatDoesNotOpenIsSaid
     WaitForStopMessage("Could not open Communications Port.").Click(IDOK);
     rig::WaitForWindow("Connection Type").Click(IDCANCEL);
     EXPECT_EQ(rig::WaitForExit(*program_), 0U);
+}
+
+// Answered Server, the program serves on the port chosen on the wizard's page; with no port listed there, on the
+// stored server port. Only the wizard's answer is stored.
+TEST_F(Client, AnsweringServerServesOnThePortChosenOrElseOnTheStoredOne) {
+    struct Case {
+        int cablePort;
+        bool portsListed;
+        std::optional<std::string> storedServerPort;
+        std::string clientPort;
+    };
+    for (const Case& c : {Case{3, true, std::nullopt, "COM3"}, Case{4, false, "COM4", ""}}) {
+        SCOPED_TRACE(c.clientPort);
+        const suite::Settings settings = suite::Settings::Lite("ExportImport");
+        EXPECT_TRUE(settings.SetNumber("ClientMode", 1));
+        settings.Remove("ServerPort");
+        if (c.storedServerPort) {
+            EXPECT_TRUE(settings.SetText("ServerPort", *c.storedServerPort));
+        }
+        rig::Cable cable(c.cablePort);
+        rig::SetPortListed(1, c.portsListed);
+        rig::SetPortListed(c.cablePort, c.portsListed);
+        program_.emplace(rig::Start("QARVlite2QARVplus.exe"));
+
+        const rig::Window type = rig::WaitForWindow("Connection Type");
+        EXPECT_EQ(type.Item(889).Text(), "&Help");
+        type.Item(IDC_SERVER).SetChecked(true);
+        type.Click(IDOK);
+        const rig::Window first = rig::WaitForWindow("Port Settings");
+        first.Click(IDC_BACK);
+        const rig::Window again = rig::WaitForWindow("Connection Type");
+        EXPECT_TRUE(again.Item(IDC_LOCAL).IsChecked());  // The stored answer, not the one just given.
+        again.Item(IDC_SERVER).SetChecked(true);
+        again.Click(IDOK);
+        const rig::Window port = rig::WaitForWindow("Port Settings");
+        EXPECT_EQ(port.Item(IDOK).Text(), "Next >");
+        EXPECT_FALSE(port.Item(IDC_SERIAL_ICON).IsVisible());
+        EXPECT_TRUE(port.Item(IDC_SERVER_PORT_ICON).IsVisible());
+        if (c.portsListed) port.Item(IDC_PORT_LIST).Select("COM3");
+        EXPECT_EQ(port.Item(IDC_PORT_LIST).Text(), c.clientPort);
+        port.Click(IDOK);
+
+        const rig::Window server = rig::WaitForWindowOfClass("QARVLiteExportServer");
+        EXPECT_EQ(StartSession(cable), "200 OK");
+        EXPECT_EQ(settings.Number("ClientMode"), 2U);
+        EXPECT_EQ(settings.Text("ClientPort"), c.clientPort);
+        EXPECT_EQ(settings.Text("ServerPort"), c.storedServerPort);
+        server.Post(WM_COMMAND, 57665);
+        EXPECT_EQ(rig::WaitForExit(*program_), 0U);
+    }
 }
 
 }  // namespace

@@ -522,11 +522,11 @@ bool MainFrame::MakeTools(win::Toolbar& tools, int id, int bitmap, const std::ve
 
 bool MainFrame::CreatePanes() {
     if (!outer_.Create(Handle(), kOuterSplitter) || !inner_.Create(outer_.Handle(), kInnerSplitter)) return false;
-    treeView_ = win::TreeView(
-        win::CreateControl(WC_TREEVIEWA, {.style = WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP | TVS_HASBUTTONS |
-                                                   TVS_HASLINES | TVS_LINESATROOT | TVS_SHOWSELALWAYS,
-                                          .parent = inner_.Handle(),
-                                          .id = kTree}));
+    treeView_ = win::TreeView(win::CreateControl(
+        WC_TREEVIEWA, {.style = WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP | TVS_HASBUTTONS | TVS_HASLINES |
+                                TVS_LINESATROOT | TVS_SHOWSELALWAYS | TVS_DISABLEDRAGDROP,
+                       .parent = inner_.Handle(),
+                       .id = kTree}));
     files_ = win::ListView(
         win::CreateControl(WC_LISTVIEWA, {.style = WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP | LVS_REPORT |
                                                    LVS_SHOWSELALWAYS | LVS_SORTASCENDING | LVS_SHAREIMAGELISTS,
@@ -619,7 +619,7 @@ bool MainFrame::TakeKey(const MSG& message) {
         return true;
     }
     if (message.wParam == VK_APPS && transfers_.SelectedRows().size() == 1) {
-        RECT bounds = transfers_.Bounds();
+        const RECT bounds = transfers_.ScreenBounds();
         win::ShowContextMenu(Handle(), IDM_TRANSFER_LIST, {bounds.left + 5, bounds.top + 5});
         return true;
     }
@@ -647,8 +647,14 @@ void MainFrame::OnNotice(Notice notice, std::intptr_t argument) {
             statusBar_.SetPartText(1, text != 0 ? win::LoadText(text) : "");
             return;
         }
-        case Notice::SessionOpened: EnableWindow(Handle(), FALSE); return;
-        case Notice::SessionEnded: EnableWindow(Handle(), TRUE); return;
+        case Notice::SessionOpened:  // A peer's session, which this copy serves.
+            EnableWindow(Handle(), FALSE);
+            SetCursor(LoadCursorA(nullptr, IDC_WAIT));
+            return;
+        case Notice::SessionEnded:
+            EnableWindow(Handle(), TRUE);
+            SetCursor(LoadCursorA(nullptr, IDC_ARROW));
+            return;
         case Notice::Error: OnError(static_cast<int>(argument)); return;
         case Notice::StatusChanged:
             if (progress_ != nullptr) progress_->OnStatus(argument);

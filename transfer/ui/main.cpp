@@ -60,7 +60,11 @@ void Run() {
     Connection connection = ReadLastConnection();
     if (!RunConnectionWizard(nullptr, true, connection)) return;
     if (connection.mode == ConnectionMode::Server) {
-        Serve(instance, connection.port);
+        // The port chosen on the wizard's page, as if given on the command line; with no port listed there, the
+        // stored one or the user's choice.
+        if (const std::optional<std::string> port = ServerPort({.server = true, .serverPort = connection.port})) {
+            Serve(instance, *port);
+        }
         return;
     }
     RunClient(instance, *sites, connection);

@@ -20,7 +20,7 @@ class ConnectionTypePage final : public win::Dialog {
 public:
     ConnectionTypePage(bool offerServer, ConnectionMode& mode)
         : Dialog(IDD_CONNECTION_TYPE), offerServer_(offerServer), mode_(mode) {
-        OnClick(IDC_HELP_BUTTON, [this] { suite::ShowHelp(Handle(), suite::Program::Transfer); });
+        OnClick(IDC_TYPE_HELP, [this] { suite::ShowHelp(Handle(), suite::Program::Transfer); });
     }
 
 protected:
