@@ -9,6 +9,7 @@
 #include "common/formats/channel_scale.h"
 #include "comms/files/tool_values.h"
 #include "comms/link/commands.h"
+#include "comms/tools/logger_identity.h"
 
 namespace qarv::comms {
 
@@ -319,14 +320,8 @@ void ReadDialOut(Link& link, ToolHost& host, const FeatureLookup& features, Dial
         return true;
     };
 
-    const std::uint8_t version[] = {'V'};
-    const auto id = SendAsciiCommand(link, version);
-    if (!id || id->size() < 4) return end(kFailed);
+    if (!IdentifyLogger(link, features)) return end(kFailed);
     if (cancelled()) return;
-    state.idText.assign(id->begin(), id->begin() + 4);
-    const LoggerFeatures known = features ? features(state.idText) : LoggerFeatures{};
-    state.features = known.features;
-    state.deviceName = known.deviceName;
     if (!SetLoggerKind(s, state.idText)) return end(kCannotDialOut);
 
     if (!ReadNotepad(link)) return end(kNotepadFailed);
