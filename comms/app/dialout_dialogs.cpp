@@ -6,6 +6,7 @@
 #include "comms/res/dialout_ids.h"
 #include "win/list_view.h"
 #include "win/message_box.h"
+#include "win/message_loop.h"
 #include "win/module.h"
 
 namespace qarv::comms {
@@ -155,17 +156,7 @@ void DialOutDialog::OnCreate() {
 void DialOutDialog::OnCancel() {
     // A write that has begun runs to its end, so that the logger is not left with half of it.
     while (writing_ && Runner().Busy()) {
-        MSG message;
-        while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE) != FALSE) {
-            if (message.message == WM_QUIT) {
-                PostQuitMessage(static_cast<int>(message.wParam));
-                return End(IDCANCEL);
-            }
-            if (IsDialogMessageA(*this, &message) == FALSE) {
-                TranslateMessage(&message);
-                DispatchMessageA(&message);
-            }
-        }
+        if (!win::RunWaitingMessages()) return End(IDCANCEL);
         MsgWaitForMultipleObjects(0, nullptr, FALSE, kPumpSlice, QS_ALLINPUT);
     }
     End(IDCANCEL);
