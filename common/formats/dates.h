@@ -24,6 +24,8 @@ struct DateTime {
     std::uint16_t minute = 0;
     std::uint16_t second = 0;
 
+    // The check takes the 0 that a defaulted comparison's result is read against for a pointer.
+    // NOLINTNEXTLINE(modernize-use-nullptr)
     auto operator<=>(const DateTime&) const = default;
 };
 

@@ -441,7 +441,7 @@ AdvancedDialOutDialog::AdvancedDialOutDialog(DialOutSettings& settings)
         {IDC_ADV_US_TIMING, UsTiming},
     };
     for (const auto& [id, change] : buttons) {
-        OnClick(id, [this, id, change] { Change(change, Item<win::Button>(id).IsChecked() ? 1 : 0); });
+        OnClick(id, [this, id = id, change = change] { Change(change, Item<win::Button>(id).IsChecked() ? 1 : 0); });
     }
     const std::pair<int, DialOutChange> lists[] = {{IDC_ADV_WAIT, MessageWait},
                                                    {IDC_ADV_THRESHOLD, Threshold},
@@ -449,7 +449,7 @@ AdvancedDialOutDialog::AdvancedDialOutDialog(DialOutSettings& settings)
                                                    {IDC_ADV_SEND_LIST, SendList},
                                                    {IDC_ADV_RINGS, Rings}};
     for (const auto& [id, change] : lists) {
-        OnControl(id, CBN_SELCHANGE, [this, id, change] {
+        OnControl(id, CBN_SELCHANGE, [this, id = id, change = change] {
             if (const std::optional<int> chosen = Item<win::ComboBox>(id).Selection()) Change(change, *chosen);
         });
     }
@@ -550,11 +550,11 @@ AdvancedAlarmDialog::AdvancedAlarmDialog(DialOutSettings& settings, int channel)
                                                    {IDC_ALARM_ALL, AllChannels},    {IDC_ALARM_REPEAT, Repeat},
                                                    {IDC_ALARM_MODULO, Modulo}};
     for (const auto& [id, change] : buttons) {
-        OnClick(id, [this, id, change] { Change(change, Item<win::Button>(id).IsChecked() ? 1 : 0); });
+        OnClick(id, [this, id = id, change = change] { Change(change, Item<win::Button>(id).IsChecked() ? 1 : 0); });
     }
     const std::pair<int, AlarmChange> lists[] = {{IDC_ALARM_COUNT, Count}, {IDC_ALARM_INTERVAL, Interval}};
     for (const auto& [id, change] : lists) {
-        OnControl(id, CBN_SELCHANGE, [this, id, change] {
+        OnControl(id, CBN_SELCHANGE, [this, id = id, change = change] {
             if (const std::optional<int> chosen = Item<win::ComboBox>(id).Selection()) Change(change, *chosen);
         });
     }

@@ -23,7 +23,7 @@ std::string Cut(std::string_view text, std::size_t size) {
 
 // Upper-cases the field where it stands, and gives its new text.
 std::string UpperCaseInPlace(Bytes& notepad, const NotepadField& field) {
-    const std::string upper = ToUpper(field.text);
+    std::string upper = ToUpper(field.text);
     std::ranges::copy(upper, notepad.begin() + static_cast<std::ptrdiff_t>(field.offset));
     return upper;
 }

@@ -36,7 +36,6 @@ constexpr std::uint16_t kMessageWait = 677;
 constexpr std::uint16_t kErrorThreshold = 702;
 constexpr std::uint16_t kAlarmWindow = 99;
 
-constexpr std::uint8_t kWakeUp = 0x02;
 constexpr std::uint8_t kWeekly = 0x80;
 constexpr int kSunday = 7;  // Weekdays count from 1 for Monday.
 constexpr std::uint8_t kCheckDaily = 0x40;
