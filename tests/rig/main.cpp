@@ -23,6 +23,15 @@ void EndIfHung() {
     }).detach();
 }
 
+// Wine brings its desktop up with the first window of a session. Should that fail, no test could pass, and each would
+// blame its own first window.
+bool DesktopIsUp() {
+    const HWND probe = CreateWindowExA(0, "Static", "", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr);
+    if (probe == nullptr) return false;
+    DestroyWindow(probe);
+    return true;
+}
+
 // A test that fails midway leaves its programs open, and their windows would stand in for the next test's.
 class EndsWhatATestStarted : public testing::EmptyTestEventListener {
     void OnTestEnd(const testing::TestInfo&) override { EndStartedPrograms(); }
@@ -38,6 +47,11 @@ int main(int argc, char** argv) {
     } catch (const std::exception& error) {
         // Outside a test nothing would report it: the program would just end.
         fmt::print("{}\n", error.what());
+        return EXIT_FAILURE;
+    }
+    if (!qarv::rig::DesktopIsUp()) {
+        fmt::print("Wine's desktop did not come up (error {}).\n{}", GetLastError(),
+                   qarv::rig::DescribeRunningPrograms());
         return EXIT_FAILURE;
     }
     qarv::rig::EndIfHung();

@@ -41,7 +41,7 @@ QUIET = {"stdin": subprocess.DEVNULL, "stdout": subprocess.DEVNULL, "stderr": su
 
 def wine_environment(prefix):
     environment = {name: value for name, value in os.environ.items() if name not in ("DISPLAY", "LANGUAGE")}
-    environment.setdefault("WINEDEBUG", "-all")
+    environment.setdefault("WINEDEBUG", "-all,err+all")  # Wine's own errors tell why a window or a process did not come.
     language = os.environ.get("QARV_LANG", "C")
     if language != "C":
         environment["LOCPATH"] = str(compiled_locales(prefix.parent, language))
@@ -85,6 +85,9 @@ def template_prefix(folder):
             shutil.rmtree(unfinished, ignore_errors=True)
             environment = wine_environment(unfinished) | {"LC_ALL": "C.UTF-8"}
             subprocess.run(["wineboot", "--init"], env=environment, check=True, **QUIET)
+            # Menu entries for the desktop are switched off, and each start would complain that they cannot be made.
+            subprocess.run([WINE, "reg", "delete", r"HKLM\Software\Microsoft\Windows\CurrentVersion\RunServices",
+                            "/v", "winemenubuilder", "/f"], env=environment, **QUIET)
             subprocess.run(["wineserver", "--wait"], env=environment, check=True, **QUIET)
             remove_server_folder(unfinished)
             for link in unfinished.glob("drive_c/users/*/*"):
