@@ -7,6 +7,7 @@
 #include "common/suite/about_dialog.h"
 #include "common/suite/command_message.h"
 #include "common/suite/help.h"
+#include "common/suite/ini_profile.h"
 #include "common/suite/settings.h"
 #include "transfer/core/store_image.h"
 #include "transfer/res/ids.h"
@@ -448,9 +449,7 @@ MainFrame::~MainFrame() {
 }
 
 StoreFolders MainFrame::Folders() const {
-    const suite::IniSettings winIni = suite::IniSettings::WinIni();
-    return {winIni.Text("qarv directories", "datfiles").value_or(""),
-            winIni.Text("qarv directories", "lgrfiles").value_or("")};
+    return ReadStoreFolders(suite::IniProfile(suite::IniSettings::WinIni()));
 }
 
 void MainFrame::AddCommands() {
