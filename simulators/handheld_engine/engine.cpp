@@ -76,10 +76,11 @@ std::string Upper(std::string text) {
 
 std::atomic<long> objects = 0;
 
-class Item final : public IUnknown {
+// The reference count of an object that offers no interface but IUnknown. No virtual destructor: the slots after
+// IUnknown's are the derived object's own.
+template <class Object>
+class Counted : public IUnknown {
 public:
-    explicit Item(std::string name) : name_(std::move(name)) { ++objects; }
-    ~Item() { --objects; }
     STDMETHODIMP QueryInterface(REFIID id, void** out) override {
         *out = id == IID_IUnknown ? this : nullptr;
         if (*out == nullptr) return E_NOINTERFACE;
@@ -89,9 +90,21 @@ public:
     STDMETHODIMP_(ULONG) AddRef() override { return ++count_; }
     STDMETHODIMP_(ULONG) Release() override {
         const ULONG left = --count_;
-        if (left == 0) delete this;
+        if (left == 0) delete static_cast<Object*>(this);
         return left;
     }
+
+protected:
+    Counted() { ++objects; }
+    ~Counted() { --objects; }
+
+private:
+    std::atomic<ULONG> count_ = 1;
+};
+
+class Item final : public Counted<Item> {
+public:
+    explicit Item(std::string name) : name_(std::move(name)) {}
     virtual HRESULT STDMETHODCALLTYPE Reserved3() { return E_NOTIMPL; }
     virtual HRESULT STDMETHODCALLTYPE GetFileName(char* name) {
         lstrcpynA(name, name_.c_str(), 260);
@@ -100,25 +113,11 @@ public:
 
 private:
     std::string name_;
-    std::atomic<ULONG> count_ = 1;
 };
 
-class Listing final : public IUnknown {
+class Listing final : public Counted<Listing> {
 public:
-    explicit Listing(std::vector<std::string> names) : names_(std::move(names)) { ++objects; }
-    ~Listing() { --objects; }
-    STDMETHODIMP QueryInterface(REFIID id, void** out) override {
-        *out = id == IID_IUnknown ? this : nullptr;
-        if (*out == nullptr) return E_NOINTERFACE;
-        AddRef();
-        return S_OK;
-    }
-    STDMETHODIMP_(ULONG) AddRef() override { return ++count_; }
-    STDMETHODIMP_(ULONG) Release() override {
-        const ULONG left = --count_;
-        if (left == 0) delete this;
-        return left;
-    }
+    explicit Listing(std::vector<std::string> names) : names_(std::move(names)) {}
     virtual HRESULT STDMETHODCALLTYPE Next(ULONG, IUnknown** item, ULONG* fetched) {
         *fetched = 0;
         *item = nullptr;
@@ -139,7 +138,6 @@ public:
 private:
     std::vector<std::string> names_;
     std::size_t next_ = 0;
-    std::atomic<ULONG> count_ = 1;
 };
 
 class Engine final : public IUnknown {
