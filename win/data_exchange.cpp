@@ -74,7 +74,7 @@ void DataExchange::BindListIndex(int id, Variable<std::int64_t> variable) {
     });
 }
 
-void DataExchange::BindRadioIndex(std::vector<int> ids, Variable<std::int64_t> variable) {
+void DataExchange::BindRadioIndex(const std::vector<int>& ids, Variable<std::int64_t> variable) {
     for (int index = 0; index < std::ssize(ids); ++index) {
         bindings_.push_back({
             ids[index],

@@ -1042,6 +1042,7 @@ void MainFrame::OpenTarget(EntryId id) {
 void MainFrame::RunTransfer() {
     if (!barUsable_) return;
     std::vector<EntryId> entries;
+    entries.reserve(static_cast<std::size_t>(transfers_.RowCount()));
     for (int row = 0; row < transfers_.RowCount(); ++row)
         entries.push_back(static_cast<EntryId>(transfers_.RowData(row)));
     if (entries.empty()) return;
