@@ -170,7 +170,8 @@ TEST_F(EditorWithHandler, StartingTheLoggerSendsItsJobAndReadsTheLoggerAgain) {
     EXPECT_EQ(read.logger, kLoggerId);
     rig::PutFile(WorkingFile(), PacketImage().Set(0, 18, {1}).Build());
     Answer(read, Command::JobDone);
-    WAIT_UNTIL(frame.ItemOfClass("KIVODS02.DLL").Item(IDC_RANGE).ClassName() == "Static");
+    // The panels are made anew after the read.
+    WAIT_UNTIL(frame.FindItemOfClass("KIVODS02.DLL").FindItem(IDC_RANGE).ClassName() == "Static");
     const rig::Window table = frame.ItemOfClass("KIVODS02.DLL");
     EXPECT_EQ(table.Item(IDC_RANGE).Text(), "20.000");
     EXPECT_EQ(table.Item(IDC_SECONDS).ClassName(), "Static");

@@ -111,7 +111,8 @@ TEST_F(EditorWithWirehand, StartingTheLoggerMakesItsSettingsReadOnly) {
     create.Click("Create File");
     create.WaitUntilGone();
     EXPECT_EQ(listener_.WaitFor(static_cast<Command>(0xA081)) & 0xFFFF, kLoggerId);
-    WAIT_UNTIL(frame.ItemOfClass("KIVODS02.DLL").Item(IDC_RANGE).ClassName() == "Static");
+    // The panels are made anew after the read.
+    WAIT_UNTIL(frame.FindItemOfClass("KIVODS02.DLL").FindItem(IDC_RANGE).ClassName() == "Static");
     EXPECT_EQ(frame.ItemOfClass("KIVODS02.DLL").Item(IDC_MINUTES).ClassName(), "Static");
     EXPECT_TRUE(logger_.Logging());
     suite::BroadcastCommand(Command::Shutdown);

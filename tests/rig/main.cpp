@@ -23,6 +23,9 @@ void EndIfHung() {
     }).detach();
 }
 
+// The answer of a test program that tested nothing because the session was broken; wine_session.py knows it.
+constexpr int kNoDesktop = 125;
+
 // Wine brings its desktop up with the first window of a session. Should that fail, no test could pass, and each would
 // blame its own first window.
 bool DesktopIsUp() {
@@ -52,7 +55,7 @@ int main(int argc, char** argv) {
     if (!qarv::rig::DesktopIsUp()) {
         fmt::print("Wine's desktop did not come up (error {}).\n{}", GetLastError(),
                    qarv::rig::DescribeRunningPrograms());
-        return EXIT_FAILURE;
+        return qarv::rig::kNoDesktop;
     }
     qarv::rig::EndIfHung();
     testing::UnitTest::GetInstance()->listeners().Append(new qarv::rig::EndsWhatATestStarted);

@@ -100,6 +100,18 @@ Window Window::ItemOfClass(const std::string& className) const {
     return WaitForDescendant(*this, className, [&](Window window) { return window.IsOfClass(className); });
 }
 
+Window Window::FindItem(int id) const {
+    const auto all = Descendants();
+    const auto found = std::ranges::find_if(all, [&](Window window) { return window.Id() == id; });
+    return found != all.end() ? *found : Window();
+}
+
+Window Window::FindItemOfClass(const std::string& className) const {
+    const auto all = Descendants();
+    const auto found = std::ranges::find_if(all, [&](Window window) { return window.IsOfClass(className); });
+    return found != all.end() ? *found : Window();
+}
+
 std::vector<Window> Window::Descendants() const {
     std::vector<Window> all;
     for (Window child = GetWindow(handle_, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {

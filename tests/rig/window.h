@@ -20,6 +20,9 @@ public:
     [[nodiscard]] Window Item(int id) const;
     [[nodiscard]] Window Item(const std::string& text) const;
     [[nodiscard]] Window ItemOfClass(const std::string& className) const;
+    // The same without waiting: none while the control is away, for conditions on windows that come and go.
+    [[nodiscard]] Window FindItem(int id) const;
+    [[nodiscard]] Window FindItemOfClass(const std::string& className) const;
     [[nodiscard]] std::vector<Window> Descendants() const;
 
     [[nodiscard]] std::string Text() const;

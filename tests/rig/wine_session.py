@@ -377,12 +377,21 @@ class Request(socketserver.StreamRequestHandler):
         self.connection.sendall(struct.pack("<IH", baud, len(data)) + data)
 
 
+# What a test program answers when Wine's desktop did not come up in its session, before any test ran.
+NO_DESKTOP = 125
+
+
 def main():
     signal.signal(signal.SIGTERM, lambda *_: sys.exit(1))
     program = Path(sys.argv[1]).resolve()
-    with Session(program.parent.parent) as session:
-        session.start()
-        return session.run([program, *sys.argv[2:]])
+    for attempt in range(2):
+        with Session(program.parent.parent) as session:
+            session.start()
+            code = session.run([program, *sys.argv[2:]])
+        if code != NO_DESKTOP or attempt > 0:
+            return code
+        # It happened once in a full run under a heavy load, cause unknown; nothing had been tested yet.
+        print("The session is started afresh.", flush=True)
 
 
 if __name__ == "__main__":
