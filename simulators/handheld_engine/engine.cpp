@@ -300,7 +300,7 @@ private:
         PostMessageA(window_, kRunNext, 0, 0);
     }
 
-    void Complete(const std::string& line, std::function<void(Callback&, DWORD)> completion) {
+    void Complete(const std::string& line, const std::function<void(Callback&, DWORD)>& completion) {
         Log(line);
         if (Matches(line, hold_)) return;
         const DWORD error = Matches(line, fail_) ? kFailure : 0;
