@@ -324,13 +324,14 @@ private:
         FindClose(search);
         std::ranges::sort(drives);
         // The handheld's own drive first, as the real one lists it.
-        std::ranges::stable_partition(drives, [](const std::string& drive) { return drive == "C" || drive == "M"; });
+        std::stable_partition(drives.begin(), drives.end(),
+                              [](const std::string& drive) { return drive == "C" || drive == "M"; });
         return drives;
     }
 
     // A path of the handheld ("C:\BRINDMOR\...") as a path below the root; a PC path as it is.
     std::string OnPc(const PathRecord& record) const {
-        const std::string path = record.path;
+        std::string path = record.path;
         if (record.machine != 2 || path.size() < 2 || path[1] != ':') return path;
         return root_ + "\\" + path.substr(0, 1) + (path.size() > 2 ? path.substr(2) : "");
     }
