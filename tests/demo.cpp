@@ -18,9 +18,10 @@ constexpr WPARAM kGraphExport = 32852;     // Graph's Line, Export.
 sim::VskLoggerConfig Hilltop() {
     const sim::DeviceTime start = sim::MakeTime(2026, 12, 7, 0, 0, 0);
     sim::VskLoggerConfig config;
-    config.notepad = {"QARV", "SITE NAME\\Hilltop Reservoir\\?QARV ID\\42", "",
-                      "CH 1 NAME\\Pressure\\SCALE\\10\\OFFSET\\0\\SPAN\\1",
-                      "CH 2 NAME\\Flow\\SCALE\\50\\OFFSET\\0\\SPAN\\1"};
+    // Each channel's record follows an empty one; the scales give metres of head and litres a second.
+    config.notepad = {"QARV", "SITE NAME\\Hilltop Reservoir\\?QARV ID\\42",
+                      "",     "CH 1 NAME\\Pressure\\SCALE\\10 m\\OFFSET\\0\\SPAN\\50",
+                      "",     "CH 2 NAME\\Flow\\SCALE\\1 l/s\\OFFSET\\0\\SPAN\\4"};
     config.clockAtStart = sim::MakeTime(2026, 12, 14, 0, 5, 0);
     const auto quarter = std::chrono::minutes(15);
     config.channels[0] = sim::SteadyChannel(sim::VskInput::Analogue, start, 15, sim::VskUnit::Minutes,

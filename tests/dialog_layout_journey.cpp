@@ -121,10 +121,8 @@ void CheckDialogs(HMODULE module, const std::string& moduleName, const Language&
                      *text});
             }
         }
-        if (language.id != kLanguages[0].id) {
-            SetWindowPos(dialog, HWND_TOP, 0, 0, 0, 0, SWP_NOSIZE | SWP_SHOWWINDOW);
-            rig::Window(dialog).Screenshot(fmt::format("layout-{}-{}-{}", language.name, moduleName, id));
-        }
+        SetWindowPos(dialog, HWND_TOP, 0, 0, 0, 0, SWP_NOSIZE | SWP_SHOWWINDOW);
+        rig::Window(dialog).Screenshot(fmt::format("layout-{}-{}-{}", language.name, moduleName, id));
         DestroyWindow(dialog);
     }
 }

@@ -1,6 +1,11 @@
 #include "win/module.h"
 
+#include <cstdlib>
+#include <utility>
+
 #include "common/base/path.h"
+#include "win/picture_strip.h"
+#include "win/screen.h"
 #include "win/unicode.h"
 
 // The linker puts this at the start of every module, under this name.
@@ -56,10 +61,14 @@ OwnedMenu LoadMenuResource(int id) {
 }
 
 OwnedImageList LoadImageList(int bitmapId, int width) {
-    const OwnedBitmap bitmap = LoadBitmapResource(bitmapId);
+    OwnedBitmap bitmap = LoadBitmapResource(bitmapId);
     BITMAP details{};
     if (!bitmap || GetObjectA(bitmap.get(), sizeof details, &details) == 0) return nullptr;
-    OwnedImageList list(ImageList_Create(width, details.bmHeight, ILC_COLOR32, 0, 1));
+    const SIZE size{Scaled(width), Scaled(std::abs(details.bmHeight))};
+    if (size.cx != width) {
+        if (OwnedBitmap scaled = ResampledStrip(bitmap.get(), width, size)) bitmap = std::move(scaled);
+    }
+    OwnedImageList list(ImageList_Create(size.cx, size.cy, ILC_COLOR32, 0, 1));
     if (list) ImageList_Add(list.get(), bitmap.get(), nullptr);
     return list;
 }

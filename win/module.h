@@ -29,7 +29,7 @@ enum class IconSize { Small, Large };
 [[nodiscard]] OwnedBitmap LoadBitmapResource(int id);
 [[nodiscard]] OwnedMenu LoadMenuResource(int id);
 
-// Cuts a bitmap into pictures of that width, keeping their transparency.
+// Cuts a bitmap into pictures of that width at 96 DPI, keeping their transparency, and scales them for this screen.
 [[nodiscard]] OwnedImageList LoadImageList(int bitmapId, int width);
 
 // Sets the pointer to a DLL's export of that name; false when there is none.

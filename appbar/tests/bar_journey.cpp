@@ -209,6 +209,8 @@ TEST_F(Bar, AboutShowsTheVersionsAndTheInstallLog) {
                 ElementsAre("QARV Lite Version: 2014.1", "AppBar Version: 1.0", testing::StartsWith("Copyright"),
                             "Installed on Monday", ""));
     about.Screenshot("bar-about");
+    about.Close();
+    rig::PhotographPopupMenu(bar_, "bar-menu");
 }
 
 }  // namespace

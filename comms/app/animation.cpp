@@ -3,22 +3,26 @@
 #include <commctrl.h>
 
 #include "comms/jobs/progress_texts.h"
+#include "win/screen.h"
 #include "win/window.h"
 
 namespace qarv::comms {
 
 win::Animation CreateAnimationControl(HWND dialog, int placeholder, int animation) {
     const win::WindowRef marker = win::WindowRef(dialog).Item(placeholder);
-    const RECT at = marker.Bounds();
+    const RECT place = marker.Bounds();
+    // The size of every animation's frames, which stays on any screen: it goes in the middle of the placeholder, which
+    // grows with the dialog's font.
     constexpr int kWidth = 240;
     constexpr int kHeight = 60;
+    const int left = place.left + (win::Width(place) - kWidth) / 2;
+    const int top = place.top + (win::Height(place) - kHeight) / 2;
     // The control takes the placeholder's id, so the placeholder goes.
     DestroyWindow(marker);
-    const win::Animation control(
-        win::CreateControl(ANIMATE_CLASSA, {.style = WS_CHILD | ACS_TRANSPARENT | ACS_TIMER,
-                                            .bounds = RECT{at.left, at.top, at.left + kWidth, at.top + kHeight},
-                                            .parent = dialog,
-                                            .id = placeholder}));
+    const win::Animation control(win::CreateControl(ANIMATE_CLASSA, {.style = WS_CHILD | ACS_TRANSPARENT | ACS_TIMER,
+                                                                     .bounds = win::RectAt(left, top, kWidth, kHeight),
+                                                                     .parent = dialog,
+                                                                     .id = placeholder}));
     if (control.Open(animation)) control.Show();
     return control;
 }

@@ -17,7 +17,7 @@ enum class AnimationAction {
     ShowFrame = 7,
 };
 
-// At the placeholder's top left corner, 240 by 60 pixels. It is shown only when the animation opened.
+// In the middle of the placeholder, 240 by 60 pixels. It is shown only when the animation opened.
 win::Animation CreateAnimationControl(HWND dialog, int placeholder, int animation);
 
 void SetAnimationState(const win::Animation& control, AnimationAction action, int clip, int frame = 0);

@@ -8,6 +8,7 @@
 #include "win/message_box.h"
 #include "win/message_loop.h"
 #include "win/module.h"
+#include "win/screen.h"
 
 namespace qarv::comms {
 
@@ -136,10 +137,10 @@ void DialOutDialog::OnCreate() {
     EnablePage(false);
     const auto list = Item<win::ListView>(IDC_DIAL_ALARM_LIST);
     list.AddExtendedStyle(LVS_EX_FULLROWSELECT);
-    list.AddColumn(win::LoadText(IDS_DIAL_COLUMN_NAME), 110);
-    list.AddColumn(win::LoadText(IDS_DIAL_COLUMN_HIGH), 110, LVCFMT_CENTER);
-    list.AddColumn(win::LoadText(IDS_DIAL_COLUMN_LOW), 110, LVCFMT_CENTER);
-    list.AddColumn(win::LoadText(IDS_DIAL_COLUMN_OPTIONS), 116, LVCFMT_CENTER);
+    list.AddColumn(win::LoadText(IDS_DIAL_COLUMN_NAME), win::Scaled(110));
+    list.AddColumn(win::LoadText(IDS_DIAL_COLUMN_HIGH), win::Scaled(110), LVCFMT_CENTER);
+    list.AddColumn(win::LoadText(IDS_DIAL_COLUMN_LOW), win::Scaled(110), LVCFMT_CENTER);
+    list.AddColumn(win::LoadText(IDS_DIAL_COLUMN_OPTIONS), win::Scaled(116), LVCFMT_CENTER);
     // As long as each slot of the logger takes.
     for (const int id : {IDC_DIAL_NUMBER1, IDC_DIAL_NUMBER2, IDC_DIAL_OWN}) {
         Item<win::Edit>(id).SetLimit(static_cast<int>(kLongNumber));

@@ -15,6 +15,7 @@
 #include "win/list_view.h"
 #include "win/message_box.h"
 #include "win/module.h"
+#include "win/screen.h"
 #include "win/unicode.h"
 
 namespace qarv::comms {
@@ -271,7 +272,7 @@ void EventLogDialog::OnCreate() {
     const auto list = Item<win::ListView>(IDC_EVENT_LIST);
     list.AddExtendedStyle(LVS_EX_FULLROWSELECT);
     constexpr int kLineWidth = 1000;
-    list.AddColumn("", kLineWidth);
+    list.AddColumn("", win::Scaled(kLineWidth));
     Read();
 }
 
@@ -346,7 +347,7 @@ void NotepadDialog::OnCreate() {
     const auto list = Item<win::ListView>(IDC_NOTEPAD_LIST);
     list.AddExtendedStyle(LVS_EX_FULLROWSELECT);
     constexpr int kRowWidth = 500;
-    list.AddColumn("", kRowWidth);
+    list.AddColumn("", win::Scaled(kRowWidth));
     Runner().Start(*this,
                    [this](ToolHost& host) { ReadNotepadForEditor(context_.link, host, context_.features, found_); });
 }
@@ -491,13 +492,13 @@ void ChannelSetupDialog::OnCreate() {
     CreateAnimation(IDC_CHANNEL_ANIMATION);
     const auto list = Item<win::ListView>(IDC_CHANNEL_LIST);
     list.AddExtendedStyle(LVS_EX_FULLROWSELECT);
-    // Wide enough for their headings in the message font.
+    // Wide enough for their headings in the message font, at 96 DPI.
     constexpr std::pair<int, int> kColumns[] = {{IDS_CHANNEL_COLUMN_NAME, 100},
                                                 {IDS_CHANNEL_COLUMN_MEMORY, 112},
                                                 {IDS_CHANNEL_COLUMN_RATE, 80},
                                                 {IDS_CHANNEL_COLUMN_THRESHOLD, 70},
                                                 {IDS_CHANNEL_COLUMN_INDEX, 66}};
-    for (const auto& [text, width] : kColumns) list.AddColumn(win::LoadText(text), width);
+    for (const auto& [text, width] : kColumns) list.AddColumn(win::LoadText(text), win::Scaled(width));
     Runner().Start(*this, [this](ToolHost& host) { ReadChannelSetup(context_.link, host, context_.features, model_); });
 }
 

@@ -29,7 +29,6 @@ constexpr std::size_t kDataReadsPerBatch = 3;
 constexpr std::size_t kMostProfileWrite = 144;
 constexpr std::size_t kProfileAddress = 38;
 constexpr std::size_t kProfileBytes = 4320;
-constexpr std::size_t kGapWrite = 16;
 constexpr std::uint8_t kStop = 0;
 constexpr std::uint8_t kStopAndClear = 254;
 constexpr std::uint8_t kStart = 1;
@@ -710,14 +709,14 @@ std::optional<std::uint32_t> PacketEngine::BGDownloadData(ByteView stamp) {
                                     .units = units,
                                     .range = range,
                                     .offset = offset};
-        auto file = files.Open(writingFile_, OpenMode::CreateNew, Sharing::Read);
-        if (!file) {
+        // The file appears only with its whole header, even to a program killed while writing it.
+        PendingFile file(files, writingFile_);
+        if (!file.Ok()) {
             ChannelFailure(PacketFileMessage::CannotCreate);
             return std::nullopt;
         }
-        if (!file->WriteAt(0, EncodeDataFileHeader(header)) || !file->Flush()) {
-            file.reset();
-            files.Remove(writingFile_);  // Nothing is left half-written.
+        file.Write(EncodeDataFileHeader(header));
+        if (!file.CommitAsNew()) {
             ChannelFailure(PacketFileMessage::HeaderWriteFailed);
             return std::nullopt;
         }
@@ -771,22 +770,9 @@ std::optional<std::uint32_t> PacketEngine::BGDownloadData(ByteView stamp) {
     const std::int64_t since = (start - header->start).count() * 10 / interval;
     const std::int64_t gap = static_cast<std::int64_t>(recordSize) * since - held;
     if (gap <= 0) return static_cast<std::uint32_t>(-gap);
-    Bytes missing(kGapWrite);
-    for (std::size_t i = 0; i < missing.size(); ++i) {
-        missing[i] = static_cast<int>(strategy) < 8 || i % 2 == 0 ? 0xFF : 0x7F;
-    }
-    std::uint64_t at = whole;
-    for (std::int64_t left = gap; left > 0;) {
-        const auto n = static_cast<std::size_t>(std::min<std::int64_t>(left, kGapWrite));
-        if (!file->WriteAt(at, ByteView(missing).first(n))) {
-            (void)file->Truncate(whole);
-            ChannelFailure(PacketFileMessage::GapWriteFailed);
-            return std::nullopt;
-        }
-        at += n;
-        left -= static_cast<std::int64_t>(n);
-    }
-    if (!file->Flush()) {
+    PendingAppend append(*file, whole);
+    append.WriteRepeated(MissingRecord(strategy), static_cast<std::uint64_t>(gap) / recordSize);
+    if (!append.Commit()) {
         ChannelFailure(PacketFileMessage::GapWriteFailed);
         return std::nullopt;
     }
@@ -817,12 +803,15 @@ bool PacketEngine::AppendChannelData() {
         return false;
     }
     const auto size = file->Size();
-    if (!size) {
+    const LoggerTable* table = Current();
+    if (!size || table == nullptr) {
         ChannelFailure(PacketFileMessage::AppendEndNotFound);
         return false;
     }
-    if (!file->WriteAt(*size, data) || !file->Flush()) {
-        (void)file->Truncate(*size);
+    // After the whole records, as every append goes.
+    PendingAppend append(*file, SizeOfWholeRecords(*size, RecordSize(StrategyOf(table->kind))));
+    append.Write(data);
+    if (!append.Commit()) {
         ChannelFailure(PacketFileMessage::GapWriteFailed);
         return false;
     }

@@ -398,7 +398,15 @@ protected:
             const bool prefix = now[i].size() <= undisturbed[i].size() &&
                                 std::equal(now[i].begin(), now[i].end(), undisturbed[i].begin());
             EXPECT_TRUE(prefix) << "file " << i + 1;
+            if (files.Exists(i == 0 ? kDatFile : kSecondFile)) {
+                EXPECT_GE(now[i].size(), kDataFileHeaderSize) << "file " << i + 1;
+            }
         }
+        // Nothing half-made passes for a data file.
+        for (const FileInfo& found : files.List(R"(C:\Qarv\data)", "*.dat")) {
+            EXPECT_THAT(found.name, testing::AnyOf("Reservoir(01).dat", "Reservoir(02).dat"));
+        }
+        files.Revive();
         if (Controlled(logger)) {
             EXPECT_EQ(now, undisturbed) << "The logger was stopped before all its data were saved.";
         } else {
@@ -447,6 +455,20 @@ TEST_F(VskDisturbed, AFailedWrite) {
         Check(logger);
     }
     EXPECT_GT(n, 4);  // The headers, data and image writes each failed in turn.
+}
+
+TEST_F(VskDisturbed, KilledAtEachChange) {
+    int n = 0;
+    for (;; ++n) {
+        SCOPED_TRACE(fmt::format("killed at change {}", n));
+        sim::VskLogger logger(Config());
+        files.KillAt(n);
+        clock.Sleep(1min);
+        Download(logger, kJob);
+        if (!files.IsKilled() || HasFailure()) break;
+        Check(logger);
+    }
+    EXPECT_GT(n, 4);
 }
 
 TEST(VskEngine, FindsTheSiteNumberInTheNotepad) {

@@ -51,6 +51,7 @@ TEST(EditorOnAFile, ShowsThePanelsOfTheImageAndWritesNothingWithoutChanges) {
     EXPECT_EQ(table.Text(), "Analog Input 1");
     EXPECT_EQ(table.Item(IDC_RANGE).Text(), "20.000");
     frame.Screenshot("tunebench-frame");
+    rig::PhotographMenus(frame, "tunebench");
     table.Screenshot("tunebench-data-table");
     frame.ChooseMenu({"File", "Exit"});
     const rig::Window exit = rig::WaitForWindow("Exit Logger Settings Editor");

@@ -125,7 +125,9 @@ void EditorFrame::AddCommandMessages() {
 }
 
 bool EditorFrame::Open(int show) {
-    const RECT bounds{workArea_.left, workArea_.top, workArea_.left + 640, workArea_.top + 480};
+    constexpr SIZE kFrameSize{640, 480};  // At 96 DPI.
+    const RECT bounds =
+        win::RectAt(workArea_.left, workArea_.top, win::Scaled(kFrameSize.cx), win::Scaled(kFrameSize.cy));
     if (!Create({.name = "Tunebench",
                  .style = CS_VREDRAW | CS_HREDRAW | CS_OWNDC | CS_SAVEBITS,
                  .icon = IDI_TUNEBENCH,

@@ -15,6 +15,7 @@ namespace {
 
 using panels::PanelCommand;
 
+// Lengths at 96 DPI; the panels grow with the screen's DPI, and so does the room that they need.
 constexpr int kNarrowDesktop = 640;
 constexpr int kWideDesktop = 800;
 constexpr int kChannelFrameWidth = 900;
@@ -94,7 +95,7 @@ void PanelHost::MakeWindow(const PanelWindowPlan& plan, bool loggerRunning, bool
                                    .loggerRunning = loggerRunning ? 1 : 0};
     const std::string className = PanelFileName(image_->IsVsk(), plan.libraryKind);
     const std::string title = Title(plan);
-    const bool normal = firstWindow || (plan.channel && DesktopWidth() > kNarrowDesktop);
+    const bool normal = firstWindow || (plan.channel && DesktopWidth() > win::Scaled(kNarrowDesktop));
     const bool sized = plan.channel.has_value();
     MDICREATESTRUCTA creation{.szClass = className.c_str(),
                               .szTitle = title.c_str(),
@@ -110,12 +111,12 @@ void PanelHost::MakeWindow(const PanelWindowPlan& plan, bool loggerRunning, bool
 }
 
 void PanelHost::FitFrameToChannels() const {
-    if (DesktopWidth() <= kNarrowDesktop) return;
+    if (DesktopWidth() <= win::Scaled(kNarrowDesktop)) return;
     const RECT work = win::WorkArea();
     RECT bounds = frame_.ScreenBounds();
-    if (work.right - work.left > kWideDesktop) {
-        bounds.right = bounds.left + kChannelFrameWidth;
-        bounds.bottom = bounds.top + kChannelFrameHeight;
+    if (work.right - work.left > win::Scaled(kWideDesktop)) {
+        bounds.right = bounds.left + win::Scaled(kChannelFrameWidth);
+        bounds.bottom = bounds.top + win::Scaled(kChannelFrameHeight);
     } else {
         bounds.right = work.right;
         bounds.bottom = work.bottom;
@@ -127,7 +128,7 @@ void PanelHost::FitFrameToChannels() const {
 
 void PanelHost::Place(const RECT& workArea) const {
     const RECT client = client_.ClientBounds();
-    const bool narrow = workArea.right - workArea.left <= kNarrowDesktop;
+    const bool narrow = workArea.right - workArea.left <= win::Scaled(kNarrowDesktop);
     std::optional<RECT> previous;
     for (const PanelEntry& panel : panels_) {
         if (!panel.window.Exists()) continue;
@@ -136,8 +137,9 @@ void PanelHost::Place(const RECT& workArea) const {
         const int height = bounds.bottom - bounds.top;
         POINT at{0, 0};
         if (previous && !narrow) {
-            at = previous->bottom < client.bottom - kRoomBelowLast ? POINT{previous->left, previous->bottom}
-                                                                   : POINT{previous->right, 0};
+            at = previous->bottom < client.bottom - win::Scaled(kRoomBelowLast)
+                     ? POINT{previous->left, previous->bottom}
+                     : POINT{previous->right, 0};
         }
         SetWindowPos(panel.window, nullptr, at.x, at.y, width, height,
                      SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOSIZE | SWP_SHOWWINDOW);

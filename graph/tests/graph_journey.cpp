@@ -35,6 +35,7 @@ protected:
 TEST_F(GraphWindow, TheCopySwitchPutsTheShownRangeOnTheClipboard) {
     const rig::Window frame = StartOn("/c /s:08:00:00,01/02/2003 /e:08:00:00,02/02/2003 " + kFile);
     frame.Screenshot("graph-day");
+    rig::PhotographMenus(frame, "graph");
     const UINT format = win::ClipboardFormat("Graph Range Format");
     WAIT_UNTIL(win::ClipboardHas(format));
     const Bytes record = win::ReadClipboard(nullptr, format).value_or(Bytes{});

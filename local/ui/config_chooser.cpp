@@ -8,11 +8,12 @@
 #include "win/disk.h"
 #include "win/handles.h"
 #include "win/module.h"
+#include "win/screen.h"
 
 namespace qarv::local {
 namespace {
 
-constexpr int kPreviewFontHeight = 11;
+constexpr int kPreviewFontHeight = 11;  // At 96 DPI.
 
 struct HookState {
     char* drive;
@@ -44,7 +45,7 @@ UINT_PTR CALLBACK Hook(HWND child, UINT message, WPARAM, LPARAM lParam) {
             const auto& options = *reinterpret_cast<OPENFILENAMEA*>(lParam);
             state = reinterpret_cast<HookState*>(options.lCustData);
             SetWindowLongPtrA(child, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(state));
-            state->font.reset(CreateFontA(kPreviewFontHeight, 0, 0, 0, FW_DONTCARE, FALSE, FALSE, FALSE,
+            state->font.reset(CreateFontA(win::Scaled(kPreviewFontHeight), 0, 0, 0, FW_DONTCARE, FALSE, FALSE, FALSE,
                                           DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
                                           FIXED_PITCH, nullptr));
             SendDlgItemMessageA(child, IDC_PREVIEW, WM_SETFONT, reinterpret_cast<WPARAM>(state->font.get()), TRUE);

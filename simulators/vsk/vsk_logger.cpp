@@ -73,6 +73,17 @@ std::uint8_t VskLogger::Memory(std::uint16_t address, std::uint8_t bank) const {
     return Bank(bank)[address];
 }
 
+void VskLogger::LogWhileAway(std::chrono::seconds away, const std::map<int, std::vector<std::uint8_t>>& values) {
+    config_.clockAtStart = ClockAt(lastHeard_) + away;
+    lastHeard_ = {};
+    mode_ = Mode::Asleep;
+    baud_ = config_.defaultBaud;
+    for (const auto& [channel, more] : values) {
+        Bytes& stream = config_.channels.at(static_cast<std::size_t>(channel - 1)).value().stream;
+        stream.insert(stream.end(), more.begin(), more.end());
+    }
+}
+
 DeviceTime VskLogger::ClockAt(WireTime at) const {
     return config_.clockAtStart + std::chrono::duration_cast<std::chrono::seconds>(at);
 }

@@ -71,6 +71,11 @@ public:
     // The lines that a Dialog device on its bus was sent, by their index.
     [[nodiscard]] std::map<int, std::string> DeviceNotepad(std::uint8_t device) const;
 
+    // Off its cable for so long, the logger has gone on logging: its clock is that much later than when it was last
+    // heard, each channel numbered in the map has recorded those one-byte values more, and it has gone to sleep. The
+    // next line that serves it starts its time afresh.
+    void LogWhileAway(std::chrono::seconds away, const std::map<int, std::vector<std::uint8_t>>& values);
+
     // Each framed command that it took, with its data, without length, address and sum.
     [[nodiscard]] const std::vector<Bytes>& Commands() const { return commands_; }
     // The sequence bytes of its 'B' commands.

@@ -57,9 +57,10 @@ protected:
         View().ClickAt({memory.Get<POINTL>().x + 2, 8});
     }
 
-    [[nodiscard]] std::string FirstTooltip() const {
+    // The tooltips are numbered from 1, in the order of the letters.
+    [[nodiscard]] std::string Tooltip(UINT_PTR number = 1) const {
         const rig::RemoteMemory memory(View());
-        const TTTOOLINFOA tool{.cbSize = sizeof tool, .hwnd = View(), .uId = 1, .lpszText = memory.TextAddress()};
+        const TTTOOLINFOA tool{.cbSize = sizeof tool, .hwnd = View(), .uId = number, .lpszText = memory.TextAddress()};
         for (const win::WindowRef window : win::TopLevelWindows()) {
             if (window.ClassName() != TOOLTIPS_CLASSA || GetWindow(window, GW_OWNER) != editor_) continue;
             window.Send(TTM_GETTEXTA, rig::RemoteMemory::kTextSize, memory.Put(tool));
@@ -89,7 +90,7 @@ TEST_F(SumEditor, ANewSumIsBuiltAndSaved) {
     rig::ChooseDataFile("A.DAT");
     WaitToShow("a");
     WAIT_UNTIL(editor_.Text() == "QARV Lite Sum File Editor [Untitled]");
-    EXPECT_EQ(FirstTooltip(), kA + ", Hill, Flow");
+    EXPECT_EQ(Tooltip(), kA + ", Hill, Flow");
     EXPECT_EQ(EnabledButtons(), "");
     EXPECT_FALSE(editor_.IsMenuEnabled({"File", "Save"}));
 
@@ -141,6 +142,7 @@ TEST_F(SumEditor, OperatorsAndConstantsAreEdited) {
     ClickOn(8);
     EXPECT_EQ(EnabledButtons(), "ER");
     editor_.Screenshot("sum-editor");
+    rig::PhotographMenus(editor_, "sum");
     editor_.Click("Edit Item");
     const rig::Window item = rig::WaitForWindow("Edit Item");
     item.Item(IDC_CONSTANT).Type("abc");
@@ -154,6 +156,24 @@ TEST_F(SumEditor, OperatorsAndConstantsAreEdited) {
     rig::AnswerMessageBox("Save sum file before exiting?", IDYES);
     rig::WaitForExit(*process_);
     WaitForSum(fmt::format(R"(Net,Flow,l/s,=-"{}"-"{}"*<0.0000116>)", kA, kB));
+}
+
+TEST_F(SumEditor, TheTooltipsTellWhatEachLetterStandsFor) {
+    rig::PutFile(kSum, fmt::format(R"(Net,Flow,l/s,="{}"+"{}"*<2.500000>)", kA, kB));
+    StartByOpening(kSum, "((a+b)*c)");
+    EXPECT_EQ(Tooltip(2), kB + ", Hill, Flow");
+    EXPECT_EQ(Tooltip(3), "2.500000");
+
+    // The tooltips are made again at each change, and a file that has gone since is unknown.
+    ASSERT_TRUE(DeleteFileA(kB.c_str()));
+    ClickOn(3);
+    editor_.Click("Edit Item");
+    const rig::Window operation = rig::WaitForWindow("Edit Operation");
+    operation.Click("minus (-)");
+    operation.Click(IDOK);
+    WaitToShow("((a-b)*c)");
+    EXPECT_EQ(Tooltip(1), kA + ", Hill, Flow");
+    EXPECT_EQ(Tooltip(2), kB + ", Unknown file");
 }
 
 // The viewers start from the suite's folder, which has blanks in it, and get the sum whole.

@@ -48,6 +48,7 @@ public:
 
     bool WriteAt(std::uint64_t offset, ByteView bytes) override {
         if (mode_ == OpenMode::Read) return system_.Fail(kAccessDenied);
+        if (system_.killed_) return system_.Fail(kDiskFull);
         const bool succeeds = system_.MayChange();
         if (!succeeds) bytes = bytes.first((bytes.size() + 1) / 2);
         Resize(std::max<std::uint64_t>(stored_->bytes.size(), offset + bytes.size()));
@@ -57,6 +58,7 @@ public:
 
     bool Truncate(std::uint64_t size) override {
         if (mode_ == OpenMode::Read) return system_.Fail(kAccessDenied);
+        if (system_.killed_) return system_.Fail(kDiskFull);
         if (!system_.MayChange()) return false;
         Resize(size);
         return true;
@@ -111,6 +113,12 @@ std::map<std::string, Bytes> MemoryFileSystem::Snapshot() const {
 void MemoryFileSystem::FailWrite(int n) {
     changesUntilFailure_ = n;
     hasFailed_ = false;
+}
+
+void MemoryFileSystem::KillAt(int n) {
+    FailWrite(n);
+    killing_ = true;
+    killed_ = false;
 }
 
 std::unique_ptr<File> MemoryFileSystem::Open(const std::string& path, OpenMode mode, Sharing sharing) {
@@ -172,6 +180,7 @@ bool MemoryFileSystem::Replace(const std::string& from, const std::string& to) {
 
 bool MemoryFileSystem::Remove(const std::string& path) {
     if (IsInUse(path)) return Fail(kSharingViolation);
+    if (killed_) return Fail(kDiskFull);
     return files_.erase(path) > 0 || Fail(kFileNotFound);
 }
 
@@ -188,9 +197,11 @@ bool MemoryFileSystem::Fail(std::uint32_t error) {
 }
 
 bool MemoryFileSystem::MayChange() {
+    if (killed_) return Fail(kDiskFull);
     if (!changesUntilFailure_ || (*changesUntilFailure_)-- > 0) return true;
     changesUntilFailure_.reset();
     hasFailed_ = true;
+    killed_ = killing_;
     return Fail(kDiskFull);
 }
 

@@ -27,6 +27,12 @@ public:
     void FailWrite(int n);
     [[nodiscard]] bool HasFailed() const { return hasFailed_; }
 
+    // The nth change from now on goes as FailWrite has it, and after it no change at all reaches the disk, removals
+    // included: what is left is what a program killed at that moment leaves. Revive lets changes through again.
+    void KillAt(int n);
+    void Revive() { killing_ = killed_ = false; }
+    [[nodiscard]] bool IsKilled() const { return killed_; }
+
     [[nodiscard]] std::uint64_t BytesRead() const { return bytesRead_; }
 
     std::unique_ptr<File> Open(const std::string& path, OpenMode mode, Sharing sharing) override;
@@ -56,6 +62,8 @@ private:
     std::set<std::string, LessNoCase> folders_;  // Each ends in a backslash.
     std::optional<int> changesUntilFailure_;
     bool hasFailed_ = false;
+    bool killing_ = false;
+    bool killed_ = false;
     std::uint64_t time_ = 0;
     std::uint64_t bytesRead_ = 0;
     std::uint32_t lastError_ = 0;

@@ -103,6 +103,72 @@ std::string SaveScreenshot(const RECT& area, const std::string& name) {
     return SessionLink("screenshot", fmt::format("{} {} {} {} {}", left, top, right, bottom, name)).ReceiveAll();
 }
 
+namespace {
+
+// The window manager draws the frame a little outside of what Windows knows.
+constexpr int kFrameMargin = 8;
+
+// The menu that is open on the screen, other than the one given.
+HWND OpenMenuOtherThan(HWND previous) {
+    for (HWND menu = nullptr; (menu = FindWindowExW(nullptr, menu, L"#32768", nullptr)) != nullptr;) {
+        if (menu != previous && IsWindowVisible(menu) != FALSE) return menu;
+    }
+    return nullptr;
+}
+
+// Waits for a menu other than the one given to open, and saves it together with the window when that is shown.
+HWND PhotographNextMenu(const Window& window, HWND previous, const std::string& name) {
+    HWND menu = nullptr;
+    WaitUntil("a menu to open", [&] { return (menu = OpenMenuOtherThan(previous)) != nullptr; });
+    Window(menu).Settle();
+    RECT area{};
+    GetWindowRect(menu, &area);
+    if (window.IsVisible()) {
+        RECT shown = window.ScreenBounds();
+        InflateRect(&shown, kFrameMargin, kFrameMargin);
+        UnionRect(&area, &area, &shown);
+    }
+    SaveScreenshot(area, name);
+    return menu;
+}
+
+// Escape steps back one menu at a time, and once out of the menus it would be a key for the window itself.
+void CloseMenus(const Window& window) {
+    const DWORD thread = GetWindowThreadProcessId(window.Handle(), nullptr);
+    const auto inMenus = [thread] {
+        GUITHREADINFO info{.cbSize = sizeof info};
+        return GetGUIThreadInfo(thread, &info) != FALSE && (info.flags & GUI_INMENUMODE) != 0;
+    };
+    while (inMenus()) window.PressOnKeyboard(VK_ESCAPE);
+    WaitUntil("the menus to close", [] { return OpenMenuOtherThan(nullptr) == nullptr; });
+}
+
+}  // namespace
+
+void PhotographMenus(const Window& window, const std::string& name) {
+    // Menus belong to the program, so only it can count them.
+    const auto count = static_cast<int>(window.MenuEntries().size());
+    for (int place = 0; place < count; ++place) {
+        // Along the menu bar, before a menu is open: once one is, the arrow would open its first submenu instead.
+        window.PressOnKeyboard(VK_F10);
+        for (int step = 0; step < place; ++step) window.PressOnKeyboard(VK_RIGHT);
+        window.PressOnKeyboard(VK_DOWN);
+        PhotographNextMenu(window, nullptr, fmt::format("{}-menu-{}", name, place + 1));
+        CloseMenus(window);
+    }
+}
+
+void PhotographPopupMenu(const Window& window, const std::string& name, const std::function<void()>& open) {
+    if (open) {
+        open();
+    } else {
+        const RECT bounds = window.ScreenBounds();
+        window.Post(WM_CONTEXTMENU, window.Handle(), MAKELPARAM(bounds.left + 1, bounds.top + 1));
+    }
+    PhotographNextMenu(window, nullptr, name);
+    CloseMenus(window);
+}
+
 std::string DescribeDesktop() {
     // WindowRef::Text asks nothing of the window's own thread, which may be what hangs.
     std::string description = "Open windows:\n";

@@ -1,6 +1,8 @@
 // Finding windows on the screen, and answering the system's own dialogs.
 #pragma once
 
+#include <functional>
+
 #include "tests/rig/window.h"
 
 namespace qarv::rig {
@@ -23,6 +25,14 @@ void ChooseDataFile(const std::string& name);
 
 // Returns the path of the picture.
 std::string SaveScreenshot(const RECT& area, const std::string& name);
+
+// Opens the menus of the window's menu bar one after another from the keyboard, and saves the window with each open
+// as <name>-menu-1.png and so on. All are closed again afterwards.
+void PhotographMenus(const Window& window, const std::string& name);
+
+// Opens a menu of the window's program, and saves it, with the window when that is shown, as <name>.png; then closes
+// the menu. Without a way to open it, the window is asked for its context menu.
+void PhotographPopupMenu(const Window& window, const std::string& name, const std::function<void()>& open = {});
 
 // The windows that are shown and their texts, and the path of a screenshot.
 [[nodiscard]] std::string DescribeDesktop();

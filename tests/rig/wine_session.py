@@ -11,6 +11,7 @@ session.h is the other end.
     QARV_LANG=nl_NL       the language of Windows
     QARV_DISPLAY=:0       use this display instead of a private one
     QARV_TIME_LIMIT=180   seconds after which a test counts as hung; 0 for none
+    QARV_SUITE=FOLDER     copy the suite from this folder, such as an unpacked release, instead of the build's programs
 """
 import contextlib
 import fcntl
@@ -116,6 +117,16 @@ def look_settings():
     return "\n".join(lines) + "\n"
 
 
+def add_symbol_font(prefix):
+    """Debian's Wine does not find the font of its own that draws the buttons of frames that it draws itself, such as a
+    document window's; from the prefix's font folder it takes it."""
+    font = Path("/usr/share/wine/fonts/marlett.ttf")
+    target = prefix / "drive_c" / "windows" / "Fonts" / font.name
+    if font.is_file() and not target.exists():
+        target.parent.mkdir(parents=True, exist_ok=True)
+        shutil.copy2(font, target)
+
+
 def stop(process):
     process.terminate()
     process.wait()
@@ -137,7 +148,8 @@ def new_prefix(build):
     template = template_prefix(folder)
     prefix = Path(tempfile.mkdtemp(prefix="session-", dir=folder))
     copy_tree(template, prefix)
-    copy_tree(build / "bin", prefix / "drive_c" / SUITE_FOLDER)
+    copy_tree(Path(os.environ.get("QARV_SUITE") or build / "bin"), prefix / "drive_c" / SUITE_FOLDER)
+    add_symbol_font(prefix)
     with open(prefix / "user.reg", "a") as registry:
         registry.write(look_settings())
     return prefix
@@ -272,8 +284,9 @@ class Request(socketserver.StreamRequestHandler):
         *edges, name = arguments.split(" ", 4)
         screen = ImageGrab.grab(xdisplay=self.session.environment["DISPLAY"])
         left, top, right, bottom = map(int, edges)
-        path = self.session.build / "screenshots" / f"{name}.png"
-        path.parent.mkdir(exist_ok=True)
+        folder = self.session.build / "screenshots"
+        path = (folder if DPI == 96 else folder / f"{DPI}dpi") / f"{name}.png"
+        path.parent.mkdir(parents=True, exist_ok=True)
         screen.crop((max(left, 0), max(top, 0), min(right, screen.width), min(bottom, screen.height))).save(path)
         self.wfile.write(bytes(path))
 

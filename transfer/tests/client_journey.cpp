@@ -6,6 +6,7 @@
 #include "tests/builders/image_builder.h"
 #include "tests/rig/rig.h"
 #include "transfer/res/ids.h"
+#include "win/disk.h"
 
 namespace qarv::transfer {
 namespace {
@@ -75,8 +76,8 @@ protected:
         return rig::WaitForWindowOfClass("QARVLiteExportClient");
     }
 
-    // Adds the source file under the id and transfers it; returns the progress page's rows.
-    std::vector<std::vector<std::string>> Transfer(const rig::Window& frame, const std::string& id) {
+    // Adds the source file under the id and starts its transfer; returns the progress page.
+    rig::Window BeginTransfer(const rig::Window& frame, const std::string& id) {
         const rig::Window tree = frame.Item(59650);
         tree.SelectInTree({"C:", "SRC"});
         const rig::Window files = frame.Item(59651);
@@ -92,8 +93,15 @@ protected:
         const rig::Window transfers = frame.Item(59652);
         WAIT_UNTIL(transfers.Rows().size() == 1);
         frame.Screenshot("transfer-frame");
+        rig::PhotographMenus(frame, "transfer");
         frame.Item(IDC_NEXT).Click();
-        const rig::Window page = rig::WaitForWindow("Transferring Data");
+        return rig::WaitForWindow("Transferring Data");
+    }
+
+    // The same, to its end; returns the progress page's rows.
+    std::vector<std::vector<std::string>> Transfer(const rig::Window& frame, const std::string& id) {
+        const rig::Window page = BeginTransfer(frame, id);
+        const rig::Window transfers = frame.Item(59652);
         WAIT_UNTIL(page.Item(IDCANCEL).Text() == "OK");
         page.Screenshot("transfer-progress");
         auto rows = page.Item(IDC_TRANSFER_LIST).Rows();
@@ -146,6 +154,42 @@ TEST_F(Client, TransfersAFileIntoTheStoreAddsTheSiteAndTellsTheOtherPrograms) {
     EXPECT_FALSE(frame.Item(IDC_NEXT).IsEnabled());
 
     frame.Close();
+    EXPECT_EQ(rig::WaitForExit(*program_), 0U);
+}
+
+// The transfer program ended as the task manager ends it, and run again: the store's file is the old one or a longer
+// beginning of the new one, so that no sample is shifted, and the next run completes it.
+void ExpectOldOrBeginningOf(const Bytes& source, std::size_t old) {
+    const Bytes left = rig::FileBytes(kTarget);
+    ASSERT_GE(left.size(), old);
+    ASSERT_LE(left.size(), source.size());
+    EXPECT_TRUE(std::equal(left.begin(), left.end(), source.begin()));
+    for (const FileInfo& found : win::Disk().List(R"(C:\STORE\DATA)", "*.dat")) EXPECT_EQ(found.name, "0017_03.dat");
+}
+
+// Ended once the store's file has begun to grow. Locally the append is one write, so the file is then mostly whole
+// already; the moment inside the write is left to the native tests, and the one before it to the cable's.
+TEST_F(Client, EndedAsItAppendsTheStoresFileIsWholeAndTheNextRunCompletesIt) {
+    // Four million counts, 8 MB; the store holds the first thousand.
+    std::vector<int> counts(4'000'000);
+    for (std::size_t i = 0; i < counts.size(); ++i) counts[i] = static_cast<int>(i % 30'000);
+    source_ = test::DataFileBuilder(Strategy::Count).Site("O'Neil \"A\"").Samples(counts).Build();
+    rig::PutFile(kSource, source_);
+    const std::size_t old = kDataFileHeaderSize + 2 * 1000;
+    rig::PutFile(kTarget, ByteView(source_).first(old));
+
+    const rig::Window page = BeginTransfer(StartLocal(), "17");
+    WAIT_UNTIL(win::Disk().Find(kTarget).value_or(FileInfo{}).size != old || page.Item(IDCANCEL).Text() == "OK");
+    ASSERT_TRUE(TerminateProcess(program_->Handle(), 1));
+    EXPECT_EQ(rig::WaitForExit(*program_), 1U);
+    ExpectOldOrBeginningOf(source_, old);
+
+    const rig::Window again = StartLocal();
+    const std::vector<std::vector<std::string>> rows = Transfer(again, "17");
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0][1], "Completed Ok");
+    EXPECT_TRUE(rig::FileBytes(kTarget) == source_);
+    again.Close();
     EXPECT_EQ(rig::WaitForExit(*program_), 0U);
 }
 
@@ -348,6 +392,31 @@ TEST_F(OverTheCable, AbortLetsTheFileFinishAndKeepsTheListForAnotherTransfer) {
     EXPECT_EQ(rig::FileBytes(kTarget), large);
     frame.Close();
     EXPECT_EQ(rig::WaitForExit(*program_), 0U);
+}
+
+TEST_F(OverTheCable, EndedWhileReadingTheStoresFileIsAsItWasAndTheNextRunCompletesIt) {
+    const Bytes large =
+        test::DataFileBuilder(Strategy::Count).Site("O'Neil \"A\"").Repeat(7, 50000).Samples({8, 9}).Build();
+    const std::size_t old = kDataFileHeaderSize + 2 * 1000;
+    rig::PutFile(kTarget, ByteView(large).first(old));
+    const std::unique_ptr<rig::PeerPc> peer = StartServer(large, 0, Frames::AllWhole);
+    {
+        const rig::Window frame = ConnectAndAdd(1);
+        frame.Item(IDC_NEXT).Click();
+        const rig::Window page = rig::WaitForWindow("Transferring Data");
+        WAIT_UNTIL(page.Item(IDC_TRANSFER_LIST).Rows()[0][1] == "Reading Data");
+        ASSERT_TRUE(TerminateProcess(program_->Handle(), 1));
+        EXPECT_EQ(rig::WaitForExit(*program_), 1U);
+    }
+    EXPECT_EQ(rig::FileBytes(kTarget), Bytes(large.begin(), large.begin() + static_cast<std::ptrdiff_t>(old)));
+
+    const rig::Window frame = ConnectAndAdd(1);
+    const auto rows = RunPage(frame);
+    EXPECT_EQ(rows[0][1], "Completed Ok");
+    EXPECT_TRUE(rig::FileBytes(kTarget) == large);
+    frame.Close();
+    EXPECT_EQ(rig::WaitForExit(*program_), 0U);
+    EXPECT_FALSE(peer->Unplug());
 }
 
 TEST_F(Client, ASilentPeerLeadsBackThroughTheWizardAndAPortThatDoesNotOpenIsSaid) {

@@ -345,6 +345,50 @@ TEST(FileTransfer, AFailedWriteLeavesTheStoreAsItWasOrValidlyExtended) {
     }
 }
 
+// A program killed at any change of the disk leaves the store's file as it was or validly extended, never a torn record
+// that shifts what follows nor a file without its whole header, and the next run completes it.
+TEST(FileTransfer, KilledAtAnyChangeTheNextRunCompletesTheStore) {
+    const Bytes existing = DataFileBuilder(Strategy::Frequency).Samples({1, 2}).Build();
+    // Three new records, so that a write cut in half tears one.
+    const Bytes source = DataFileBuilder(Strategy::Frequency).Samples({1, 2, 3, 4, 5}).Build();
+    const Bytes image = qarv::test::ImageBuilder().Table(0, 0, 62).Set(0, 0, {0, 17}).Build();
+    MemoryFileSystem sourceFiles;
+    sourceFiles.Put(kSourcePath, source);
+    sourceFiles.Put(kSourceImage, image);
+    LocalSource local(sourceFiles, [] { return false; });
+
+    for (const bool newTarget : {false, true}) {
+        SCOPED_TRACE(newTarget ? "a new file" : "an append");
+        int n = 0;
+        for (;; ++n) {
+            SCOPED_TRACE(fmt::format("killed at change {}", n));
+            MemoryFileSystem files;
+            files.PutFolder(kFolders.data);
+            files.PutFolder(kFolders.images);
+            if (!newTarget) files.Put(kTarget, existing);
+            RecordedEvents events;
+            files.KillAt(n);
+            std::ignore = TransferFile({kSourcePath, 17}, local, files, kFolders, events);
+            if (!files.IsKilled()) break;
+
+            const Bytes target = files.Contents(kTarget);
+            if (newTarget && !files.Exists(kTarget)) {
+                EXPECT_TRUE(target.empty());
+            } else {
+                ASSERT_GE(target.size(), existing.size());
+                EXPECT_TRUE(std::equal(target.begin(), target.end(), source.begin()));
+            }
+            for (const FileInfo& found : files.List(kFolders.data, "*.dat")) EXPECT_EQ(found.name, "0017_03.dat");
+
+            files.Revive();
+            EXPECT_EQ(TransferFile({kSourcePath, 17}, local, files, kFolders, events).error, kNoError);
+            EXPECT_EQ(files.Contents(kTarget), source);
+            if (HasFailure()) return;
+        }
+        EXPECT_GT(n, 1);
+    }
+}
+
 // The server's services over a disk in memory, with the replies to one path replaced.
 class ScriptedServer final : public Requests {
 public:

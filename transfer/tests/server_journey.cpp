@@ -118,6 +118,10 @@ TEST_F(Server, RunsWithoutADatabaseOnTheStoredPortAndASecondCopyEnds) {
     const win::Process server = rig::Start("QARVlite2QARVplus.exe");
     const rig::Window window = rig::WaitForWindowOfClass("QARVLiteExportServer");
     WAIT_UNTIL(rig::WindowTitled("Wine System Tray"));
+    rig::PhotographPopupMenu(window, "transfer-tray-menu", [&] {
+        constexpr int kTrayIcon = 161;
+        window.Post(RegisterWindowMessageA("TRAYNOTIFICATION_QARVLITE_EIS"), kTrayIcon, WM_RBUTTONUP);
+    });
 
     const win::Process second = rig::Start("QARVlite2QARVplus.exe");
     const rig::Window message = rig::WaitForWindow("QARV Lite to QARV Plus Data Transfer");

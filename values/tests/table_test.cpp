@@ -109,6 +109,29 @@ TEST_F(TableTest, StatisticsShowTheirStoredValuesAndSummariseOneSampleLater) {
     EXPECT_EQ(flow.view.columns, (std::array{false, false, true, false, false}));
 }
 
+TEST_F(TableTest, NegativeRangesCountsAndStatesFollowTheirKind) {
+    // With a negative range the smallest stored number is the largest value.
+    ValueTable falling = Open(Flow().Scale(-10, 0).Samples({16383, kFull, 16383, kFull}));
+    Summarise(falling, kHourlyRate, {true, true, true, false, false});
+    EXPECT_EQ(falling.CellText(0, Column::Maximum), "  -5.000  ");
+    EXPECT_EQ(falling.CellText(0, Column::Minimum), " -10.000  ");
+    EXPECT_EQ(falling.CellText(0, Column::Mean), "  -7.500  ");
+
+    // A count is stamped at the end of its interval, so the hour from 00:00 begins with the second sample.
+    ValueTable counts = Open(DataFileBuilder(Strategy::Count)
+                                 .Interval(Tenths{9000})
+                                 .Units("n")
+                                 .Scale(kFull, 0)
+                                 .Samples({100, 1, 2, 3, 4, 100, 100, 100, 100}));
+    Summarise(counts, kHourlyRate, {false, false, true, false, false});
+    EXPECT_EQ(counts.CellText(0, Column::Mean), "   2.500  ");
+    EXPECT_EQ(counts.CellText(1, Column::Mean), " 100.000  ");
+
+    // A state shows as words, held from one change to the next.
+    const ValueTable valve = Open(DataFileBuilder(Strategy::StateEvent).Event(0, 254).Event(2, 0).End(4));
+    EXPECT_THAT(Cells(valve, Column::Mean, 4), ElementsAre("Closed", "Closed", "Open", "Open"));
+}
+
 TEST_F(TableTest, WeeklyAndMonthlyStartsMove) {
     ValueTable table = Open(Flow().Repeat(1, 4000), DateTime{2000, 1, 5, 13});  // A Wednesday.
     Summarise(table, kWeeklyRate, {false, false, true, false, false}, "", 0);

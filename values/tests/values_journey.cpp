@@ -63,6 +63,7 @@ protected:
 TEST_F(Values, ShowsTheFileFromTheGivenTimeAndExportsIt) {
     const rig::Window values = StartValues("/S:10:00:00,01/01/2000 " + kData);
     values.Screenshot("values-main");
+    rig::PhotographMenus(values, "values");
     EXPECT_THAT(ExportedRows(values, "1", 1), ElementsAre("0.416667,  11.000  ", "0.427083, No Data   ",
                                                           "0.437500,  11.000  ", "0.447917,  11.000  "));
 

@@ -13,6 +13,7 @@
 #include "values/ui/print_values.h"
 #include "win/gdi.h"
 #include "win/message_box.h"
+#include "win/screen.h"
 
 namespace qarv::values {
 namespace {
@@ -26,8 +27,10 @@ constexpr std::uint32_t kFileMenuHelp = 131175;
 constexpr std::uint32_t kHelpMenuHelp = 131176;
 
 win::OwnedFont CreateScreenFont() {
-    return win::OwnedFont(CreateFontA(15, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
-                                      CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, FIXED_PITCH | FF_MODERN, "Courier New"));
+    constexpr int kScreenFontHeight = 15;  // At 96 DPI.
+    return win::OwnedFont(CreateFontA(win::Scaled(kScreenFontHeight), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE,
+                                      DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                                      FIXED_PITCH | FF_MODERN, "Courier New"));
 }
 
 void TextAt(HDC dc, int x, int y, std::string_view text) {

@@ -193,6 +193,56 @@ TEST(VskChannelFile, CutsATornRecordBeforeAppending) {
                                          .Build());
 }
 
+// What a download killed in its last write leaves: the file cut anywhere in its last record, or inside its header. The
+// same download again cuts a torn record off and completes the file; a file without its whole header is refused and
+// left as it is, since nothing appended to it could be read in its place.
+TEST(VskChannelFile, ADownloadAgainCompletesAFileCutInItsLastRecordAndRefusesOneCutInItsHeader) {
+    // Fifty HIGH events, a time mark of the next day, a LOW event and the time mark that ends the series.
+    ByteWriter events;
+    for (int tick = 3645; tick < 3695; ++tick) events.U8(LowByte(0x80 | tick >> 7)).U8(LowByte(tick & 0x7F));
+    events.Raw(Hex("FF 14 06 02 00 00 00 000000000000000000 0001 FF 14 06 03 00 00 00 000000000000000000"));
+    struct Case {
+        const char* what;
+        std::string channelLine;
+        std::vector<Bytes> blocks;
+    };
+    const std::vector<Case> cases = {
+        {"analogue bytes", "CH 1 NAME\\Level\\SCALE\\10 m\\OFFSET\\0\\SPAN\\1",
+         Blocks(Settings(kStart, 15, kAnalogue), Ramp(200))},
+        {"shaft encoder words", "CH 1 NAME\\Shaft\\SCALE\\0 rev\\OFFSET\\0",
+         Blocks(Settings(kStart, 15, kShaftEncoder), Hex("0003 0004 0105 0206 0307"))},
+        {"state events", "CH 1 NAME\\Level\\SCALE\\10 m\\OFFSET\\0\\SPAN\\1",
+         Blocks(Settings({2020, 6, 1, 10, 7, 20}, 0, kState), events.Take())},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        MemoryFileSystem files;
+        Download download(files);
+        download.notepad = test::NotepadOf({"", "", "", c.channelLine});
+        ASSERT_EQ(download.Run(c.blocks), std::nullopt);
+        const Bytes whole = files.Contents(kFile);
+        ByteReader in(whole);
+        const std::size_t recordSize = RecordSize(ReadDataFileHeader(in).value_or(DataFileHeader{}).strategy);
+        ASSERT_GT(recordSize, 0U);
+        ASSERT_GE(whole.size(), kDataFileHeaderSize + recordSize);
+
+        for (std::size_t cut = 0; cut < whole.size(); ++cut) {
+            if (cut >= kDataFileHeaderSize && cut < whole.size() - recordSize) continue;
+            SCOPED_TRACE(fmt::format("cut at byte {} of {}", cut, whole.size()));
+            const Bytes left(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(cut));
+            files.Put(kFile, left);
+            if (cut < kDataFileHeaderSize) {
+                EXPECT_EQ(download.Run(c.blocks), DatMessage::CannotRead);
+                EXPECT_EQ(files.Contents(kFile), left);
+            } else {
+                EXPECT_EQ(download.Run(c.blocks), std::nullopt);
+                EXPECT_EQ(files.Contents(kFile), whole);
+            }
+            if (HasFailure()) return;
+        }
+    }
+}
+
 TEST(VskChannelFile, ShiftsAShaftEncoderByItsOwnScaleAndClampsIt) {
     // The file's offset is 30000 turns below the channel's; a count is 256/256 of a turn.
     MemoryFileSystem files;

@@ -186,6 +186,31 @@ TEST_F(PacketDownload, AFileThatHoldsPartOfTheWindowGetsOnlyTheRest) {
     EXPECT_EQ(Records(kFirstFile), Samples(120));
 }
 
+// What a download killed in its last write leaves: the file cut anywhere in its last record, or inside its header.
+// The same download again cuts a torn record off and completes the file; a file without its whole header is refused
+// and left as it is.
+TEST_F(PacketDownload, ADownloadAgainCompletesAFileCutInItsLastRecordAndRefusesOneCutInItsHeader) {
+    const auto series = [] { return Logger({Series(1, 30, kOldest, 8)}); };
+    sim::PacketLogger first(series());
+    Run(first, kDownload);
+    const Bytes whole = files.Contents(kFirstFile);
+    ASSERT_EQ(whole.size(), kDataFileHeaderSize + 60);
+    for (const std::size_t cut :
+         {std::size_t{0}, std::size_t{40}, kDataFileHeaderSize - 1, whole.size() - 2, whole.size() - 1}) {
+        SCOPED_TRACE(fmt::format("cut at byte {}", cut));
+        const Bytes left(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(cut));
+        files.Put(kFirstFile, left);
+        sim::PacketLogger again(series());
+        const auto unreadFiles = [&] {
+            return std::ranges::count(events.Progress(), std::pair<std::uint32_t, std::int64_t>{120, 375});
+        };
+        const auto unreadBefore = unreadFiles();
+        Run(again, kDownload);
+        EXPECT_EQ(unreadFiles() - unreadBefore, cut < kDataFileHeaderSize ? 1 : 0);
+        EXPECT_EQ(files.Contents(kFirstFile), cut < kDataFileHeaderSize ? left : whole);
+    }
+}
+
 TEST_F(PacketDownload, ARangeWithinATenthOfAPercentIsJoined) {
     PutFile(kFirstFile, Strategy::Analogue, {2026, 12, 13, 10, 0, 15}, {}, 1.5F * 1.001F);
     sim::PacketLogger logger(Logger({Series(1, 20, kOldest)}));
@@ -269,7 +294,15 @@ protected:
                                        static_cast<std::ptrdiff_t>(std::min(now[i].size(), undisturbed[i].size()))) &&
                         now[i].size() <= undisturbed[i].size())
                 << "file " << i + 1;
+            if (files.Exists(i == 0 ? kFirstFile : kSecondFile)) {
+                EXPECT_GE(now[i].size(), kDataFileHeaderSize) << "file " << i + 1;
+            }
         }
+        // Nothing half-made passes for a data file.
+        for (const FileInfo& found : files.List(kDataFolder, "*.dat")) {
+            EXPECT_THAT(found.name, testing::AnyOf("0042(01).dat", "0042(02).dat"));
+        }
+        files.Revive();
         if (Controlled(logger)) {
             EXPECT_EQ(now, undisturbed) << "The logger was stopped before all its data were saved.";
         } else {
@@ -312,6 +345,19 @@ TEST_F(PacketDisturbed, AFailedWrite) {
         Check(logger);
     }
     EXPECT_GT(n, 4);  // The header, data and image writes each failed in turn.
+}
+
+TEST_F(PacketDisturbed, KilledAtEachChange) {
+    int n = 0;
+    for (;; ++n) {
+        SCOPED_TRACE(fmt::format("killed at change {}", n));
+        sim::PacketLogger logger(Config());
+        files.KillAt(n);
+        Run(logger, kJob);
+        if (!files.IsKilled() || HasFailure()) break;
+        Check(logger);
+    }
+    EXPECT_GT(n, 4);
 }
 
 TEST_F(PacketDownload, ReadsTheTablesThenWritesOnlyTheChangedOneSetsTheClockAndStarts) {
