@@ -90,7 +90,7 @@ bool ComServer::Offer(REFCLSID id) {
 
 ComServer::Lock ComServer::TakeLock() {
     if (Lock held = lock_.lock()) return held;
-    const Lock lock(this, [onUnused = std::weak_ptr(onUnused_)](void*) {
+    Lock lock(this, [onUnused = std::weak_ptr(onUnused_)](void*) {
         if (const auto action = onUnused.lock()) Guarded(*action);
     });
     lock_ = lock;

@@ -57,7 +57,7 @@ void UpdateMenu(const CommandChain& chain, HMENU menu) {
     }
 }
 
-void RouteCommands(MessageTarget& window, std::function<CommandChain()> chain) {
+void RouteCommands(MessageTarget& window, const std::function<CommandChain()>& chain) {
     window.On(WM_COMMAND, [chain](const Message& message) {
         return IsCommand(message) && Execute(chain(), LOWORD(message.wParam)) ? Reply(0) : kUnhandled;
     });

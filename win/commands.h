@@ -39,7 +39,7 @@ bool Execute(const CommandChain& chain, int id);
 void UpdateMenu(const CommandChain& chain, HMENU menu);
 
 // Has a window execute its commands and update its menus as they open, by the chain that holds at that moment.
-void RouteCommands(MessageTarget& window, std::function<CommandChain()> chain);
+void RouteCommands(MessageTarget& window, const std::function<CommandChain()>& chain);
 
 // Shows the first pop-up of a menu resource; the choice goes to the owner as a command.
 void ShowContextMenu(HWND owner, int menuId, POINT onScreen);

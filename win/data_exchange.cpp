@@ -37,7 +37,7 @@ void DataExchange::Bind(int id, std::string& text, std::optional<MaxLength> limi
     bindings_.push_back({id, show, [&text](WindowRef control) { text = control.Text(); }});
 }
 
-void DataExchange::BindInteger(int id, Variable<std::int64_t> variable, Range<std::int64_t> range) {
+void DataExchange::BindInteger(int id, const Variable<std::int64_t>& variable, Range<std::int64_t> range) {
     bindings_.push_back({
         id,
         [variable](WindowRef control) { control.SetText(std::to_string(variable.get())); },
@@ -48,7 +48,7 @@ void DataExchange::BindInteger(int id, Variable<std::int64_t> variable, Range<st
     });
 }
 
-void DataExchange::BindReal(int id, Variable<double> variable, Range<double> range, int digits) {
+void DataExchange::BindReal(int id, const Variable<double>& variable, Range<double> range, int digits) {
     const auto shown = [variable, digits] { return fmt::format("{:.{}g}", variable.get(), digits); };
     bindings_.push_back({
         id,
@@ -63,7 +63,7 @@ void DataExchange::BindReal(int id, Variable<double> variable, Range<double> ran
     });
 }
 
-void DataExchange::BindListIndex(int id, Variable<std::int64_t> variable) {
+void DataExchange::BindListIndex(int id, const Variable<std::int64_t>& variable) {
     bindings_.push_back({
         id,
         [variable](WindowRef list) { list.Send(IsComboBox(list) ? CB_SETCURSEL : LB_SETCURSEL, variable.get()); },
@@ -74,7 +74,7 @@ void DataExchange::BindListIndex(int id, Variable<std::int64_t> variable) {
     });
 }
 
-void DataExchange::BindRadioIndex(std::vector<int> ids, Variable<std::int64_t> variable) {
+void DataExchange::BindRadioIndex(const std::vector<int>& ids, const Variable<std::int64_t>& variable) {
     for (int index = 0; index < std::ssize(ids); ++index) {
         bindings_.push_back({
             ids[index],

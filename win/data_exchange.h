@@ -61,8 +61,8 @@ public:
 
     // Which of the radio buttons is checked, counted from 0.
     template <typename Index>
-    void BindRadios(std::vector<int> ids, Index& index) {
-        BindRadioIndex(std::move(ids), Access(index));
+    void BindRadios(const std::vector<int>& ids, Index& index) {
+        BindRadioIndex(ids, Access(index));
     }
 
 protected:
@@ -96,10 +96,10 @@ private:
                 [&variable](std::int64_t value) { variable = static_cast<T>(value); }};
     }
 
-    void BindInteger(int id, Variable<std::int64_t> variable, Range<std::int64_t> range);
-    void BindReal(int id, Variable<double> variable, Range<double> range, int digits);
-    void BindListIndex(int id, Variable<std::int64_t> variable);
-    void BindRadioIndex(std::vector<int> ids, Variable<std::int64_t> variable);
+    void BindInteger(int id, const Variable<std::int64_t>& variable, Range<std::int64_t> range);
+    void BindReal(int id, const Variable<double>& variable, Range<double> range, int digits);
+    void BindListIndex(int id, const Variable<std::int64_t>& variable);
+    void BindRadioIndex(const std::vector<int>& ids, const Variable<std::int64_t>& variable);
 
     std::vector<Binding> bindings_;
 };

@@ -24,7 +24,7 @@ public:
 private:
     void AddHandlers();
     [[nodiscard]] bool IsVertical() const { return !floats_ && side_ >= Side::Left; }
-    [[nodiscard]] std::optional<Side> SideAt(POINT onScreen) const;
+    [[nodiscard]] std::optional<Side> SideAt(POINT point) const;  // On the screen.
     void DockAt(Side side);
     void FloatAt(POINT onScreen);
     void MoveInto(HWND window);

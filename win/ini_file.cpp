@@ -24,7 +24,8 @@ bool IniFile::Write(const std::string& section, const std::string& key, const st
 }
 
 std::string IniFile::Query(const char* section, const char* key, const char* fallback) const {
-    for (std::string text(512, '\0');; text.resize(text.size() * 2)) {
+    constexpr std::size_t kFirstSize = 512;  // Doubled until the text fits.
+    for (std::string text(kFirstSize, '\0');; text.resize(text.size() * 2)) {
         const auto size = static_cast<DWORD>(text.size());
         const DWORD length = GetPrivateProfileStringA(section, key, fallback, text.data(), size, path_.c_str());
         if (length < size - 2) return text.substr(0, length);  // Anything longer may have been cut.

@@ -17,7 +17,8 @@ void ShowError(HWND owner, const std::string& text, const std::string& caption) 
 }
 
 std::string SystemErrorText(DWORD error) {
-    std::string text(1024, '\0');
+    constexpr std::size_t kLongestText = 1024;  // Longer system texts are cut.
+    std::string text(kLongestText, '\0');
     text.resize(FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, error, 0,
                                text.data(), static_cast<DWORD>(text.size()), nullptr));
     return std::string(TrimRight(text));

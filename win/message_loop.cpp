@@ -10,7 +10,7 @@ bool IsForDialog(MSG& message) {
 }
 
 void Deliver(MSG& message, const LoopHooks& hooks) {
-    if ((hooks.filter && hooks.filter(message)) || IsForDialog(message)) return;
+    if ((hooks.filter && hooks.filter(message)) || (hooks.dialogKeys && IsForDialog(message))) return;
     TranslateMessage(&message);
     DispatchMessageA(&message);
 }

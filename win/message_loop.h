@@ -10,6 +10,7 @@ namespace qarv::win {
 struct LoopHooks {
     std::function<bool(MSG&)> filter;  // Sees each message first, as accelerators need; true consumes it.
     std::function<void()> idle;        // Runs before the loop waits.
+    bool dialogKeys = true;            // Tab, Enter and access keys work in dialogs; false passes them to the control.
 };
 
 // Runs until WM_QUIT and returns its exit code.

@@ -8,7 +8,8 @@
 #include "win/screen.h"
 #include "win/unicode.h"
 
-extern "C" IMAGE_DOS_HEADER __ImageBase;  // The linker puts this at the start of every module.
+// The linker puts this at the start of every module, under this name.
+extern "C" IMAGE_DOS_HEADER __ImageBase;  // NOLINT(bugprone-reserved-identifier)
 
 namespace qarv::win {
 namespace {

@@ -32,7 +32,8 @@ std::optional<Bytes> ReadContents(IStorage& storage) {
         return std::nullopt;
     }
     Bytes bytes;
-    Bytes piece(64 * 1024);
+    constexpr std::size_t kPieceSize = 64 * 1024;
+    Bytes piece(kPieceSize);
     for (ULONG count = 0; SUCCEEDED(stream->Read(piece.data(), static_cast<ULONG>(piece.size()), &count));) {
         if (count == 0) return bytes;
         Append(bytes, ByteView(piece).first(count));

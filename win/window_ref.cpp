@@ -28,7 +28,8 @@ bool WindowRef::Post(UINT message, Param wParam, Param lParam) const {
 }
 
 std::string WindowRef::ClassName() const {
-    std::string name(256, '\0');
+    constexpr std::size_t kLongestClassName = 256;  // The system's own limit.
+    std::string name(kLongestClassName, '\0');
     name.resize(GetClassNameA(handle_, name.data(), static_cast<int>(name.size())));
     return name;
 }

@@ -25,7 +25,7 @@ std::optional<FileDetails> DetailsCache::DetailsOf(const std::string& path, std:
         return known->details;
     }
 
-    const auto details = reader_.Read(path);
+    auto details = reader_.Read(path);
     if (details) Add({path, lastWriteTime, *details, true});
     return details;
 }

@@ -147,7 +147,7 @@ TEST_F(Listing, DamagedFilesAndCachesAreSurvived) {
         {"a.lnk", test::LinkFileOf({}, {})},
     };
     for (const auto& [name, good] : goodFiles) {
-        test::ForEachDamage(good, [&](ByteView damaged) {
+        test::ForEachDamage(good, [&, name = name](ByteView damaged) {
             Put(name, damaged);
             Rows(List());
         });

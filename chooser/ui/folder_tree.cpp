@@ -49,9 +49,11 @@ FolderTree::FolderTree(win::MessageTarget& dialog, int id, std::function<void(co
     dialog.OnNotify<NMTREEVIEWA>(id, TVN_ITEMEXPANDEDA, [this](const NMTREEVIEWA& notice) {
         if (notice.action == TVE_COLLAPSE) OnCollapsed(notice.itemNew.hItem);
     });
-    dialog.OnNotify<NMTREEVIEWA>(id, TVN_SELCHANGEDA, [this, onSelected](const NMTREEVIEWA& notice) {
-        if (paths_.contains(notice.itemNew.hItem)) onSelected(paths_.at(notice.itemNew.hItem));
-    });
+    dialog.OnNotify<NMTREEVIEWA>(id, TVN_SELCHANGEDA,
+                                 [this, onSelected = std::move(onSelected)](const NMTREEVIEWA& notice) {
+                                     if (paths_.contains(notice.itemNew.hItem))
+                                         onSelected(paths_.at(notice.itemNew.hItem));
+                                 });
 }
 
 void FolderTree::ShowDrives() {

@@ -91,6 +91,7 @@ void SelectDialog::OnFolderSelected(const std::string& path) {
 
 void SelectDialog::SetFileNames(const std::vector<std::string>& names) {
     std::vector<std::string> paths;
+    paths.reserve(names.size());
     for (const std::string& name : names) paths.push_back(JoinPath(currentFolder_, name));
     result_ = Join(paths, "\r\n");
     EnableItems({IDOK}, true);

@@ -57,7 +57,7 @@ bool EndsWithNoCase(std::string_view text, std::string_view end) {
 }
 
 bool ContainsNoCase(std::string_view text, std::string_view part) {
-    return part.empty() || !std::ranges::search(text, part, SameLetter).empty();
+    return part.empty() || std::search(text.begin(), text.end(), part.begin(), part.end(), SameLetter) != text.end();
 }
 
 bool MatchesWildcards(std::string_view name, std::string_view pattern) {

@@ -48,7 +48,6 @@ public:
     std::uint16_t U16() { return LittleEndian<std::uint16_t>(); }
     std::uint32_t U32() { return LittleEndian<std::uint32_t>(); }
     std::uint64_t U64() { return LittleEndian<std::uint64_t>(); }
-    std::int8_t I8() { return static_cast<std::int8_t>(U8()); }
     std::int16_t I16() { return static_cast<std::int16_t>(U16()); }
     std::int32_t I32() { return static_cast<std::int32_t>(U32()); }
     float F32();

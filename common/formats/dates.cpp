@@ -1,5 +1,7 @@
 #include "common/formats/dates.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 
 namespace qarv {
@@ -129,6 +131,11 @@ int WeekOfYear(const DateTime& time) {
 
     const int thursday = dayOfYear - DayOfWeek(time) + kThursday;
     return thursday >= (time.year % 4 == 0 ? 366 : 365) ? 1 : week;
+}
+
+std::string StartTimeSwitch(const DateTime& start) {
+    return fmt::format("/s:{:02}:{:02}:{:02},{:02}/{:02}/{:04}", start.hour, start.minute, start.second, start.day,
+                       start.month, start.year);
 }
 
 }  // namespace qarv

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <compare>
 #include <cstdint>
+#include <string>
 
 #include "common/base/clock.h"
 #include "common/formats/byte_reader.h"
@@ -23,6 +24,8 @@ struct DateTime {
     std::uint16_t minute = 0;
     std::uint16_t second = 0;
 
+    // The check takes the 0 that a defaulted comparison's result is read against for a pointer.
+    // NOLINTNEXTLINE(modernize-use-nullptr)
     auto operator<=>(const DateTime&) const = default;
 };
 
@@ -60,5 +63,8 @@ void WriteDateTime(ByteWriter& out, const DateTime& time);
 
 // Weeks start on Monday; week 1 holds the year's first Thursday.
 [[nodiscard]] int WeekOfYear(const DateTime& time);
+
+// "/s:hh:mm:ss,dd/mm/yyyy", the switch with which Graph and Values start each other at a time.
+[[nodiscard]] std::string StartTimeSwitch(const DateTime& start);
 
 }  // namespace qarv

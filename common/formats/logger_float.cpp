@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "common/base/bytes.h"
+
 namespace qarv {
 namespace {
 
@@ -20,10 +22,6 @@ float DecodeLoggerFloat(const LoggerFloat& bytes) {
     const int exponent = (exponentByte & kSign) != 0 ? -(exponentByte & ~kSign) : exponentByte;
     const double magnitude = std::ldexp(kLeadingOne | high << 8 | low, exponent - kMantissaBits);
     return static_cast<float>((high & kSign) != 0 ? -magnitude : magnitude);
-}
-
-float ReadLoggerFloat(ByteReader& in) {
-    return DecodeLoggerFloat({in.U8(), in.U8(), in.U8()});
 }
 
 LoggerFloat EncodeLoggerFloat(float value) {

@@ -3,15 +3,13 @@
 #pragma once
 
 #include <array>
-
-#include "common/formats/byte_reader.h"
+#include <cstdint>
 
 namespace qarv {
 
 using LoggerFloat = std::array<std::uint8_t, 3>;
 
 [[nodiscard]] float DecodeLoggerFloat(const LoggerFloat& bytes);
-[[nodiscard]] float ReadLoggerFloat(ByteReader& in);
 
 // Truncates. What is too large becomes the largest value; what is too small, or not a number, becomes zero.
 [[nodiscard]] LoggerFloat EncodeLoggerFloat(float value);

@@ -49,6 +49,22 @@ std::optional<NotepadField> GetNotepadField(ByteView notepad, int record, int fi
     return NotepadField{std::string(text), mark, static_cast<std::size_t>(text.data() - AsText(notepad).data())};
 }
 
+std::vector<NotepadPair> NotepadPairs(ByteView notepad, int record) {
+    std::vector<NotepadPair> pairs;
+    for (int label = 1;; label += 2) {
+        std::optional<NotepadField> name = GetNotepadField(notepad, record, label);
+        std::optional<NotepadField> value = name ? GetNotepadField(notepad, record, label + 1) : std::nullopt;
+        if (!value) return pairs;
+        pairs.push_back({std::move(*name), std::move(*value)});
+    }
+}
+
+std::string UpperCaseInPlace(Bytes& notepad, const NotepadField& field) {
+    std::string upper = ToUpper(field.text);
+    std::ranges::copy(upper, notepad.begin() + static_cast<std::ptrdiff_t>(field.offset));
+    return upper;
+}
+
 bool SetNotepadField(Bytes& notepad, int record, int field, std::string_view text) {
     const auto found = GetNotepadField(notepad, record, field);
     if (!found || found->text.size() != text.size()) return false;

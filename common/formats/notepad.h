@@ -32,6 +32,17 @@ struct NotepadField {
 
 [[nodiscard]] std::optional<NotepadField> GetNotepadField(ByteView notepad, int record, int field);
 
+struct NotepadPair {
+    NotepadField label;  // Fields 1, 3, 5 ...
+    NotepadField value;  // and the one after each.
+};
+
+// The label and value pairs of a record, up to the first label that has no value.
+[[nodiscard]] std::vector<NotepadPair> NotepadPairs(ByteView notepad, int record);
+
+// Upper-cases a field's text where it stands, and gives the new text.
+std::string UpperCaseInPlace(Bytes& notepad, const NotepadField& field);
+
 // Writes the text over a field's value, after its mark. The records keep their shape, so the text must have the
 // value's length; false when it has not, or the field is missing.
 [[nodiscard]] bool SetNotepadField(Bytes& notepad, int record, int field, std::string_view text);

@@ -55,10 +55,6 @@ Settings Settings::Plus(std::string_view area) {
     return {AreaPath("QARVPlus", area), true};
 }
 
-Settings Settings::OfUser() {
-    return {std::string(kMakerKey), false};
-}
-
 bool Settings::Exists() const {
     return RegistryKey::Open(HKEY_CURRENT_USER, path_, kView) ||
            (forMachine_ && RegistryKey::Open(HKEY_LOCAL_MACHINE, path_, kView));

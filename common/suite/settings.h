@@ -18,9 +18,6 @@ public:
     [[nodiscard]] static Settings Lite(std::string_view area);
     [[nodiscard]] static Settings Plus(std::string_view area);
 
-    // "Software\BrindmoorLtd" of this user alone.
-    [[nodiscard]] static Settings OfUser();
-
     [[nodiscard]] bool Exists() const;
 
     [[nodiscard]] std::optional<std::uint32_t> Number(const std::string& name) const;

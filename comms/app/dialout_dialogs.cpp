@@ -6,6 +6,7 @@
 #include "comms/res/dialout_ids.h"
 #include "win/list_view.h"
 #include "win/message_box.h"
+#include "win/message_loop.h"
 #include "win/module.h"
 #include "win/screen.h"
 
@@ -156,17 +157,7 @@ void DialOutDialog::OnCreate() {
 void DialOutDialog::OnCancel() {
     // A write that has begun runs to its end, so that the logger is not left with half of it.
     while (writing_ && Runner().Busy()) {
-        MSG message;
-        while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE) != FALSE) {
-            if (message.message == WM_QUIT) {
-                PostQuitMessage(static_cast<int>(message.wParam));
-                return End(IDCANCEL);
-            }
-            if (IsDialogMessageA(*this, &message) == FALSE) {
-                TranslateMessage(&message);
-                DispatchMessageA(&message);
-            }
-        }
+        if (!win::RunWaitingMessages()) return End(IDCANCEL);
         MsgWaitForMultipleObjects(0, nullptr, FALSE, kPumpSlice, QS_ALLINPUT);
     }
     End(IDCANCEL);
@@ -451,7 +442,7 @@ AdvancedDialOutDialog::AdvancedDialOutDialog(DialOutSettings& settings)
         {IDC_ADV_US_TIMING, UsTiming},
     };
     for (const auto& [id, change] : buttons) {
-        OnClick(id, [this, id, change] { Change(change, Item<win::Button>(id).IsChecked() ? 1 : 0); });
+        OnClick(id, [this, id = id, change = change] { Change(change, Item<win::Button>(id).IsChecked() ? 1 : 0); });
     }
     const std::pair<int, DialOutChange> lists[] = {{IDC_ADV_WAIT, MessageWait},
                                                    {IDC_ADV_THRESHOLD, Threshold},
@@ -459,7 +450,7 @@ AdvancedDialOutDialog::AdvancedDialOutDialog(DialOutSettings& settings)
                                                    {IDC_ADV_SEND_LIST, SendList},
                                                    {IDC_ADV_RINGS, Rings}};
     for (const auto& [id, change] : lists) {
-        OnControl(id, CBN_SELCHANGE, [this, id, change] {
+        OnControl(id, CBN_SELCHANGE, [this, id = id, change = change] {
             if (const std::optional<int> chosen = Item<win::ComboBox>(id).Selection()) Change(change, *chosen);
         });
     }
@@ -560,11 +551,11 @@ AdvancedAlarmDialog::AdvancedAlarmDialog(DialOutSettings& settings, int channel)
                                                    {IDC_ALARM_ALL, AllChannels},    {IDC_ALARM_REPEAT, Repeat},
                                                    {IDC_ALARM_MODULO, Modulo}};
     for (const auto& [id, change] : buttons) {
-        OnClick(id, [this, id, change] { Change(change, Item<win::Button>(id).IsChecked() ? 1 : 0); });
+        OnClick(id, [this, id = id, change = change] { Change(change, Item<win::Button>(id).IsChecked() ? 1 : 0); });
     }
     const std::pair<int, AlarmChange> lists[] = {{IDC_ALARM_COUNT, Count}, {IDC_ALARM_INTERVAL, Interval}};
     for (const auto& [id, change] : lists) {
-        OnControl(id, CBN_SELCHANGE, [this, id, change] {
+        OnControl(id, CBN_SELCHANGE, [this, id = id, change = change] {
             if (const std::optional<int> chosen = Item<win::ComboBox>(id).Selection()) Change(change, *chosen);
         });
     }

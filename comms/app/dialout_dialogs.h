@@ -31,7 +31,7 @@ private:
     void AllowUpdate();
     bool ReadPage();
     void Update();
-    void Step(int field, int delta);
+    void Step(int field, int up);
     [[nodiscard]] DialOutWords Words() const;
     [[nodiscard]] ByteView Notepad() const { return context_.link.State().notepad; }
 

@@ -118,13 +118,13 @@ bool HandheldDownload::Start(HWND requester, PsionIISettings port, std::string d
             PeekMessageA(&message, nullptr, 0, 0, PM_NOREMOVE);
             threadId_ = GetCurrentThreadId();
             started.set_value();
-            Run(requester, port, std::move(folder));
+            Run(requester, port, folder);
         });
     known.wait();
     return true;
 }
 
-void HandheldDownload::Run(HWND requester, PsionIISettings port, std::string dataFolder) {
+void HandheldDownload::Run(HWND requester, PsionIISettings port, const std::string& dataFolder) {
     win::Disk disk;
     win::SystemClock clock;
     win::ComPorts ports;

@@ -47,7 +47,7 @@ private:
     class Session;
 
     [[nodiscard]] bool Start(HWND requester, PsionIISettings port, std::string dataFolder);
-    void Run(HWND requester, PsionIISettings port, std::string dataFolder);
+    void Run(HWND requester, PsionIISettings port, const std::string& dataFolder);
 
     HandheldDownloadContext context_;
     ReceivedFiles received_;  // Files not written stay for a later MANUAL download.

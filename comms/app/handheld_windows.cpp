@@ -30,6 +30,7 @@ constexpr int kFocusTimer = 1;
 
 std::vector<std::string> StatusTexts() {
     std::vector<std::string> texts;
+    texts.reserve(kStatusCount);
     for (int code = 0; code < kStatusCount; ++code) texts.push_back(win::LoadText(IDS_HANDHELD_STATUS_0 + code));
     return texts;
 }

@@ -4,6 +4,7 @@
 #include "comms/res/live_ids.h"
 #include "comms/res/tools_ids.h"
 #include "win/message_box.h"
+#include "win/message_loop.h"
 #include "win/module.h"
 
 namespace qarv::comms {
@@ -78,18 +79,6 @@ private:
     const LiveInputModel& model_;
     bool changed_ = false;
 };
-
-void HandleWaitingMessages() {
-    MSG message;
-    while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE) != FALSE) {
-        if (message.message == WM_QUIT) {
-            PostQuitMessage(static_cast<int>(message.wParam));
-            return;
-        }
-        TranslateMessage(&message);
-        DispatchMessageA(&message);
-    }
-}
 
 bool CountsPulses(std::uint8_t type) {
     return type == live_type::kEvent || type == live_type::kCount || type == live_type::kHiResEvent;
@@ -333,7 +322,7 @@ void InputConfigDialog::CloseTool() {
     EnableItems({IDC_LIVE_PREVIOUS, IDC_LIVE_NEXT, IDC_LIVE_READ, IDC_LIVE_SET, IDC_LIVE_CLOSE}, false);
     // A notepad cut off halfway would lose the logger's records: the write is let end first.
     while (writing_ && Runner().Busy()) {
-        HandleWaitingMessages();
+        std::ignore = win::RunWaitingMessages({.dialogKeys = false});
         MsgWaitForMultipleObjects(0, nullptr, FALSE, kPumpSlice, QS_ALLINPUT);
     }
     model_.stop = true;

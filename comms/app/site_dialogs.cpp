@@ -26,7 +26,7 @@ class FileQuestion : public win::Dialog {
 public:
     FileQuestion(int templateId, std::string path, std::vector<std::pair<int, int>> answers)
         : Dialog(templateId), path_(std::move(path)), answers_(std::move(answers)) {
-        for (const auto& [button, answer] : answers_) OnClick(button, [this, answer] { Close(answer); });
+        for (const auto& [button, answer] : answers_) OnClick(button, [this, answer = answer] { Close(answer); });
         On(WM_CLOSE, [this] { Close(0); });
     }
 

@@ -138,7 +138,6 @@ private:
     void RefreshRow(int row);
     void Select(int row);
     void SaveEdits();
-    void Deselect();
     void EnableControls();
     void ChangeTimebase();
     void AllowUpdate();

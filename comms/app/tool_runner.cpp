@@ -6,6 +6,7 @@
 #include "comms/res/tools_ids.h"
 #include "win/guard.h"
 #include "win/message_box.h"
+#include "win/message_loop.h"
 #include "win/module.h"
 
 namespace qarv::comms {
@@ -41,18 +42,6 @@ BOOL CALLBACK Dismiss(HWND window, LPARAM /*unused*/) {
     PostMessageA(window, WM_COMMAND, IDNO, 0);
     PostMessageA(window, WM_CLOSE, 0, 0);
     return TRUE;
-}
-
-void HandleWaitingMessages() {
-    MSG message;
-    while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE) != FALSE) {
-        if (message.message == WM_QUIT) {
-            PostQuitMessage(static_cast<int>(message.wParam));
-            return;
-        }
-        TranslateMessage(&message);
-        DispatchMessageA(&message);
-    }
 }
 
 }  // namespace
@@ -113,7 +102,7 @@ void ToolRunner::Finish() {
     state_.cancelRequested = true;
     while (!ended_) {
         if (const DWORD worker = workerId_) EnumThreadWindows(worker, Dismiss, 0);
-        HandleWaitingMessages();
+        std::ignore = win::RunWaitingMessages({.dialogKeys = false});
         MsgWaitForMultipleObjects(0, nullptr, FALSE, kPumpSlice, QS_ALLINPUT);
     }
     thread_.join();

@@ -21,13 +21,6 @@ std::string Cut(std::string_view text, std::size_t size) {
     return std::string(text.substr(0, size));
 }
 
-// Upper-cases the field where it stands, and gives its new text.
-std::string UpperCaseInPlace(Bytes& notepad, const NotepadField& field) {
-    const std::string upper = ToUpper(field.text);
-    std::ranges::copy(upper, notepad.begin() + static_cast<std::ptrdiff_t>(field.offset));
-    return upper;
-}
-
 FileChoice Ask(SiteQuestions& questions, const std::string& path) {
     const FileChoice choice = questions.AskSave(path);
     return choice == FileChoice::None ? questions.AskSave(path) : choice;
@@ -67,17 +60,14 @@ std::string PacketSiteName(unsigned loggerId) {
 std::string SiteNameFromNotepad(Bytes& notepad) {
     std::string site;
     bool fromSiteLabel = false;
-    for (int label = 1;; label += 2) {
-        const auto name = GetNotepadField(notepad, kSiteRecord, label);
-        const auto value = name ? GetNotepadField(notepad, kSiteRecord, label + 1) : std::nullopt;
-        if (!value) break;
-        const std::string upper = UpperCaseInPlace(notepad, *name);
-        if (upper.find("SITE NAME") != std::string::npos && !IsBlank(value->text)) {
-            site = Cut(value->text, kLongestSiteName);
+    for (const auto& [name, value] : NotepadPairs(notepad, kSiteRecord)) {
+        const std::string upper = UpperCaseInPlace(notepad, name);
+        if (upper.find("SITE NAME") != std::string::npos && !IsBlank(value.text)) {
+            site = Cut(value.text, kLongestSiteName);
             break;
         }
         if (upper.find("SITE") != std::string::npos && !fromSiteLabel) {
-            site = Cut(StripFileNameChars(upper) + value->text, kLongestSiteName);
+            site = Cut(StripFileNameChars(upper) + value.text, kLongestSiteName);
             fromSiteLabel = true;
         }
     }

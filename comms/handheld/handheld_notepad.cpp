@@ -15,12 +15,6 @@ constexpr int kLastNotesRecord = 18;
 constexpr std::size_t kLongestNotes = 254;
 constexpr std::size_t kLongestSite = 29;
 
-std::string UpperCaseInPlace(Bytes& notepad, const NotepadField& field) {
-    const std::string upper = ToUpper(field.text);
-    std::ranges::copy(upper, notepad.begin() + static_cast<std::ptrdiff_t>(field.offset));
-    return upper;
-}
-
 int Priority(std::string_view label) {
     if (label.find("SITE NAME") != std::string_view::npos) return 3;
     return label.find("SITE") != std::string_view::npos ? 2 : 1;
@@ -45,17 +39,14 @@ HandheldSite ReadHandheldSite(Bytes& notepad, std::string_view idField) {
     HandheldSite site;
     int best = 0;
     const std::string id = ToUpper(idField);
-    for (int label = 1;; label += 2) {
-        const auto name = GetNotepadField(notepad, kSiteRecord, label);
-        const auto value = name ? GetNotepadField(notepad, kSiteRecord, label + 1) : std::nullopt;
-        if (!value) break;
-        const std::string upper = UpperCaseInPlace(notepad, *name);
+    for (const auto& [name, value] : NotepadPairs(notepad, kSiteRecord)) {
+        const std::string upper = UpperCaseInPlace(notepad, name);
         if (const int priority = Priority(upper); priority > best) {
             best = priority;
-            site.name = value->text;
+            site.name = value.text;
         }
         if (!id.empty() && upper.find(id) != std::string::npos) {
-            const std::string_view text = value->text;
+            const std::string_view text = value.text;
             const std::size_t digits = std::min<std::size_t>(std::ranges::find_if_not(text, IsDigit) - text.begin(), 5);
             site.id = digits == 0 ? 0 : static_cast<unsigned>(*ParseInteger(text.substr(0, digits)) % 65536);
         }

@@ -32,7 +32,6 @@ public:
     // An activity outside the queue wants the port.
     [[nodiscard]] bool BeginActivity(PortActivityKind kind);
 
-    [[nodiscard]] bool PortHeld() const { return running_; }
     [[nodiscard]] bool JobWaiting() const { return waiting_.has_value(); }
 
 private:

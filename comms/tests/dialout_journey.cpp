@@ -90,8 +90,10 @@ protected:
     }
 
     static std::vector<std::uint8_t> Memory(const sim::VskLogger& logger) {
+        constexpr int kMemorySize = 0x4000;
         std::vector<std::uint8_t> memory;
-        for (int address = 0; address < 0x4000; ++address) {
+        memory.reserve(kMemorySize);
+        for (int address = 0; address < kMemorySize; ++address) {
             memory.push_back(logger.Memory(static_cast<std::uint16_t>(address)));
         }
         return memory;

@@ -33,7 +33,7 @@ Bytes Channel(const Bytes& samples, std::uint8_t minutes = 15) {
     return data;
 }
 
-sim::HandheldChannel Handheld(std::string name, std::string site, std::string id, const Bytes& data) {
+sim::HandheldChannel Handheld(std::string name, const std::string& site, const std::string& id, const Bytes& data) {
     return {
         std::move(name),
         {"HEADER", "SITE NAME\\" + site + "\\QARV ID\\" + id, "", "CH 1 NAME\\Level\\SCALE\\10 m\\OFFSET\\0\\SPAN\\1"},

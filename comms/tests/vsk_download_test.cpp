@@ -472,7 +472,7 @@ TEST_F(VskDisturbed, KilledAtEachChange) {
 }
 
 TEST(VskEngine, FindsTheSiteNumberInTheNotepad) {
-    const auto notepad = [](std::vector<std::string> lines) {
+    const auto notepad = [](const std::vector<std::string>& lines) {
         Bytes bytes;
         for (const std::string& line : lines) {
             bytes.push_back(static_cast<std::uint8_t>(line.size() + 1));

@@ -4,6 +4,7 @@
 
 #include "common/formats/notepad.h"
 #include "comms/link/commands.h"
+#include "comms/tools/logger_identity.h"
 #include "comms/tools/logger_info.h"
 
 namespace qarv::comms {
@@ -210,14 +211,9 @@ void ReadChannelSetup(Link& link, ToolHost& host, const FeatureLookup& features,
         host.Post(channel_code::kReadFailed);
     };
     // Without the logger's identity the dialog would wait for ever: it is told, as of any failed read.
-    const std::uint8_t version[] = {'V'};
-    const auto id = SendAsciiCommand(link, version);
-    if (!id || id->size() < 4) return fail();
-    state.idText.assign(id->begin(), id->begin() + 4);
-    const LoggerFeatures known = features ? features(state.idText) : LoggerFeatures{};
-    state.features = known.features;
-    state.deviceName = known.deviceName;
-    model.features = known.features;
+    const std::optional<LoggerFeatures> known = IdentifyLogger(link, features);
+    if (!known) return fail();
+    model.features = known->features;
     if (!ReadTable(link, model)) return fail();
     if (!ReadNotepad(link) || link.Cancelled()) return fail();
     if ((model.features & kIndexFeature) != 0 && !ReadIndexes(link, model)) return fail();

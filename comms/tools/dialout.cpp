@@ -9,6 +9,7 @@
 #include "common/formats/channel_scale.h"
 #include "comms/files/tool_values.h"
 #include "comms/link/commands.h"
+#include "comms/tools/logger_identity.h"
 
 namespace qarv::comms {
 
@@ -35,7 +36,6 @@ constexpr std::uint16_t kMessageWait = 677;
 constexpr std::uint16_t kErrorThreshold = 702;
 constexpr std::uint16_t kAlarmWindow = 99;
 
-constexpr std::uint8_t kWakeUp = 0x02;
 constexpr std::uint8_t kWeekly = 0x80;
 constexpr int kSunday = 7;  // Weekdays count from 1 for Monday.
 constexpr std::uint8_t kCheckDaily = 0x40;
@@ -319,14 +319,8 @@ void ReadDialOut(Link& link, ToolHost& host, const FeatureLookup& features, Dial
         return true;
     };
 
-    const std::uint8_t version[] = {'V'};
-    const auto id = SendAsciiCommand(link, version);
-    if (!id || id->size() < 4) return end(kFailed);
+    if (!IdentifyLogger(link, features)) return end(kFailed);
     if (cancelled()) return;
-    state.idText.assign(id->begin(), id->begin() + 4);
-    const LoggerFeatures known = features ? features(state.idText) : LoggerFeatures{};
-    state.features = known.features;
-    state.deviceName = known.deviceName;
     if (!SetLoggerKind(s, state.idText)) return end(kCannotDialOut);
 
     if (!ReadNotepad(link)) return end(kNotepadFailed);

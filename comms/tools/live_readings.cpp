@@ -1,9 +1,8 @@
 #include "comms/tools/live_readings.h"
 
-#include <charconv>
-
 #include "common/base/text.h"
 #include "comms/link/commands.h"
+#include "comms/tools/logger_identity.h"
 #include "comms/tools/logger_info.h"
 
 namespace qarv::comms {
@@ -287,22 +286,12 @@ private:
 
 // Settings and notepad, or a failure: the session is ended either way.
 std::int64_t ReadSettings(Link& link, ToolHost& host, const FeatureLookup& features, LiveInputModel& model) {
-    CommsState& state = link.State();
     const auto ended = [&](std::int64_t how) {
         EndLoggerSession(link);
         return how;
     };
-    const std::uint8_t version[] = {'V'};
-    const auto id = SendAsciiCommand(link, version);
     // Without the logger's identity the dialog would wait for ever: it is told, as of any failed read.
-    if (!id || id->size() < 4) return ended(live_end::kCommsError);
-    state.idText.assign(id->begin(), id->begin() + 4);
-    const LoggerFeatures known = features ? features(state.idText) : LoggerFeatures{};
-    state.features = known.features;
-    state.deviceName = known.deviceName;
-    std::uint16_t number = 0;
-    std::from_chars(state.idText.data() + 1, state.idText.data() + state.idText.size(), number);
-    state.versionNumber = number;
+    if (!IdentifyLogger(link, features)) return ended(live_end::kCommsError);
 
     model.channelMask = 0;
     model.channelCount = 0;

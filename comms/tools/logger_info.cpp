@@ -2,9 +2,8 @@
 
 #include <fmt/format.h>
 
-#include <charconv>
-
 #include "comms/link/commands.h"
+#include "comms/tools/logger_identity.h"
 
 namespace qarv::comms {
 
@@ -78,16 +77,7 @@ void ReadLoggerInfo(Link& link, LoggerInfo& info, ToolHost& host, const FeatureL
     state.loggerStandby = info.standby;
     host.Post(kStatusRead);
 
-    const std::uint8_t version[] = {'V'};
-    const auto id = SendAsciiCommand(link, version);
-    if (!id || id->size() < 4) return fail(InfoReadFailure::Version);
-    state.idText.assign(id->begin(), id->begin() + 4);
-    const LoggerFeatures known = features ? features(state.idText) : LoggerFeatures{};
-    state.features = known.features;
-    state.deviceName = known.deviceName;
-    std::uint16_t number = 0;
-    std::from_chars(state.idText.data() + 1, state.idText.data() + state.idText.size(), number);
-    state.versionNumber = number;
+    if (!IdentifyLogger(link, features)) return fail(InfoReadFailure::Version);
     host.Post(kVersionRead);
 
     info.memorySizeK = MemorySizeK(0);

@@ -4,6 +4,7 @@
 #include "common/formats/notepad.h"
 #include "comms/files/tool_values.h"
 #include "comms/link/commands.h"
+#include "comms/tools/logger_identity.h"
 
 namespace qarv::comms {
 
@@ -107,16 +108,7 @@ void ReadNotepadForEditor(Link& link, ToolHost& host, const FeatureLookup& featu
         EndLoggerSession(link);
         host.Post(kReadFailed, kReadFailed);
     };
-    const std::uint8_t version[] = {'V'};
-    const auto id = SendAsciiCommand(link, version);
-    if (!id || id->size() < 4) return fail();
-    state.idText.assign(id->begin(), id->begin() + 4);
-    const LoggerFeatures known = features ? features(state.idText) : LoggerFeatures{};
-    state.features = known.features;
-    state.deviceName = known.deviceName;
-    std::uint16_t number = 0;
-    for (const char digit : state.idText.substr(1)) number = static_cast<std::uint16_t>(number * 10 + (digit - '0'));
-    state.versionNumber = number;
+    if (!IdentifyLogger(link, features)) return fail();
     if (!ReadNotepad(link)) return fail();
     const auto settings = ReadLoggerMemory(link, kChannelSettings, kChannelSettingsSize);
     if (!settings) return fail();

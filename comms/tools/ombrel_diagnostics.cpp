@@ -6,6 +6,7 @@
 
 #include "comms/link/commands.h"
 #include "comms/link/detection.h"
+#include "comms/tools/logger_identity.h"
 
 namespace qarv::comms {
 
@@ -147,16 +148,8 @@ enum class Identity { Ombrel, Failed, Cancelled, Other };
 
 // The logger says what it is; the session knows its features from then on.
 Identity Identify(Link& link, const FeatureLookup& features) {
-    CommsState& state = link.State();
-    const std::uint8_t version[] = {'V'};
-    const auto id = SendAsciiCommand(link, version);
-    if (!id || id->size() < 4) return Identity::Failed;
-    state.idText.assign(id->begin(), id->begin() + 4);
-    const LoggerFeatures known = features ? features(state.idText) : LoggerFeatures{};
-    state.features = known.features;
-    std::uint16_t number = 0;
-    std::from_chars(state.idText.data() + 1, state.idText.data() + state.idText.size(), number);
-    state.versionNumber = number;
+    if (!IdentifyLogger(link, features)) return Identity::Failed;
+    const CommsState& state = link.State();
     if (state.cancelRequested) return Identity::Cancelled;
     return state.idText[0] == 'C' ? Identity::Ombrel : Identity::Other;
 }

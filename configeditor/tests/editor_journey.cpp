@@ -442,7 +442,7 @@ TEST(EditorOnAFile, ChannelWindowsFollowTheTimeBase) {
                      .Build());
     const win::Process editor = rig::Start("Tunebench.exe", "\"" + ImagePath("channels.lgr") + "\"");
     const rig::Window frame = rig::WaitForWindow(kFrameTitle);
-    WAIT_UNTIL(frame.Descendants().size() > 0 && frame.ItemOfClass("KIVOGX02.DLL"));
+    WAIT_UNTIL(!frame.Descendants().empty() && frame.ItemOfClass("KIVOGX02.DLL"));
     std::vector<rig::Window> channels;
     for (const rig::Window& window : frame.Descendants())
         if (window.ClassName() == "KIVOGX02.DLL") channels.push_back(window);

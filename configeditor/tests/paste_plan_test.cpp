@@ -9,6 +9,7 @@ namespace {
 
 std::vector<std::size_t> Windows(const std::vector<PasteStep>& steps) {
     std::vector<std::size_t> windows;
+    windows.reserve(steps.size());
     for (const PasteStep& step : steps) windows.push_back(step.window);
     return windows;
 }

@@ -42,7 +42,7 @@ private:
 
 }  // namespace
 
-EditorFrame::EditorFrame(std::optional<std::string> imageFile)
+EditorFrame::EditorFrame(const std::optional<std::string>& imageFile)
     : imagePath_(imageFile.value_or(WorkingFilePath(win::ProgramFolder()))),
       offline_(imageFile.has_value()),
       workArea_(win::WorkArea()),

@@ -15,7 +15,7 @@ namespace qarv::config {
 class EditorFrame final : public win::Window {
 public:
     // Without a path the image is read from the logger first.
-    explicit EditorFrame(std::optional<std::string> imageFile);
+    explicit EditorFrame(const std::optional<std::string>& imageFile);
 
     // False when the program is to end at once.
     [[nodiscard]] bool Open(int show);

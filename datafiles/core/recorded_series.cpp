@@ -55,8 +55,9 @@ struct StatisticsDecoder {
         const int deviation = (byte & kDeviationBits) * kByteWidening;
         const int mean = StatisticOf(record, Statistic::Mean) * kByteWidening;
         switch (request.mode) {
-            case DeviationMode::AboveMean: return mean + deviation / 2;
-            case DeviationMode::BelowMean: return mean - (deviation + 1) / 2;
+            // The deviation is split in whole units, the odd one below the mean.
+            case DeviationMode::AboveMean: return mean + deviation / 2;        // NOLINT(bugprone-integer-division)
+            case DeviationMode::BelowMean: return mean - (deviation + 1) / 2;  // NOLINT(bugprone-integer-division)
             default: return deviation;
         }
     }

@@ -13,7 +13,7 @@ DownloadDialog::DownloadDialog(std::uint16_t loggerId, std::string caption)
     : Dialog(IDD_COMMSREQUEST), loggerId_(loggerId), caption_(std::move(caption)) {
     const auto onReply = [this](Command reply, Action action) {
         suite::OnCommand(
-            *this, reply, [=](std::uint32_t) { action(); }, suite::Audience::Sibling);
+            *this, reply, [action = std::move(action)](std::uint32_t) { action(); }, suite::Audience::Sibling);
     };
     onReply(Command::JobContacting, [this] { ShowState(IDS_CONTACTING); });
     onReply(Command::JobTalking, [this] { ShowState(IDS_TALKING); });

@@ -85,8 +85,7 @@ CommandLine ParseCommandLine(std::string_view text) {
 }
 
 std::string ValuesArguments(const DateTime& start, const std::string& path) {
-    return Sprintf("/s:%02d:%02d:%02d,%02d/%02d/%04d %s", start.hour, start.minute, start.second, start.day,
-                   start.month, start.year, path);
+    return StartTimeSwitch(start) + " " + path;
 }
 
 bool IsSumLine(std::string_view name) {

@@ -193,7 +193,8 @@ void CGraphDoc::RemoveStatisticRow(const ListRow& row) {
     }
 }
 
-void CGraphDoc::ChangeUnits(std::string from, const std::string& to) {
+// A copy: the units named may be those of a line that changes them.
+void CGraphDoc::ChangeUnits(std::string from, const std::string& to) {  // NOLINT(performance-unnecessary-value-param)
     for (const auto& line : lines_) {
         if (line->Scale().units == from && line->CanConvertTo(to)) line->ShowIn(to);
     }
@@ -323,7 +324,8 @@ void CGraphDoc::ReleaseAxis(Axis axis) {
     viewport.zoomAxes = ZoomAxes::Both;
 }
 
-bool CGraphDoc::Reload(Lines lines) {
+// A copy: a reload may change the document's own list.
+bool CGraphDoc::Reload(Lines lines) {  // NOLINT(performance-unnecessary-value-param)
     for (const auto& line : lines) {
         if (line->ReloadData()) {
             ReassignAxes();

@@ -60,7 +60,7 @@ void ApplyLock(CGraphDoc& doc, const ListRow& row, const LockChoice& choice) {
 
 // Changes the line's units, and its axis with them, so that the line and the annotations stay where they are.
 void ApplyUnits(CGraphDoc& doc, const CDataLine& line, const std::string& units) {
-    const DisplayScale before = line.Scale();
+    const DisplayScale before = line.Scale();  // NOLINT(performance-unnecessary-copy-initialization): it changes.
     const auto oldAxis = doc.AxisOf(line);
     const GraphRange oldRange = doc.viewport.shown;
     const bool joinsOtherLines =

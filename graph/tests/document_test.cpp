@@ -174,7 +174,7 @@ TEST_F(GraphFileTest, DamageIsRefusedOrHarmless) {
     for (const char* odd : {"0000C07F", "0000807F", "000080FF"}) {
         Bytes bytes = good;
         const Bytes range = Hex("00FCFF46");  // 32766
-        const auto at = std::ranges::search(bytes, range).begin();
+        const auto at = std::search(bytes.begin(), bytes.end(), range.begin(), range.end());
         ASSERT_NE(at, bytes.end());
         std::ranges::copy(Hex(odd), at);
         const auto file = ReadGraphFile(bytes);

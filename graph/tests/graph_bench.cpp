@@ -28,7 +28,7 @@ std::string PutCurve(const std::string& name, int samples) {
     std::vector<int> raw(static_cast<std::size_t>(samples));
     for (int i = 0; i < samples; ++i)
         raw[i] = static_cast<int>(16000 + 8000 * std::sin(i * 2 * std::numbers::pi / 1440));
-    const std::string path = R"(C:\DATA\)" + name;
+    std::string path = R"(C:\DATA\)" + name;
     rig::PutFile(path, test::DataFileBuilder(Strategy::Count)
                            .Site("Bench")
                            .Start({2000, 1, 1})

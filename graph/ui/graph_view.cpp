@@ -240,9 +240,9 @@ Point CGraphView::PointerInPlot() const {
 // The one drawn last is on top.
 std::shared_ptr<CAnnotation> CGraphView::AnnotationAt(Point point, std::initializer_list<HitTest> tests) const {
     if (!doc_.Plot()) return nullptr;
-    for (const auto& annotation : std::views::reverse(doc_.annotations)) {
-        const auto isHit = [&](HitTest test) { return std::invoke(test, annotation, doc_.Frame(), point); };
-        if (std::ranges::any_of(tests, isHit)) return annotation;
+    for (auto annotation = doc_.annotations.rbegin(); annotation != doc_.annotations.rend(); ++annotation) {
+        const auto isHit = [&](HitTest test) { return std::invoke(test, *annotation, doc_.Frame(), point); };
+        if (std::ranges::any_of(tests, isHit)) return *annotation;
     }
     return nullptr;
 }

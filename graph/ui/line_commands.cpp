@@ -45,7 +45,7 @@ void LineCommands::AddFiles(const std::vector<std::string>& paths) {
 }
 
 void LineCommands::AddRowCommand(int id, RowAction action, std::function<CommandState(const CDataLine&)> state) {
-    const auto stateOfSelection = [this, state] {
+    const auto stateOfSelection = [this, state = std::move(state)] {
         const auto row = list_.SelectedRow();
         return row && state ? state(*row->line) : CommandState{.enabled = row.has_value()};
     };

@@ -57,7 +57,7 @@ void PrintGraph(const Workspace& workspace) {
     if (failed) workspace.app.Warn(IDS_CANNOT_PRINT);
 }
 
-PrintPreview::PrintPreview(const Workspace& workspace, std::function<void(bool print)> close)
+PrintPreview::PrintPreview(const Workspace& workspace, const std::function<void(bool print)>& close)
     : workspace_(workspace), buttons_(IDD_PREVIEW_BAR) {
     On(WM_SIZE, [this] { Arrange(); });
     buttons_.OnClick(ID_PREVIEW_PRINT, [close] { close(true); });

@@ -11,7 +11,7 @@ void PrintGraph(const Workspace& workspace);
 class PrintPreview : public win::Window {
 public:
     // The function must hide the preview; it is told whether the user wants to print.
-    PrintPreview(const Workspace& workspace, std::function<void(bool print)> close);
+    PrintPreview(const Workspace& workspace, const std::function<void(bool print)>& close);
 
     [[nodiscard]] bool Create(HWND frame);
 

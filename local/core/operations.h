@@ -221,8 +221,6 @@ public:
     SendConfiguration(StatusModel& model, OperationHost& host, EngineFactory factory, int port, std::string configPath,
                       char drive);
 
-    [[nodiscard]] const std::string& TargetFolder() const { return targetFolder_; }
-
 private:
     void OnConnected() override;
     void OnOwnStep(const EngineEvent& event) override;

@@ -21,7 +21,7 @@ void NotepadLines::Add(const std::string& textHeader, int channel) {
     }
     if (channel < 0) channel = 0;
     const auto slot = static_cast<std::size_t>(channel) * 2;
-    if (pieces.size() > 0 && lines_.empty()) lines_.push_back(pieces[0]);
+    if (!pieces.empty() && lines_.empty()) lines_.push_back(pieces[0]);
     if (pieces.size() > 1 && lines_.size() == 1) lines_.push_back(pieces[1]);
     for (std::size_t k = 2; k < pieces.size(); ++k) {
         const std::size_t at = slot + k - 2;

@@ -32,14 +32,18 @@ std::int64_t SecondsLeft(std::int64_t elapsed, int progress) {
     return static_cast<std::int64_t>(static_cast<double>(elapsed) * (kFullProgress - progress) / progress);
 }
 
-std::string TimeLeftText(const TextSource& texts, std::int64_t r) {
-    const auto up = [](std::int64_t value, std::int64_t step) { return (value + step - 1) / step; };
-    if (r <= 0) return "";
-    if (r >= 3600) return Sprintf(texts(IDS_HOURS_LEFT), up(r, 3600));
-    if (r >= 300) return Sprintf(texts(IDS_MINUTES_LEFT), up(r, 300) * 5);
-    if (r >= 60) return Sprintf(texts(IDS_MINUTES_LEFT), up(r, 60));
-    if (r >= 10) return Sprintf(texts(IDS_SECONDS_LEFT), up(r, 5) * 5);
-    return Sprintf(texts(IDS_SECONDS_LEFT), r);
+std::string TimeLeftText(const TextSource& texts, std::int64_t seconds) {
+    constexpr std::int64_t kMinute = 60;
+    constexpr std::int64_t kHour = 60 * kMinute;
+    constexpr std::int64_t kFive = 5;
+    // Rounded up: to hours, to five minutes, to minutes, to five seconds, and exact under ten seconds.
+    const auto up = [seconds](std::int64_t step) { return (seconds + step - 1) / step; };
+    if (seconds <= 0) return "";
+    if (seconds >= kHour) return Sprintf(texts(IDS_HOURS_LEFT), up(kHour));
+    if (seconds >= kFive * kMinute) return Sprintf(texts(IDS_MINUTES_LEFT), up(kFive * kMinute) * kFive);
+    if (seconds >= kMinute) return Sprintf(texts(IDS_MINUTES_LEFT), up(kMinute));
+    if (seconds >= 2 * kFive) return Sprintf(texts(IDS_SECONDS_LEFT), up(kFive) * kFive);
+    return Sprintf(texts(IDS_SECONDS_LEFT), seconds);
 }
 
 HistoryWindow HistoryRows(std::size_t entries, std::size_t current) {

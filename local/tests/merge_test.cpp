@@ -140,7 +140,7 @@ TEST_F(Read, OverlappingEventsAreStoredOnceInOrder) {
     // Events of strategy 17, a minute apart; and of strategy 33, a tenth of a second apart, the download a second
     // later than the PC file.
     const auto events = [](Strategy strategy, const DateTime& start, Tenths interval,
-                           std::vector<std::uint32_t> times) {
+                           const std::vector<std::uint32_t>& times) {
         DataFileBuilder file(strategy);
         file.Site("Gate").Start(start).Interval(interval);
         for (const auto time : times) file.Event(time);
@@ -309,23 +309,24 @@ TEST(ReadDamage, ThePcFileIsAsBeforeOrComplete) {
         {oldEvents, newEvents, ExistingFileAnswer::AppendFile, newEvents},
     };
     for (const auto& [onPc, download, answer, complete] : cases) {
-        qarv::test::ForEachFailingWrite([&](MemoryFileSystem& pc) {
-            pc.PutFolder(kDataFolder);
-            if (onPc) pc.Put("C:\\data\\Weir(01).dat", *onPc);
-            OperationRig rig(pc);
-            rig.handheld.files.Put("C:\\BRINDMOR\\DAT\\0005_01.DAT", download);
-            rig.questions.existingFile = {answer};
-            const auto model = rig.Read();
-            const Bytes now = pc.Contents("C:\\data\\Weir(01).dat");
-            if (now == complete) {
-                EXPECT_EQ(model.Entries()[0]->details.find(Text(text::kErrorCreatingFile)), std::string::npos);
-                return;
-            }
-            EXPECT_EQ(now, onPc.value_or(Bytes{}));
-            EXPECT_EQ(pc.Exists("C:\\data\\Weir(01).dat"), onPc.has_value());
-            EXPECT_NE(model.Entries()[0]->details.find(Text(text::kErrorCreatingFile)), std::string::npos);
-            EXPECT_EQ(pc.Paths().size(), (onPc ? 1u : 0u) + 1u) << "a temporary file was left";
-        });
+        qarv::test::ForEachFailingWrite(
+            [&, &onPc = onPc, &download = download, &answer = answer, &complete = complete](MemoryFileSystem& pc) {
+                pc.PutFolder(kDataFolder);
+                if (onPc) pc.Put("C:\\data\\Weir(01).dat", *onPc);
+                OperationRig rig(pc);
+                rig.handheld.files.Put("C:\\BRINDMOR\\DAT\\0005_01.DAT", download);
+                rig.questions.existingFile = {answer};
+                const auto model = rig.Read();
+                const Bytes now = pc.Contents("C:\\data\\Weir(01).dat");
+                if (now == complete) {
+                    EXPECT_EQ(model.Entries()[0]->details.find(Text(text::kErrorCreatingFile)), std::string::npos);
+                    return;
+                }
+                EXPECT_EQ(now, onPc.value_or(Bytes{}));
+                EXPECT_EQ(pc.Exists("C:\\data\\Weir(01).dat"), onPc.has_value());
+                EXPECT_NE(model.Entries()[0]->details.find(Text(text::kErrorCreatingFile)), std::string::npos);
+                EXPECT_EQ(pc.Paths().size(), (onPc ? 1u : 0u) + 1u) << "a temporary file was left";
+            });
     }
 }
 

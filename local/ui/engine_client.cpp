@@ -16,7 +16,7 @@ std::shared_ptr<EngineListener>& Listener() {
     return listener;
 }
 
-void Deliver(EngineEvent event) {
+void Deliver(const EngineEvent& event) {
     // A handler may end the operation, and with it the listener.
     if (const auto listener = Listener(); listener && listener->onEvent) listener->onEvent(event);
 }
@@ -74,7 +74,7 @@ public:
             EngineEvent event{.code = EngineEventCode::GetDirectory, .error = error};
             if (error == 0) event.names = FileNames(files);
             if (files != nullptr) files->Release();
-            if (Listener()) Deliver(std::move(event));
+            if (Listener()) Deliver(event);
         });
         return S_OK;
     }

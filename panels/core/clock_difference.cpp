@@ -29,8 +29,13 @@ ClockReading ReadReading(ByteReader& in) {
 
 std::int32_t DayNumber(int year, int month, int day) {
     const std::int32_t base = 365 * year + day + 31 * (month - 1);
-    if (month == 1 || month == 2) return base + (year - 1) / 4 - Floor(0.75 * ((year - 1) / 100 + 1));
-    return base - Floor(0.4 * month + 2.3) + year / 4 - Floor(0.75 * (year / 100 + 1));
+    // January and February count with the year before.
+    if (month == 1 || month == 2) {
+        const int centuries = (year - 1) / 100 + 1;
+        return base + (year - 1) / 4 - Floor(0.75 * centuries);
+    }
+    const int centuries = year / 100 + 1;
+    return base - Floor(0.4 * month + 2.3) + year / 4 - Floor(0.75 * centuries);
 }
 
 std::int32_t SecondsBetween(const ClockReading& a, const ClockReading& b) {

@@ -18,8 +18,6 @@ struct DisplayItem {
     std::uint8_t code = 0;
     std::string message;  // The eight characters of a user message.
 
-    [[nodiscard]] bool IsReading() const { return code < kFirstFixedMessage; }
-    [[nodiscard]] int TableNumber() const { return code >> 4; }
     [[nodiscard]] int Reading() const { return code & 0x0F; }
     [[nodiscard]] std::size_t Size() const { return code == kUserMessage ? 1 + kUserMessageSize : 1; }
 };

@@ -24,6 +24,7 @@ std::string UnitName(int unit) {
 
 std::vector<std::string> OfferedUnitNames() {
     std::vector<std::string> names;
+    names.reserve(std::size(kOfferedUnits));
     for (const int unit : kOfferedUnits) names.push_back(UnitName(unit));
     return names;
 }

@@ -72,8 +72,10 @@ public:
 protected:
     void OnInit() override {
         SetText(caption_);
+        constexpr int kDaysInWeek = 7;
         std::vector<std::string> days;
-        for (int day = 0; day < 7; ++day) days.push_back(DayName(day));
+        days.reserve(kDaysInWeek);
+        for (int day = 0; day < kDaysInWeek; ++day) days.push_back(DayName(day));
         Item<win::ComboBox>(IDC_CHANGE_DAY).SetEntries(days);
         Item<win::ComboBox>(IDC_CHANGE_DAY).Select(TimeOfSlot(change_.slot).day);
         Item<win::ComboBox>(IDC_CHANGE_STATE)

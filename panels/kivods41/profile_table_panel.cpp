@@ -213,6 +213,7 @@ private:
 
     void FillLists() {
         std::vector<std::string> names;
+        names.reserve(ProfileTable::kProfiles);
         for (int profile = 0; profile < ProfileTable::kProfiles; ++profile) names.push_back(table_->Name(profile));
         const std::pair<int, ProfileList> lists[] = {{IDC_DESIRED_NEXT, ProfileList::DesiredNext},
                                                      {IDC_CURRENT_PROFILE, ProfileList::Current},

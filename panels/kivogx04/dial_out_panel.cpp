@@ -66,8 +66,10 @@ private:
         answers_ = identity->data.size() > kVariantLetter && identity->data[kVariantLetter] == 'U';
         repeat_ = (FeatureMask(identity) & kSwitchableRepeatDialing) != 0;
 
+        constexpr int kFrequencies = 4;
         std::vector<std::string> frequencies;
-        for (int i = 0; i < 4; ++i) frequencies.push_back(win::LoadText(IDS_FREQUENCY_FIRST + i));
+        frequencies.reserve(kFrequencies);
+        for (int i = 0; i < kFrequencies; ++i) frequencies.push_back(win::LoadText(IDS_FREQUENCY_FIRST + i));
         AddChoiceList(IDC_FREQUENCY, {165, 11, 60, 90}, frequencies, static_cast<int>(dial_->Frequency()));
         AddChoiceList(IDC_DIAL_DAY, {165, 24, 60, 90}, {}, std::nullopt);
         FillDays();

@@ -55,8 +55,10 @@ private:
         AddGroup({5, 72, 139, 60}, win::LoadText(IDS_FLOW_MODULATION_SETTINGS));
         AddCheckBox(IDC_CONTROL_ENABLED, {11, 12, 74, 12}, win::LoadText(IDS_CONTROL_ENABLED),
                     profiles_->IsControlEnabled());
+        constexpr int kChoices = 3;
         std::vector<std::string> choices;
-        for (int i = 0; i < 3; ++i) choices.push_back(win::LoadText(IDS_PROFILE_CHOICE_FIRST + i));
+        choices.reserve(kChoices);
+        for (int i = 0; i < kChoices; ++i) choices.push_back(win::LoadText(IDS_PROFILE_CHOICE_FIRST + i));
         const auto running = profiles_->Running();
         AddChoiceList(IDC_RUNNING_PROFILE, {62, 26, 77, 35}, choices,
                       running ? std::optional(static_cast<int>(*running)) : std::nullopt);

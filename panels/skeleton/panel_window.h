@@ -97,8 +97,6 @@ protected:
     // A check box that the panel toggles itself: the action flips the table's bit and returns the new state.
     void OnToggle(int id, std::function<std::optional<bool>()> toggle);
 
-    [[nodiscard]] HFONT Font() const { return font_.get(); }
-
 private:
     void Paint() const;
     void ActivateMenu() const;

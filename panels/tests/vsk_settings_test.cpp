@@ -12,14 +12,13 @@
 namespace qarv::panels {
 namespace {
 
-using testing::ElementsAre;
-
 LoggerTable SetupTable() {
     return MakeVskTable(VskTable::Memory);
 }
 
 std::vector<int> Seconds(const std::vector<int>& indexes) {
     std::vector<int> seconds;
+    seconds.reserve(indexes.size());
     for (const int index : indexes) seconds.push_back(kTimeBaseSeconds[static_cast<std::size_t>(index)]);
     return seconds;
 }

@@ -57,7 +57,6 @@ public:
 
     // The rate of what it sends now; 0 while the logger speaks for itself.
     [[nodiscard]] unsigned SendingBaud() const { return sendingBaud_; }
-    [[nodiscard]] bool PassingThrough() const { return passing_; }
     // Each AT command that the modem answered.
     [[nodiscard]] const std::vector<std::string>& Commands() const { return commands_; }
 

@@ -76,10 +76,11 @@ std::string Upper(std::string text) {
 
 std::atomic<long> objects = 0;
 
-class Item final : public IUnknown {
+// The reference count of an object that offers no interface but IUnknown. No virtual destructor: the slots after
+// IUnknown's are the derived object's own.
+template <class Object>
+class Counted : public IUnknown {
 public:
-    explicit Item(std::string name) : name_(std::move(name)) { ++objects; }
-    ~Item() { --objects; }
     STDMETHODIMP QueryInterface(REFIID id, void** out) override {
         *out = id == IID_IUnknown ? this : nullptr;
         if (*out == nullptr) return E_NOINTERFACE;
@@ -89,9 +90,21 @@ public:
     STDMETHODIMP_(ULONG) AddRef() override { return ++count_; }
     STDMETHODIMP_(ULONG) Release() override {
         const ULONG left = --count_;
-        if (left == 0) delete this;
+        if (left == 0) delete static_cast<Object*>(this);
         return left;
     }
+
+protected:
+    Counted() { ++objects; }
+    ~Counted() { --objects; }
+
+private:
+    std::atomic<ULONG> count_ = 1;
+};
+
+class Item final : public Counted<Item> {
+public:
+    explicit Item(std::string name) : name_(std::move(name)) {}
     virtual HRESULT STDMETHODCALLTYPE Reserved3() { return E_NOTIMPL; }
     virtual HRESULT STDMETHODCALLTYPE GetFileName(char* name) {
         lstrcpynA(name, name_.c_str(), 260);
@@ -100,25 +113,11 @@ public:
 
 private:
     std::string name_;
-    std::atomic<ULONG> count_ = 1;
 };
 
-class Listing final : public IUnknown {
+class Listing final : public Counted<Listing> {
 public:
-    explicit Listing(std::vector<std::string> names) : names_(std::move(names)) { ++objects; }
-    ~Listing() { --objects; }
-    STDMETHODIMP QueryInterface(REFIID id, void** out) override {
-        *out = id == IID_IUnknown ? this : nullptr;
-        if (*out == nullptr) return E_NOINTERFACE;
-        AddRef();
-        return S_OK;
-    }
-    STDMETHODIMP_(ULONG) AddRef() override { return ++count_; }
-    STDMETHODIMP_(ULONG) Release() override {
-        const ULONG left = --count_;
-        if (left == 0) delete this;
-        return left;
-    }
+    explicit Listing(std::vector<std::string> names) : names_(std::move(names)) {}
     virtual HRESULT STDMETHODCALLTYPE Next(ULONG, IUnknown** item, ULONG* fetched) {
         *fetched = 0;
         *item = nullptr;
@@ -139,7 +138,6 @@ public:
 private:
     std::vector<std::string> names_;
     std::size_t next_ = 0;
-    std::atomic<ULONG> count_ = 1;
 };
 
 class Engine final : public IUnknown {
@@ -302,7 +300,7 @@ private:
         PostMessageA(window_, kRunNext, 0, 0);
     }
 
-    void Complete(const std::string& line, std::function<void(Callback&, DWORD)> completion) {
+    void Complete(const std::string& line, const std::function<void(Callback&, DWORD)>& completion) {
         Log(line);
         if (Matches(line, hold_)) return;
         const DWORD error = Matches(line, fail_) ? kFailure : 0;
@@ -326,13 +324,14 @@ private:
         FindClose(search);
         std::ranges::sort(drives);
         // The handheld's own drive first, as the real one lists it.
-        std::ranges::stable_partition(drives, [](const std::string& drive) { return drive == "C" || drive == "M"; });
+        std::stable_partition(drives.begin(), drives.end(),
+                              [](const std::string& drive) { return drive == "C" || drive == "M"; });
         return drives;
     }
 
     // A path of the handheld ("C:\BRINDMOR\...") as a path below the root; a PC path as it is.
     std::string OnPc(const PathRecord& record) const {
-        const std::string path = record.path;
+        std::string path = record.path;
         if (record.machine != 2 || path.size() < 2 || path[1] != ':') return path;
         return root_ + "\\" + path.substr(0, 1) + (path.size() > 2 ? path.substr(2) : "");
     }

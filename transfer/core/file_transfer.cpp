@@ -254,33 +254,32 @@ private:
         const ReadAnswer headerBytes = source_.Read(job_.sourcePath, 0, kDataFileHeaderSize);
         if (int error = Failed(headerBytes.failure, kSamplesUnread, kSamplesUnread)) return error;
         ByteReader in(headerBytes.bytes);
-        source_state_.header = *ReadDataFileHeader(in);
-        if (!AcceptKind(source_state_)) return kStrategyInvalid;
-        source_state_.records = (length.length - kDataFileHeaderSize) / source_state_.recordSize;
-        if (source_state_.events) {
-            const std::uint64_t tailRecords = std::min<std::uint64_t>(source_state_.records, 2);
-            const std::uint64_t first = source_state_.records - tailRecords;
-            const ReadAnswer tail =
-                source_.Read(job_.sourcePath, kDataFileHeaderSize + first * source_state_.recordSize,
-                             tailRecords * source_state_.recordSize);
+        sourceState_.header = *ReadDataFileHeader(in);
+        if (!AcceptKind(sourceState_)) return kStrategyInvalid;
+        sourceState_.records = (length.length - kDataFileHeaderSize) / sourceState_.recordSize;
+        if (sourceState_.events) {
+            const std::uint64_t tailRecords = std::min<std::uint64_t>(sourceState_.records, 2);
+            const std::uint64_t first = sourceState_.records - tailRecords;
+            const ReadAnswer tail = source_.Read(job_.sourcePath, kDataFileHeaderSize + first * sourceState_.recordSize,
+                                                 tailRecords * sourceState_.recordSize);
             const int tailError = source_.IsRemote() ? kEventTailBroken : kEventTailUnread;
             if (int error = Failed(tail.failure, tailError, tailError)) return error;
-            const EventTail read = ReadEventTail(tail.bytes, source_state_.recordSize, source_state_.header.strategy);
-            source_state_.lastTime = read.lastTime;
+            const EventTail read = ReadEventTail(tail.bytes, sourceState_.recordSize, sourceState_.header.strategy);
+            sourceState_.lastTime = read.lastTime;
         }
-        SetEnd(source_state_, 0);
+        SetEnd(sourceState_, 0);
         return kNoError;
     }
 
     int ReadTarget() {
         if (folders_.data.empty()) return kTargetNotWritten;
         targetPath_ = TargetPath(folders_, job_.siteId, channel_);
-        const TargetFound found = ReadTargetState(store_, targetPath_, source_state_.header.start, target_);
+        const TargetFound found = ReadTargetState(store_, targetPath_, sourceState_.header.start, target_);
         if (found == TargetFound::Unusable) return kTargetNotWritten;
-        if (found == TargetFound::Usable) return Mismatch(source_state_, target_);
+        if (found == TargetFound::Usable) return Mismatch(sourceState_, target_);
         newTarget_ = true;
-        target_ = source_state_;
-        target_.header = NewTargetHeader(store_, folders_, job_.siteId, channel_, source_state_.header);
+        target_ = sourceState_;
+        target_.header = NewTargetHeader(store_, folders_, job_.siteId, channel_, sourceState_.header);
         target_.records = 0;
         target_.lastTime = 0;
         target_.trailing = 0;
@@ -290,11 +289,11 @@ private:
     }
 
     int AppendNewData() {
-        const Moment newData = source_state_.end - target_.end;
-        const bool anyNew = newData > 0 || (source_state_.events && newData == 0);
+        const Moment newData = sourceState_.end - target_.end;
+        const bool anyNew = newData > 0 || (sourceState_.events && newData == 0);
         Bytes added;
         if (anyNew) {
-            const int error = source_state_.events ? NewEventBytes(added) : NewSampleBytes(added);
+            const int error = sourceState_.events ? NewEventBytes(added) : NewSampleBytes(added);
             if (error != kNoError) return error;
         }
         if (int error = Write(added); error != kNoError) return error;
@@ -302,10 +301,10 @@ private:
             result_.comment = {CommentKind::NoNewData};
             return kNoError;
         }
-        const DateTime origin = source_state_.header.start;
+        const DateTime origin = sourceState_.header.start;
         const bool gap = target_.end < 0;  // The source starts after the target's end.
         result_.comment = {gap ? CommentKind::TransferredWithGap : CommentKind::Transferred,
-                           gap ? origin : AtMoment(origin, target_.end), AtMoment(origin, source_state_.end)};
+                           gap ? origin : AtMoment(origin, target_.end), AtMoment(origin, sourceState_.end)};
         // Told even when every event was there already: a viewer then reopens what it shows.
         const auto site = static_cast<std::uint32_t>(job_.siteId & 0xFFFF) << 16;
         events_.DataChanged(site | 0xFF00 | static_cast<std::uint32_t>(channel_ & 0xFF));
@@ -314,18 +313,18 @@ private:
     }
 
     int NewSampleBytes(Bytes& added) {
-        const std::int64_t covered = target_.end / source_state_.Interval();  // Truncated toward zero.
-        const std::size_t size = source_state_.recordSize;
+        const std::int64_t covered = target_.end / sourceState_.Interval();  // Truncated toward zero.
+        const std::size_t size = sourceState_.recordSize;
         std::uint64_t first = 0;
         if (covered < 0) {
-            const Bytes missing = MissingRecord(source_state_.header.strategy);
+            const Bytes missing = MissingRecord(sourceState_.header.strategy);
             if (static_cast<std::uint64_t>(-covered) * size > kLargestStoreFile) return kTargetNotWritten;
             for (std::int64_t i = 0; i < -covered; ++i) Append(added, missing);
         } else {
             first = static_cast<std::uint64_t>(covered);
         }
-        if (first >= source_state_.records) return kNoError;
-        const std::uint64_t bytes = (source_state_.records - first) * size;
+        if (first >= sourceState_.records) return kNoError;
+        const std::uint64_t bytes = (sourceState_.records - first) * size;
         if (bytes + added.size() + target_.WholeSize() > kLargestStoreFile) return kTargetNotWritten;
         events_.Status(TransferStatus::ReadingData);
         const ReadAnswer read = source_.Read(job_.sourcePath, kDataFileHeaderSize + first * size, bytes);
@@ -335,7 +334,7 @@ private:
     }
 
     int NewEventBytes(Bytes& added) {
-        const std::int64_t interval = source_state_.Interval();
+        const std::int64_t interval = sourceState_.Interval();
         // The source's start in the target's intervals; the target's start lies target_.end - lastTime intervals
         // before its end.
         const Moment targetStart = target_.end - target_.lastTime * interval;
@@ -343,13 +342,13 @@ private:
         std::int64_t threshold = target_.lastTime - shift;
         const bool raised = threshold < 0;
         if (raised) threshold = 0;
-        if (source_state_.lastTime < threshold) return kNoError;
-        const std::uint64_t bytes = source_state_.records * source_state_.recordSize;
+        if (sourceState_.lastTime < threshold) return kNoError;
+        const std::uint64_t bytes = sourceState_.records * sourceState_.recordSize;
         if (bytes + target_.WholeSize() > kLargestStoreFile) return kTargetNotWritten;
         events_.Status(TransferStatus::ReadingData);
         const ReadAnswer read = source_.Read(job_.sourcePath, kDataFileHeaderSize, bytes);
         if (int error = Failed(read.failure, kEventsUnread, kEventsUnread)) return error;
-        std::optional<Bytes> events = NewEvents(read.bytes, source_state_, target_, shift, threshold, !raised);
+        std::optional<Bytes> events = NewEvents(read.bytes, sourceState_, target_, shift, threshold, !raised);
         if (!events) return kTargetNotWritten;
         added = std::move(*events);
         return kNoError;
@@ -392,7 +391,7 @@ private:
     TransferEvents& events_;
     TransferResult result_;
     int channel_ = 0;
-    FileState source_state_;
+    FileState sourceState_;
     FileState target_;
     std::string targetPath_;
     bool newTarget_ = false;

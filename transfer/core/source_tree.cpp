@@ -524,7 +524,7 @@ bool SourceTree::SetStatusOfRun(EntryId id, int run, TransferStatus status) {
     return true;
 }
 
-void SourceTree::Transfer(EntryId id, StoreFolders folders, int run) {
+void SourceTree::Transfer(EntryId id, const StoreFolders& folders, int run) {
     struct Events final : TransferEvents {
         Events(SourceTree& tree, EntryId id, int run) : tree_(tree), id_(id), run_(run) {}
         void Status(TransferStatus status) override { std::ignore = tree_.SetStatusOfRun(id_, run_, status); }

@@ -133,7 +133,7 @@ private:
     void Launch(std::function<void()> body);
     void ListRemote(EntryId id);
     void ListLocal(EntryId id);
-    void Transfer(EntryId id, StoreFolders folders, int run);
+    void Transfer(EntryId id, const StoreFolders& folders, int run);
     [[nodiscard]] bool SetStatusOfRun(EntryId id, int run, TransferStatus status);
     void Post(Notice notice, EntryId id);
 

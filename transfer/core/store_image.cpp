@@ -84,15 +84,13 @@ std::optional<int> SiteIdOf(ByteView bytes, const Profile& winIni) {
     std::string name = winIni.Text("qarv", "vskidfield");
     if (name.empty()) name = kDefaultIdField;
     name = ToUpper(name.substr(0, kIdFieldLimit));
-    for (int field = 1;; field += 2) {
-        const std::optional<NotepadField> label = GetNotepadField(notepad->data, kIdRecord, field);
-        if (!label) return std::nullopt;
-        if (!ContainsNoCase(label->text, name)) continue;
-        const std::optional<NotepadField> value = GetNotepadField(notepad->data, kIdRecord, field + 1);
-        const std::optional<std::int64_t> id = value ? LeadingInteger(value->text) : std::nullopt;
+    for (const auto& [label, value] : NotepadPairs(notepad->data, kIdRecord)) {
+        if (!ContainsNoCase(label.text, name)) continue;
+        const std::optional<std::int64_t> id = LeadingInteger(value.text);
         if (!id) return std::nullopt;
         return static_cast<int>(static_cast<std::uint16_t>(*id));
     }
+    return std::nullopt;
 }
 
 std::string ProtocolNameOf(ByteView bytes, const Profile& qarvIni) {

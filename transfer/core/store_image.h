@@ -16,14 +16,14 @@ inline constexpr std::size_t kProtocolNameSize = 15;
 
 // From table 0 of a packet logger's image, or from the notepad of a VSK logger: the field after the one whose name
 // holds the WIN.INI value "qarv" vskidfield. None when the image does not say.
-[[nodiscard]] std::optional<int> SiteIdOf(ByteView image, const Profile& winIni);
+[[nodiscard]] std::optional<int> SiteIdOf(ByteView bytes, const Profile& winIni);
 
 // The key of the section "protocols" of qarv.ini whose value is the image's family, padded to 15 characters; empty
 // when none is.
-[[nodiscard]] std::string ProtocolNameOf(ByteView image, const Profile& qarvIni);
+[[nodiscard]] std::string ProtocolNameOf(ByteView bytes, const Profile& qarvIni);
 
 // A packet logger's name for a channel: the text in the last 15 bytes of the table numbered after it.
-[[nodiscard]] std::string ChannelLabelOf(ByteView image, int channel);
+[[nodiscard]] std::string ChannelLabelOf(ByteView bytes, int channel);
 
 // The store's image with the incoming image's bytes copied in, table by table; none when the two are of different
 // families, or of a family that is not merged. Bytes of tables the incoming image lacks, and after the tables, stay.

@@ -13,8 +13,6 @@
 namespace qarv::transfer {
 namespace {
 
-using testing::ElementsAre;
-
 const std::string kSource = R"(C:\SRC\Main Street(03).DAT)";
 const std::string kTarget = R"(C:\STORE\DATA\0017_03.dat)";
 

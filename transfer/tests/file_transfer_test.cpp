@@ -117,6 +117,7 @@ TEST(FileTransfer, AppendsOnlyWhatIsNewAndFillsAGapWithMissingValues) {
         store.files.Put(kTarget, target);
 
         std::vector<int> sourceValues;
+        sourceValues.reserve(static_cast<std::size_t>(c.sourceRecords));
         for (int i = 0; i < c.sourceRecords; ++i) sourceValues.push_back(100 + i);
         const Seconds offset(c.sourceStartInIntervals * c.interval.count() / 10);
         const Bytes source = DataFileBuilder(Strategy::Frequency)

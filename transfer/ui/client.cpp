@@ -7,6 +7,7 @@
 #include "common/suite/about_dialog.h"
 #include "common/suite/command_message.h"
 #include "common/suite/help.h"
+#include "common/suite/ini_profile.h"
 #include "common/suite/settings.h"
 #include "transfer/core/store_image.h"
 #include "transfer/res/ids.h"
@@ -448,9 +449,7 @@ MainFrame::~MainFrame() {
 }
 
 StoreFolders MainFrame::Folders() const {
-    const suite::IniSettings winIni = suite::IniSettings::WinIni();
-    return {winIni.Text("qarv directories", "datfiles").value_or(""),
-            winIni.Text("qarv directories", "lgrfiles").value_or("")};
+    return ReadStoreFolders(suite::IniProfile(suite::IniSettings::WinIni()));
 }
 
 void MainFrame::AddCommands() {
@@ -1049,6 +1048,7 @@ void MainFrame::OpenTarget(EntryId id) {
 void MainFrame::RunTransfer() {
     if (!barUsable_) return;
     std::vector<EntryId> entries;
+    entries.reserve(static_cast<std::size_t>(transfers_.RowCount()));
     for (int row = 0; row < transfers_.RowCount(); ++row)
         entries.push_back(static_cast<EntryId>(transfers_.RowData(row)));
     if (entries.empty()) return;

@@ -29,6 +29,7 @@ protected:
 TEST_F(AgreementTest, TheHourlyTotalIsGraphsHourlyTotal) {
     // Strategy 8, 15 minutes of l/s with range 10 and offset 1, each hour different, one gap in the third.
     std::vector<int> raw;
+    raw.reserve(24);
     for (int sample = 0; sample < 24; ++sample) raw.push_back(1000 * (sample / 4 + 1) + 7 * sample);
     auto file = DataFileBuilder(Strategy::Frequency).Units("l/s").Scale(10, 1).Start(kFileStart);
     file.Samples({raw.begin(), raw.begin() + 9}).Missing().Samples({raw.begin() + 10, raw.end()});

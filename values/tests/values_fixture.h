@@ -50,6 +50,7 @@ protected:
     // The cells of the first rows of a column.
     static std::vector<std::string> Cells(const ValueTable& table, Column column, int rows) {
         std::vector<std::string> cells;
+        cells.reserve(static_cast<std::size_t>(rows));
         for (int row = 0; row < rows; ++row) cells.push_back(table.CellText(row, column));
         return cells;
     }

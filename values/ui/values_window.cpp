@@ -290,9 +290,7 @@ void ValuesWindow::Print() {
 
 void ValuesWindow::StartGraph() const {
     const DateTime& start = table_.view.displayStart;
-    const std::string arguments = Sprintf("/s:%02d:%02d:%02d,%02d/%02d/%04d %s", start.hour, start.minute, start.second,
-                                          start.day, start.month, start.year, app_.name);
-    std::ignore = suite::Start(suite::Program::Graph, arguments);
+    std::ignore = suite::Start(suite::Program::Graph, StartTimeSwitch(start) + " " + app_.name);
 }
 
 void ValuesWindow::RunWhenIdle(std::function<void()> action) {

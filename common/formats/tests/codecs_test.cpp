@@ -2,6 +2,7 @@
 
 #include <limits>
 
+#include "common/formats/byte_reader.h"
 #include "common/formats/crc.h"
 #include "common/formats/logger_float.h"
 #include "common/formats/notepad.h"
@@ -54,6 +55,18 @@ TEST(Notepad, FindsFieldsAndTheirMarks) {
             EXPECT_LE(field->offset + field->text.size(), damaged.size());
         }
     });
+}
+
+TEST(Notepad, PairsLabelsWithValuesAndUpperCasesInPlace) {
+    Bytes notepad = test::NotepadOf({"Title", R"(Site\Hill\?id\42\Loose)"});
+    const std::vector<NotepadPair> pairs = NotepadPairs(notepad, 2);
+    ASSERT_EQ(pairs.size(), 2U);  // "Loose" has no value.
+    EXPECT_EQ(pairs[0].label.text + "=" + pairs[0].value.text, "Site=Hill");
+    EXPECT_EQ(pairs[1].label.text + "=" + pairs[1].value.text, "id=42");
+    EXPECT_TRUE(NotepadPairs(notepad, 3).empty());
+
+    EXPECT_EQ(UpperCaseInPlace(notepad, pairs[1].label), "ID");
+    EXPECT_EQ(notepad, test::NotepadOf({"Title", R"(Site\Hill\?ID\42\Loose)"}));
 }
 
 TEST(Notepad, ChangesAFieldInPlaceOnlyWhenTheLengthIsKept) {

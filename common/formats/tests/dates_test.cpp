@@ -52,4 +52,10 @@ TEST(Dates, NonsenseIsInvalidButHarmless) {
 }
 
 }  // namespace
+
+TEST(Dates, StartTimeSwitchPadsEveryField) {
+    EXPECT_EQ(StartTimeSwitch(MakeDateTime(2026, 3, 4, 5, 6, 7)), "/s:05:06:07,04/03/2026");
+    EXPECT_EQ(StartTimeSwitch(MakeDateTime(1999, 12, 31, 23, 59, 58)), "/s:23:59:58,31/12/1999");
+}
+
 }  // namespace qarv

@@ -33,9 +33,9 @@ Bytes Channel(const Bytes& samples, std::uint8_t type = kAnalogue, std::uint8_t 
     return data;
 }
 
-sim::HandheldChannel Handheld(std::string name, std::string site, std::string id, const Bytes& data) {
+sim::HandheldChannel Handheld(std::string name, const std::string& site, const std::string& id, const Bytes& data) {
     return {
-        name,
+        std::move(name),
         {"HEADER", "SITE NAME\\" + site + "\\QARV ID\\" + id, "", "CH 1 NAME\\Level\\SCALE\\10 m\\OFFSET\\0\\SPAN\\1"},
         data};
 }
@@ -161,7 +161,7 @@ TEST(HandheldReceiver, JoinsAManualFileOntoAnExistingOne) {
     };
     for (const auto& [existingStart, existing, joined, gapNotices] : cases) {
         Session session;
-        const auto file = [&] { return MainFile(1min).Start(existingStart); };
+        const auto file = [&existingStart = existingStart] { return MainFile(1min).Start(existingStart); };
         session.files.Put("D:\\data\\Main(01).dat", file().Samples(existing).Build());
         session.handheld.Add(Handheld("DATA0101", "Main", "42", Channel(Hex("07 08"), kAnalogue, 0, 1)));
         ReceivedFiles list;

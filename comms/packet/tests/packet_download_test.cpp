@@ -43,7 +43,7 @@ sim::PacketSeries Series(std::uint8_t number, std::size_t count, sim::DeviceTime
 // The oldest sample at 10:00:22, so that the stamp before it reads 10:00:07.
 const sim::DeviceTime kOldest = sim::MakeTime(2026, 12, 13, 10, 0, 22);
 
-sim::PacketLoggerConfig Logger(std::vector<sim::PacketSeries> series) {
+sim::PacketLoggerConfig Logger(const std::vector<sim::PacketSeries>& series) {
     sim::PacketLoggerConfig config;
     config.id = 42;
     config.clockAtStart = sim::MakeTime(2026, 12, 14, 10, 30, 0);

@@ -56,7 +56,8 @@ protected:
     }
 
     static bool Wrote(const sim::VskLogger& logger, char command) {
-        return std::ranges::any_of(logger.Commands(), [&](const Bytes& one) { return one[0] == command; });
+        return std::ranges::any_of(logger.Commands(),
+                                   [&](const Bytes& one) { return one[0] == static_cast<std::uint8_t>(command); });
     }
 };
 

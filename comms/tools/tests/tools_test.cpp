@@ -66,7 +66,8 @@ LoggerFeatures KnownLogger(std::string_view /*idText*/) {
 }
 
 bool HasCommand(const sim::VskLogger& logger, char letter) {
-    return std::ranges::any_of(logger.Commands(), [letter](const Bytes& one) { return one.front() == letter; });
+    return std::ranges::any_of(logger.Commands(),
+                               [letter](const Bytes& one) { return one.front() == static_cast<std::uint8_t>(letter); });
 }
 
 class Tools : public LinkFixture {
