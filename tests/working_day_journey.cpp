@@ -283,7 +283,7 @@ protected:
 
     // The store of QARV Plus: its site database and its folders.
     std::string SetUpTheStore() {
-        const std::string database = std::string(Trim(rig::RunOnHost("pwd"))) + "/sites.db";
+        std::string database = std::string(Trim(rig::RunOnHost("pwd"))) + "/sites.db";
         (void)Sql(database,
                   "CREATE TABLE SITELIST (Id INTEGER, Name TEXT, DialGrp TEXT, VSKProtocolId INTEGER, PagerTel TEXT, "
                   "Protocol TEXT, Tel TEXT, Type TEXT)");

@@ -3,12 +3,13 @@
 #include "win/message_loop.h"
 #include "win/window.h"
 
-int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR arguments, int) {
+// The parameters have the names that the system's declaration gives them.
+int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR lpCmdLine, int) {
     using namespace qarv;
     win::Window hidden;
     win::Window shown;
     if (!shown.Create({"Probe"},
-                      {.title = fmt::format("Probe [{}]", arguments), .style = WS_OVERLAPPEDWINDOW | WS_VISIBLE}) ||
+                      {.title = fmt::format("Probe [{}]", lpCmdLine), .style = WS_OVERLAPPEDWINDOW | WS_VISIBLE}) ||
         !hidden.Create({"HiddenProbe"}, {.extendedStyle = WS_EX_TOPMOST})) {
         return 1;
     }

@@ -78,7 +78,8 @@ void Run(std::string_view commandLine) {
 }  // namespace
 }  // namespace qarv::appbar
 
-int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR commandLine, int) {
-    qarv::win::Guarded([&] { qarv::appbar::Run(commandLine); });
+// The parameters have the names that the system's declaration gives them.
+int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR lpCmdLine, int) {
+    qarv::win::Guarded([&] { qarv::appbar::Run(lpCmdLine); });
     return 0;
 }

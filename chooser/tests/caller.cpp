@@ -3,9 +3,10 @@
 #include "common/suite/chooser_client.h"
 #include "win/disk.h"
 
-int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR folder, int) {
+// The parameters have the names that the system's declaration gives them.
+int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR lpCmdLine, int) {
     using namespace qarv;
-    const auto paths = suite::SelectDataFiles({.folder = folder, .severalFiles = true});
+    const auto paths = suite::SelectDataFiles({.folder = lpCmdLine, .severalFiles = true});
     win::Disk disk;
     return paths && WriteWholeFile(disk, R"(C:\answer.txt)", AsBytes(Join(*paths, "|"))) ? EXIT_SUCCESS : EXIT_FAILURE;
 }

@@ -48,6 +48,7 @@ int Run(std::string_view commandLine) {
 }  // namespace
 }  // namespace qarv::chooser
 
-int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR commandLine, int) {
-    return qarv::win::Guarded(EXIT_FAILURE, [=] { return qarv::chooser::Run(commandLine); });
+// The parameters have the names that the system's declaration gives them.
+int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR lpCmdLine, int) {
+    return qarv::win::Guarded(EXIT_FAILURE, [=] { return qarv::chooser::Run(lpCmdLine); });
 }

@@ -193,6 +193,7 @@ protected:
         const Line line(*cable_, logger);
         CompleteDownload(static_cast<int>(names.size()), window);
         std::vector<Bytes> references;
+        references.reserve(names.size());
         for (const std::string& name : names) references.push_back(rig::FileBytes(DataPath(name)));
         return references;
     }

@@ -81,6 +81,7 @@ int InitInstance(std::string_view arguments, int show) {
 }  // namespace
 }  // namespace qarv::graph
 
-int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR arguments, int show) {
-    return qarv::win::Guarded(0, [&] { return qarv::graph::InitInstance(arguments, show); });
+// The parameters have the names that the system's declaration gives them.
+int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR lpCmdLine, int nShowCmd) {
+    return qarv::win::Guarded(0, [&] { return qarv::graph::InitInstance(lpCmdLine, nShowCmd); });
 }

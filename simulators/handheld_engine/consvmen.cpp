@@ -4,7 +4,8 @@
 
 #include <fstream>
 
-int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR arguments, int) {
-    std::ofstream(R"(C:\consvmen.log)", std::ios::app) << arguments << "\n";
+// The parameters have the names that the system's declaration gives them.
+int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR lpCmdLine, int) {
+    std::ofstream(R"(C:\consvmen.log)", std::ios::app) << lpCmdLine << "\n";
     return 0;
 }

@@ -79,6 +79,7 @@ int Run(std::string_view arguments, int show) {
 }  // namespace
 }  // namespace qarv::values
 
-int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR arguments, int show) {
-    return qarv::win::Guarded(0, [&] { return qarv::values::Run(arguments, show); });
+// The parameters have the names that the system's declaration gives them.
+int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR lpCmdLine, int nShowCmd) {
+    return qarv::win::Guarded(0, [&] { return qarv::values::Run(lpCmdLine, nShowCmd); });
 }
