@@ -118,6 +118,12 @@ TEST_F(Local, TheLoggerPageAsksTheCommsHandlerAndKeepsItsChoices) {
     local.Settle();
     EXPECT_EQ(local.Item(IDC_BAUD).Text(), "4800");
 
+    local.Click(IDC_ABOUT);
+    const rig::Window about = rig::WaitForWindow("About QARV Lite Comms");
+    EXPECT_TRUE(about.Shows("Comms Version:"));
+    about.Click(IDOK);
+    about.WaitUntilGone();
+
     suite::BroadcastCommand(static_cast<Command>(300), 0x9B3C41A7);
     WAIT_UNTIL(local.Text() == "Local Comms (SYSTEM MANAGER)");
     suite::BroadcastCommand(static_cast<Command>(300), 1);
