@@ -120,6 +120,7 @@ TEST_F(Local, TheLoggerPageAsksTheCommsHandlerAndKeepsItsChoices) {
 
     local.Click(IDC_ABOUT);
     const rig::Window about = rig::WaitForWindow("About QARV Lite Comms");
+    about.Screenshot("local-about");
     EXPECT_TRUE(about.Shows("Comms Version:"));
     about.Click(IDOK);
     about.WaitUntilGone();
