@@ -125,6 +125,15 @@ TEST_F(Local, TheLoggerPageAsksTheCommsHandlerAndKeepsItsChoices) {
     about.Click(IDOK);
     about.WaitUntilGone();
 
+    // A rebuild of the routes builds every page afresh and shows the Logger page, on the baud rate chosen last.
+    local.Item(IDC_ROUTE_TABS).Select(2);
+    WAIT_UNTIL(local.Item(IDC_RECEIVE).IsVisible());
+    suite::BroadcastCommand(static_cast<Command>(430));
+    WAIT_UNTIL(local.Item(IDC_ROUTE_TABS).SelectedIndex() == 0);
+    local.Settle();
+    EXPECT_TRUE(local.Item(IDC_READ_DATA).IsVisible());
+    EXPECT_EQ(local.Item(IDC_BAUD).Text(), "4800");
+
     suite::BroadcastCommand(static_cast<Command>(300), 0x9B3C41A7);
     WAIT_UNTIL(local.Text() == "Local Comms (SYSTEM MANAGER)");
     suite::BroadcastCommand(static_cast<Command>(300), 1);
