@@ -270,11 +270,12 @@ std::uint32_t VskEngine::DaysToRead() {
     const DateTime now = ToDateTime(context_.link.Time().Now());
     const std::int64_t quotient = ((now - end).count() + 1800) / 86400;
     std::uint32_t days = quotient < 0 ? 1 : static_cast<std::uint32_t>(quotient + 1);
+    const std::string capped = cap > 0 ? fmt::format(" (max {})", cap) : std::string();
     if (cap > 0) days = std::min(days, cap);
     context_.link.Log().Write(
-        fmt::format("DyToRe2. (SiteID:{})  numofdays:{} FileLen(pts):{} LastDy:{} LastHr:{}, "
+        fmt::format("DyToRe2. (SiteID:{})  numofdays:{}{} FileLen(pts):{} LastDy:{} LastHr:{}, "
                     "LastMi:{} LastSe:{}",
-                    state_.loggerId, days, records, end.day, end.hour, end.minute, end.second));
+                    state_.loggerId, days, capped, records, end.day, end.hour, end.minute, end.second));
     return days;
 }
 
