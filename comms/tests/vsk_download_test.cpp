@@ -513,6 +513,25 @@ TEST_F(VskDisturbed, KilledAtEachChange) {
     EXPECT_GT(n, 4);
 }
 
+TEST(VskEngine, TheFeatureLookupTellsTheLogWhetherTheTableKnewTheLogger) {
+    qarv::test::MemoryFileSystem files;
+    qarv::test::FakeClock clock(test::kPcStart);
+    DebugLog log(files, clock, R"(C:\QARVDbg.txt)");
+    log.SetVerbose(true);
+    const FeatureLookup lookup = LoggedFeatureLookup(log, [](std::string_view idText) {
+        return idText == "C343" ? LoggerFeatures{0x1201, "Ombrel", true} : LoggerFeatures{};
+    });
+
+    EXPECT_EQ(lookup("C343").deviceName, "Ombrel");
+    EXPECT_FALSE(lookup("Z999").known);
+    EXPECT_FALSE(LoggedFeatureLookup(log, nullptr)("N325").known);
+    EXPECT_EQ(files.Text(R"(C:\QARVDbg.txt)"),
+              "10:30:00 AM(14/12/2026)(Err=11,Imp=4)Verfeatures - checked logger version features:  C343 = Ombrel "
+              "(4609)\r\n"
+              "10:30:00 AM(14/12/2026)(Err=11,Imp=4)Verfeatures - FAILED to get version info for: Z999\r\n"
+              "10:30:00 AM(14/12/2026)(Err=11,Imp=4)Verfeatures - FAILED to get version info for: N325\r\n");
+}
+
 TEST(VskEngine, FindsTheSiteNumberInTheNotepad) {
     const auto notepad = [](const std::vector<std::string>& lines) {
         Bytes bytes;

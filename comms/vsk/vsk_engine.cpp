@@ -80,6 +80,19 @@ void PutLoggerDateTime(ByteWriter& out, const DateTime& time) {
 
 }  // namespace
 
+FeatureLookup LoggedFeatureLookup(DebugLog& log, FeatureLookup lookup) {
+    return [&log, lookup = std::move(lookup)](std::string_view idText) {
+        const LoggerFeatures found = lookup ? lookup(idText) : LoggerFeatures{};
+        if (found.known) {
+            log.Write(fmt::format("Verfeatures - checked logger version features:  {} = {} ({})", idText,
+                                  found.deviceName, found.features));
+        } else {
+            log.Write(fmt::format("Verfeatures - FAILED to get version info for: {}", idText));
+        }
+        return found;
+    };
+}
+
 VskEngine::VskEngine(VskEngineContext context) : context_(std::move(context)), state_(context_.link.State()) {}
 
 VskEngine::~VskEngine() = default;

@@ -1,11 +1,13 @@
 // The real local, with the stand-in for the handheld's engine and link kit, and a listener in the place of Wirehand.
 #include "common/base/text.h"
+#include "common/formats/byte_writer.h"
 #include "common/suite/command_message.h"
 #include "common/suite/settings.h"
 #include "local/res/ids.h"
 #include "tests/builders/data_file_builder.h"
 #include "tests/builders/hex.h"
 #include "tests/rig/rig.h"
+#include "win/handles.h"
 #include "win/registry.h"
 
 namespace qarv::local {
@@ -20,6 +22,18 @@ constexpr char kEngineSettings[] = R"(Software\QARV Tests\Handheld Engine)";
 
 std::string OnHandheld(const std::string& root, const std::string& path) {
     return root + "\\" + path;
+}
+
+// What local left in a named mapping for the comms handler.
+Bytes MappedBytes(const std::string& name, std::size_t size) {
+    const win::OwnedHandle mapping(OpenFileMappingA(FILE_MAP_READ, FALSE, name.c_str()));
+    if (!mapping) return {};
+    const void* view = MapViewOfFile(mapping.get(), FILE_MAP_READ, 0, 0, 0);
+    if (view == nullptr) return {};
+    const auto* bytes = static_cast<const std::uint8_t*>(view);
+    Bytes copy(bytes, bytes + size);
+    UnmapViewOfFile(view);
+    return copy;
 }
 
 class Local : public testing::Test {
@@ -118,10 +132,49 @@ TEST_F(Local, TheLoggerPageAsksTheCommsHandlerAndKeepsItsChoices) {
     local.Settle();
     EXPECT_EQ(local.Item(IDC_BAUD).Text(), "4800");
 
+    local.Click(IDC_ABOUT);
+    const rig::Window about = rig::WaitForWindow("About QARV Lite Comms");
+    about.Screenshot("local-about");
+    EXPECT_TRUE(about.Shows("Comms Version:"));
+    about.Click(IDOK);
+    about.WaitUntilGone();
+
+    // A rebuild of the routes builds every page afresh and shows the Logger page, on the baud rate chosen last.
+    local.Item(IDC_ROUTE_TABS).Select(2);
+    WAIT_UNTIL(local.Item(IDC_RECEIVE).IsVisible());
+    suite::BroadcastCommand(static_cast<Command>(430));
+    WAIT_UNTIL(local.Item(IDC_ROUTE_TABS).SelectedIndex() == 0);
+    local.Settle();
+    EXPECT_TRUE(local.Item(IDC_READ_DATA).IsVisible());
+    EXPECT_EQ(local.Item(IDC_BAUD).Text(), "4800");
+
     suite::BroadcastCommand(static_cast<Command>(300), 0x9B3C41A7);
     WAIT_UNTIL(local.Text() == "Local Comms (SYSTEM MANAGER)");
     suite::BroadcastCommand(static_cast<Command>(300), 1);
     WAIT_UNTIL(local.Text().empty());
+}
+
+TEST_F(Local, LettersOnTheLoggerPageLeaveTheirRecordsForTheCommsHandler) {
+    rig::PutFile(R"(C:\Configs\pump.k4c)", "pump\r\n*Pumping station\r\n");
+    const rig::Window local = StartLocal(0);
+    const std::uint32_t mainWindow = suite::PackWindow(local);
+    const rig::Window read = local.Item(IDC_READ_DATA);
+
+    read.Post(WM_CHAR, 'c');
+    rig::AnswerFileDialog("Select Configuration File", R"(C:\Configs\pump.k4c)");
+    EXPECT_EQ(listener_.WaitFor(static_cast<Command>(808)), mainWindow);
+    const std::string path = R"(C:\Configs\pump.k4c)";
+    Bytes expected(path.begin(), path.end());
+    expected.push_back(0);
+    EXPECT_EQ(MappedBytes(Sprintf("QARVCFG:%08X", mainWindow), expected.size()), expected);
+    EXPECT_EQ(suite::Settings::Lite("LocalComms").Text("ConfigDir"), R"(C:\Configs)");
+
+    // The debug record names the page itself, not the main dialog.
+    read.Post(WM_CHAR, 'v');
+    EXPECT_EQ(listener_.WaitFor(static_cast<Command>(812)), 0u);
+    ByteWriter record;
+    record.U32(suite::PackWindow(GetParent(read))).U16(0).U8(0);
+    EXPECT_EQ(MappedBytes("QARVDBMSG:0000", 7), record.Take());
 }
 
 TEST_F(Local, TheWorkaboutIsListedReadAndCleared) {
