@@ -125,7 +125,7 @@ bool JobRunner::StartSetup(Requester requester) {
     const SetupSessionContext context{
         .link = link_,
         .ports = ports_,
-        .features = [this](std::string_view idText) { return FeaturesOf(idText); },
+        .features = LoggedFeatureLookup(log_, [this](std::string_view idText) { return FeaturesOf(idText); }),
         .idField = ToUpper(settings_.vskIdField),
         .dialogInFront = &toolDialog_,
         .owner = reinterpret_cast<HWND>(requester),
@@ -241,7 +241,8 @@ void JobRunner::RunSteps(const CommsJob& job) {
     if (IsVsk(protocol)) {
         VskEngineSettings settings{settings_.vskIdField, settings_.ambritIndex, ReadMaxDaysToDownload()};
         VskEngine engine({link_, worker, *this, disk_, programFolder_, channelFiles_, siteName_,
-                          [this](std::string_view idText) { return FeaturesOf(idText); }, settings});
+                          LoggedFeatureLookup(log_, [this](std::string_view idText) { return FeaturesOf(idText); }),
+                          settings});
         worker.SetStepMachine(engine);
         worker.Run(job);
     } else {

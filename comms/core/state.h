@@ -121,6 +121,8 @@ struct CommsState {
     int currentChannel = 0;               // From 1; 0 for none.
     std::uint32_t downloadRemaining = 0;  // Bytes still to fetch.
     std::uint32_t downloadTotal = 0;
+    std::uint32_t packetBytesTotal = 0;  // A packet logger's data table: bytes to read past what the file holds.
+    std::uint32_t packetBytesLeft = 0;   // Not yet asked for.
     std::uint8_t downloadPercent = 0;
     bool dataWritten = false;    // A channel data file was written in this job.
     bool channelFailed = false;  // A channel's file could not take its data.

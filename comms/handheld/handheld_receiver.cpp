@@ -93,7 +93,7 @@ bool HandheldReceiver::ReceiveHandheldFiles() {
     }
     bool refused = !name;
     if (refused) SetStatus(HandheldStatus::NoFileName);
-    file_.handheldName = name.value_or("0000_00");
+    file_.handheldName = name.value_or("0000_00.dat");
     events_.OnStage(HandheldStage::ReadingNotepad);
 
     const auto lines = ReadNotepad();

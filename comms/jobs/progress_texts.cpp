@@ -36,10 +36,12 @@ ProgressView ViewOf(const CommsState& state, std::string siteName) {
                       .loggerStandby = state.loggerStandby,
                       .percent = state.downloadPercent,
                       .shown = state.shown};
-    // Only a VSK download counts its bytes.
     if (IsVsk(state.protocol)) {
         view.total = state.downloadTotal;
         view.left = state.downloadRemaining;
+    } else if (state.protocol == Protocol::Packet) {
+        view.total = state.packetBytesTotal;
+        view.left = state.packetBytesLeft;
     }
     return view;
 }

@@ -71,6 +71,8 @@ void Worker::Run(const CommsJob& job) {
     state.dataWritten = false;
     state.channelFailed = false;
     state.shown = {};
+    state.packetBytesTotal = 0;
+    state.packetBytesLeft = 0;
     state.outcome = CommsState::Outcome::None;
     link.Log().Write(fmt::format("Local Comms Thread Start - T={}, P={}", job.requestId, state.loggerId));
     if (IsVsk(state.protocol)) {

@@ -562,7 +562,8 @@ void PacketEngine::TakeDataTableHeader() {
     }
     const std::size_t stampAt = pointer - kStampSize;
     const std::size_t window = stampAt > dataStart_ ? stampAt - dataStart_ : 0;
-    packetBytesLeft_ = static_cast<std::uint32_t>(window / recordSize * recordSize);
+    state_.packetBytesLeft = static_cast<std::uint32_t>(window / recordSize * recordSize);
+    state_.packetBytesTotal = 0;  // Known once the file says how much of the window it holds.
     state_.currentChannel = table->number;
     state_.requests.Reset(state_.loggerId);
     SendOrFail(Read(static_cast<std::uint16_t>(stampAt), kStampSize), 61);
@@ -579,12 +580,12 @@ void PacketEngine::TakeTimeStamp() {
         PassOver(true);
         return;
     }
-    if (*held >= packetBytesLeft_) {
+    if (*held >= state_.packetBytesLeft) {
         PassOver(false);  // Nothing new.
         return;
     }
-    packetBytesLeft_ -= *held;
-    packetBytesTotal_ = packetBytesLeft_;
+    state_.packetBytesLeft -= *held;
+    state_.packetBytesTotal = state_.packetBytesLeft;
     ReadData();
 }
 
@@ -592,12 +593,12 @@ void PacketEngine::ReadData() {
     state_.requests.Reset(state_.loggerId);
     asked_.clear();
     bool queued = true;
-    for (std::size_t i = 0; i < kDataReadsPerBatch && packetBytesLeft_ > 0 && queued; ++i) {
-        const auto n = static_cast<std::uint8_t>(std::min<std::uint32_t>(kMostDataRead, packetBytesLeft_));
-        const auto address = static_cast<std::uint16_t>(dataStart_ + packetBytesLeft_ - n);
+    for (std::size_t i = 0; i < kDataReadsPerBatch && state_.packetBytesLeft > 0 && queued; ++i) {
+        const auto n = static_cast<std::uint8_t>(std::min<std::uint32_t>(kMostDataRead, state_.packetBytesLeft));
+        const auto address = static_cast<std::uint16_t>(dataStart_ + state_.packetBytesLeft - n);
         queued = Read(address, n);
         asked_.push_back({address, n});
-        packetBytesLeft_ -= n;
+        state_.packetBytesLeft -= n;
     }
     readCount_ = static_cast<std::uint8_t>(asked_.size() + 1);
     SendOrFail(queued, 63);
@@ -608,14 +609,14 @@ void PacketEngine::TakeData() {
         PassOver(true);
         return;
     }
-    const std::uint32_t total = std::max<std::uint32_t>(packetBytesTotal_, 1);
-    state_.downloadPercent = static_cast<std::uint8_t>((total - packetBytesLeft_) * 100 / total);
+    const std::uint32_t total = std::max<std::uint32_t>(state_.packetBytesTotal, 1);
+    state_.downloadPercent = static_cast<std::uint8_t>((total - state_.packetBytesLeft) * 100 / total);
     state_.shown = {writingFile_, span_.loggerDataStart, span_.loggerDataEnd, span_.fileDataStart, span_.fileDataEnd};
     const DataChangeParam change{state_.loggerId, state_.downloadPercent,
                                  static_cast<std::uint8_t>(state_.currentChannel)};
     context_.replies.Broadcast(Command::DataChanged, change.Pack());
     context_.link.Events().ToProgressWindow(progress::kChannelAppended, state_.downloadPercent);
-    if (packetBytesLeft_ == 0) {
+    if (state_.packetBytesLeft == 0) {
         PassOver(false);
         return;
     }
@@ -651,7 +652,7 @@ std::optional<std::uint32_t> PacketEngine::BGDownloadData(ByteView stamp) {
     const auto intervals = [&](std::int64_t count) { return Seconds(count * interval / 10); };
 
     DateTime start = AlignToInterval(TimeFrom(StampTime(stamp), intervals(1)), interval);
-    const std::int64_t samples = packetBytesLeft_ / recordSize;
+    const std::int64_t samples = state_.packetBytesLeft / recordSize;
     const DateTime end = TimeFrom(start, intervals(samples));
     if (table->kind == 1 || table->kind == 2) {
         lastInletEnd_ = end;

@@ -123,8 +123,6 @@ private:
     std::vector<TableInBatch> batch_;
     std::vector<AskedRead> asked_;
     std::uint16_t dataStart_ = 0;
-    std::uint32_t packetBytesLeft_ = 0;
-    std::uint32_t packetBytesTotal_ = 0;
     std::uint8_t readCount_ = 0;
     std::int64_t clockOffset_ = 0;  // The logger's clock less the PC's, in seconds.
     std::optional<DateTime> lastInletEnd_;

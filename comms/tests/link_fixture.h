@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "comms/link/link.h"
 #include "simulators/wire/memory_port.h"
 #include "tests/fakes/fake_clock.h"
@@ -13,6 +15,7 @@ namespace qarv::comms::test {
 class RecordedEvents final : public SessionEvents {
 public:
     void ToProgressWindow(std::uint32_t code, std::int64_t detail) override {
+        if (onProgress) onProgress(code);
         const std::lock_guard lock(mutex_);
         progress_.emplace_back(code, detail);
     }
@@ -27,6 +30,9 @@ public:
         return progress_;
     }
     [[nodiscard]] int Traffic() const { return traffic_; }
+
+    // Called as each notice is posted, on the thread that posts it: what the progress window would then read.
+    std::function<void(std::uint32_t code)> onProgress;
 
 private:
     mutable std::mutex mutex_;

@@ -9,6 +9,7 @@
 #include "comms/vsk/vsk_engine.h"
 #include "simulators/vsk/vsk_logger.h"
 #include "simulators/wire/recordings.h"
+#include "tests/builders/data_file_builder.h"
 #include "tests/builders/hex.h"
 #include "tests/builders/image_builder.h"
 
@@ -60,7 +61,7 @@ protected:
         PrepareWorkerState(state, job);
         FillChannelFileList(channelFiles, {1, 2}, "Reservoir", kDataFolder);
         Worker worker({link, files, kFolder, channelFiles, replies, fast});
-        VskEngine engine({link, worker, replies, files, kFolder, channelFiles, "Reservoir", {}, {}});
+        VskEngine engine({link, worker, replies, files, kFolder, channelFiles, "Reservoir", features, settings});
         worker.SetStepMachine(engine);
         worker.Run(job);
     }
@@ -76,6 +77,8 @@ protected:
     LastProtocol lastProtocol = 0;
     ChannelFileList channelFiles;
     RecordedReplies replies;
+    FeatureLookup features;
+    VskEngineSettings settings;
 };
 
 TEST_F(VskDownload, CreatesTheChannelFileAndKeepsTheImageWithIt) {
@@ -174,6 +177,45 @@ TEST_F(VskDownload, DataWrittenToAnyChannelIsReportedAsDownloaded) {
     };
     EXPECT_TRUE(said(progress::kDataWritten));
     EXPECT_FALSE(said(progress::kNoData));
+}
+
+TEST_F(VskDownload, APartialDownloadAsksForTheDaysSinceTheDefaultFileEndsAndAtMostTheCap) {
+    features = [](std::string_view) { return LoggerFeatures{.features = feature::kPartialDownload}; };
+    constexpr char kDefaultFile[] = R"(C:\Qarv\data\0042_01.dat)";
+    constexpr std::uint16_t kDaysToRead = 0x65;
+    // The PC's clock stands at 10:30 on 14 December 2026; a file of one hourly sample ends an hour after its start.
+    struct Case {
+        std::optional<DateTime> fileStart;
+        std::uint32_t cap;
+        std::uint8_t days;
+    };
+    log.SetVerbose(true);
+    const Case cases[] = {
+        {std::nullopt, 0, 0},                      // No file: the whole memory.
+        {std::nullopt, 30, 30},                    // No file: the cap.
+        {DateTime{2026, 12, 13, 22, 0, 0}, 0, 2},  // Ends at 23:00 yesterday.
+        {DateTime{2026, 12, 13, 23, 0, 0}, 0, 1},  // Ends at midnight.
+        {DateTime{2026, 12, 14, 12, 0, 0}, 0, 1},  // Ends in the future.
+        {DateTime{2026, 2, 16, 12, 0, 0}, 0, 0},   // 302 days: more than a byte holds, so the whole memory.
+        {DateTime{2026, 2, 16, 12, 0, 0}, 30, 30},
+    };
+    for (const Case& c : cases) {
+        files.Remove(kDefaultFile);
+        if (c.fileStart) {
+            files.Put(kDefaultFile, qarv::test::DataFileBuilder(Strategy::Analogue)
+                                        .Start(*c.fileStart)
+                                        .Interval(Tenths(36000))
+                                        .Samples({7})
+                                        .Build());
+        }
+        settings.maxDaysToDownload = c.cap;
+        sim::VskLogger logger(Reservoir());
+        Download(logger, kReadData);
+        EXPECT_EQ(logger.Memory(kDaysToRead), c.days) << (c.fileStart ? c.fileStart->day : 0) << " cap " << c.cap;
+        EXPECT_EQ(replies.lastAnswer, "400 42");
+    }
+    const std::string debugLog(AsText(files.Contents(R"(C:\QARVDbg.txt)")));
+    EXPECT_NE(debugLog.find("numofdays:30 (max 30) FileLen(pts):1 "), std::string::npos);
 }
 
 TEST_F(VskDownload, ANotepadThatNamesAnotherLoggerEndsTheJobWithNothingDone) {
@@ -469,6 +511,25 @@ TEST_F(VskDisturbed, KilledAtEachChange) {
         Check(logger);
     }
     EXPECT_GT(n, 4);
+}
+
+TEST(VskEngine, TheFeatureLookupTellsTheLogWhetherTheTableKnewTheLogger) {
+    qarv::test::MemoryFileSystem files;
+    qarv::test::FakeClock clock(test::kPcStart);
+    DebugLog log(files, clock, R"(C:\QARVDbg.txt)");
+    log.SetVerbose(true);
+    const FeatureLookup lookup = LoggedFeatureLookup(log, [](std::string_view idText) {
+        return idText == "C343" ? LoggerFeatures{0x1201, "Ombrel", true} : LoggerFeatures{};
+    });
+
+    EXPECT_EQ(lookup("C343").deviceName, "Ombrel");
+    EXPECT_FALSE(lookup("Z999").known);
+    EXPECT_FALSE(LoggedFeatureLookup(log, nullptr)("N325").known);
+    EXPECT_EQ(files.Text(R"(C:\QARVDbg.txt)"),
+              "10:30:00 AM(14/12/2026)(Err=11,Imp=4)Verfeatures - checked logger version features:  C343 = Ombrel "
+              "(4609)\r\n"
+              "10:30:00 AM(14/12/2026)(Err=11,Imp=4)Verfeatures - FAILED to get version info for: Z999\r\n"
+              "10:30:00 AM(14/12/2026)(Err=11,Imp=4)Verfeatures - FAILED to get version info for: N325\r\n");
 }
 
 TEST(VskEngine, FindsTheSiteNumberInTheNotepad) {

@@ -80,6 +80,19 @@ void PutLoggerDateTime(ByteWriter& out, const DateTime& time) {
 
 }  // namespace
 
+FeatureLookup LoggedFeatureLookup(DebugLog& log, FeatureLookup lookup) {
+    return [&log, lookup = std::move(lookup)](std::string_view idText) {
+        const LoggerFeatures found = lookup ? lookup(idText) : LoggerFeatures{};
+        if (found.known) {
+            log.Write(fmt::format("Verfeatures - checked logger version features:  {} = {} ({})", idText,
+                                  found.deviceName, found.features));
+        } else {
+            log.Write(fmt::format("Verfeatures - FAILED to get version info for: {}", idText));
+        }
+        return found;
+    };
+}
+
 VskEngine::VskEngine(VskEngineContext context) : context_(std::move(context)), state_(context_.link.State()) {}
 
 VskEngine::~VskEngine() = default;
@@ -257,11 +270,12 @@ std::uint32_t VskEngine::DaysToRead() {
     const DateTime now = ToDateTime(context_.link.Time().Now());
     const std::int64_t quotient = ((now - end).count() + 1800) / 86400;
     std::uint32_t days = quotient < 0 ? 1 : static_cast<std::uint32_t>(quotient + 1);
+    const std::string capped = cap > 0 ? fmt::format(" (max {})", cap) : std::string();
     if (cap > 0) days = std::min(days, cap);
     context_.link.Log().Write(
-        fmt::format("DyToRe2. (SiteID:{})  numofdays:{} FileLen(pts):{} LastDy:{} LastHr:{}, "
+        fmt::format("DyToRe2. (SiteID:{})  numofdays:{}{} FileLen(pts):{} LastDy:{} LastHr:{}, "
                     "LastMi:{} LastSe:{}",
-                    state_.loggerId, days, records, end.day, end.hour, end.minute, end.second));
+                    state_.loggerId, days, capped, records, end.day, end.hour, end.minute, end.second));
     return days;
 }
 

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "common/base/file_system.h"
+#include "comms/core/debug_log.h"
 #include "comms/files/channel_file_list.h"
 #include "comms/files/vsk_channel_file.h"
 #include "comms/jobs/job_steps.h"
@@ -22,6 +23,9 @@ struct LoggerFeatures {
     bool known = false;  // The feature table has a definition for the logger.
 };
 using FeatureLookup = std::function<LoggerFeatures(std::string_view idText)>;
+
+// The same lookup, telling the debug log what the feature table knew of each logger it was asked about.
+[[nodiscard]] FeatureLookup LoggedFeatureLookup(DebugLog& log, FeatureLookup lookup);
 
 // Feature bits that the engine reads.
 namespace feature {

@@ -137,7 +137,11 @@ bool DisplayTable::Edit(std::size_t j, std::uint8_t code, std::string_view messa
     const bool wasMessage = view_.U8(*place) == kUserMessage;
     if (code == kUserMessage) {
         const std::string text = DisplayableMessage(message);
-        if (!wasMessage && !InsertAt(*place + 1, AsBytes(text))) return false;
+        if (!wasMessage) {
+            if (!InsertAt(*place + 1, AsBytes(text))) return false;
+            // What was pushed to the end may be part of an item; the table ends on a zero.
+            view_.SetU8(view_.Size() - 1, 0);
+        }
         view_.SetText(*place + 1, kUserMessageSize, text);
     } else if (wasMessage) {
         RemoveAt(*place + 1, kUserMessageSize);
@@ -145,6 +149,10 @@ bool DisplayTable::Edit(std::size_t j, std::uint8_t code, std::string_view messa
     view_.SetU8(*place, code);
     view_.MarkModified();
     return true;
+}
+
+void DisplayTable::MarkModified() {
+    view_.MarkModified();
 }
 
 void DisplayTable::Delete(std::vector<std::size_t> lines) {

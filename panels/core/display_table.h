@@ -53,6 +53,8 @@ public:
     [[nodiscard]] bool Add(std::uint8_t code, std::string_view message);
     // Changes item j, making room for a user message's characters or closing the gap that one leaves.
     [[nodiscard]] bool Edit(std::size_t j, std::uint8_t code, std::string_view message);
+    // Marks the table for writing to the logger although no byte changed.
+    void MarkModified();
     // Removes the items of these lines.
     void Delete(std::vector<std::size_t> lines);
     // The bytes of a clipboard block before item j, or at the first place of an empty list.

@@ -176,6 +176,8 @@ void ProfileTable::TogglePriority(int row) {
 }
 
 ProfilePaste ProfileTable::PasteFrom(const ProfileTable& source, bool fresh) {
+    // A paste marks the table whether or not it takes the source.
+    view_.SetFlags(LoggerTable::kChanged | kNamesChanged);
     if (view_.Size() < source.view_.Size() || Step() == 0 || source.Step() != Step()) return ProfilePaste::Refused;
     view_.CopyFrom(source.view_, 0, 4);
     view_.CopyFrom(source.view_, 30, 4);
@@ -184,7 +186,6 @@ ProfilePaste ProfileTable::PasteFrom(const ProfileTable& source, bool fresh) {
     if (fresh) view_.CopyFrom(source.view_, 4, 2);
     view_.CopyFrom(source.view_, kFirstProfile, static_cast<std::size_t>(kProfiles * StepsPerDay()));
     view_.CopyFrom(source.view_, source.Trailer(0), Trailer(0), kTrailerSize);
-    view_.SetFlags(LoggerTable::kChanged | kNamesChanged);
     return ProfilePaste::Pasted;
 }
 

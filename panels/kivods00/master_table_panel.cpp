@@ -48,7 +48,7 @@ private:
         for (const int bit : MasterTable::kPowerAlarmBits)
             if (table_->Status(bit)) statusWhenOpened_ |= static_cast<std::uint8_t>(1 << bit);
         BuildStatic();
-        if (IsFresh()) BuildDynamic();
+        BuildDynamic();
         BuildAlarms();
         SetClientSize(64, 23);
         return true;
@@ -93,6 +93,8 @@ private:
         AddGroup({37, 0.5, 24, 10}, win::LoadText(IDS_DYNAMIC_CONFIGURATION));
         AddLabel(38, 2, win::LoadText(IDS_DATE_TIME));
         for (int row = 0; row < 3; ++row) AddLabel(38, 4 + row, win::LoadText(IDS_DYNAMIC_LABEL_FIRST + row));
+        // What the logger reported of itself is known only in an image fresh from it.
+        if (!IsFresh()) return;
         const LoggerClock clock = table_->Clock();
         AddStatic(IDC_CLOCK_TIME, {48, 2, 10, 1},
                   fmt::format(": {}:{:02}:{:02}", clock.hour, clock.minute, clock.second));

@@ -16,9 +16,13 @@ constexpr int kTableThatProfilesUse = 2;
 constexpr double kRowsTop = 118;
 constexpr double kRowStep = 9;
 
+// The unit list holds "cum" and "cuft" twice (14 and 15, never offered, and 20 and 21) and nothing at 16 to 19.
 std::string UnitName(int unit) {
-    if (unit >= 0 && unit <= 13) return win::LoadText(IDS_UNIT_FIRST + unit);
-    if (unit >= 20 && unit < kUnitCount) return win::LoadText(IDS_UNIT_FIRST + 14 + (unit - 20));
+    constexpr int kOldVolumes = 14;
+    constexpr int kVolumes = 20;
+    if (unit >= 0 && unit < kOldVolumes) return win::LoadText(IDS_UNIT_FIRST + unit);
+    if (unit == kOldVolumes || unit == kOldVolumes + 1) return UnitName(kVolumes + unit - kOldVolumes);
+    if (unit >= kVolumes && unit < kUnitCount) return win::LoadText(IDS_UNIT_FIRST + kOldVolumes + (unit - kVolumes));
     return {};
 }
 

@@ -140,10 +140,9 @@ private:
             const double y = kUpperRows + kRowStep * input;
             const DigitalState state = inputs_->IsInAlarm(input) ? DigitalState::Set : DigitalState::Clear;
             AddLabel(71, y, inputs_->StateName(state, input), LabelAlign::Centre);
-            if (const auto first = inputs_->FirstIn(input)) {
-                AddLabel(190, y, TimeText(first), LabelAlign::Centre);
-                AddLabel(250, y, TimeText(inputs_->LastIn(input)), LabelAlign::Centre);
-            }
+            // A time without its month or day was never recorded.
+            if (const auto first = inputs_->FirstIn(input)) AddLabel(190, y, TimeText(first), LabelAlign::Centre);
+            if (const auto last = inputs_->LastIn(input)) AddLabel(250, y, TimeText(last), LabelAlign::Centre);
         }
     }
 

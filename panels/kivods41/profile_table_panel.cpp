@@ -97,7 +97,7 @@ private:
         for (int profile = 0; profile < ProfileTable::kProfiles; ++profile)
             table_->FillEmptyName(profile, win::FormatText(IDS_DEFAULT_PROFILE_NAME, profile + 1));
         BuildSettings();
-        if (IsFresh()) BuildStatus();
+        BuildStatus();
         BuildFlow();
         BuildAlarms();
         AddLabels();
@@ -136,11 +136,13 @@ private:
 
     void BuildStatus() {
         AddGroup({135, 2, 133, 92}, win::LoadText(IDS_PROFILE_STATUS));
+        // What the controller reported of itself is known only in an image fresh from the logger.
+        if (!IsFresh()) return;
         const std::string control = table_->PressureText(Pressure::Control, channel_, kPressureDigits);
         if (table_->IsControlling() && !table_->IsProfiling()) {
             AddEdit(IDC_CONTROL_PRESSURE, {200, 14, 30, 9}, control);
         } else {
-            AddStatic(-1, {200, 14, 30, 9}, control);
+            controlPressureText_ = AddStatic(-1, {200, 14, 30, 9}, control);
         }
         AddStatic(IDC_CONTROL_UNIT, {233, 14, 28, 8}, UnitLabel(channel_.unit));
         AddDropDown(IDC_CURRENT_PROFILE, {214, 24, 49, 52}, {}, std::nullopt);
@@ -196,13 +198,9 @@ private:
         };
         constexpr At kLabels[] = {{79, 11, 67},  {80, 11, 76},   {81, 11, 85},   {82, 11, 36},   {84, 11, 47},
                                   {87, 11, 25},  {91, 193, 106}, {92, 193, 116}, {93, 193, 126}, {94, 193, 136},
-                                  {95, 12, 110}, {96, 93, 25},   {97, 139, 101}};
+                                  {95, 12, 110}, {96, 93, 25},   {97, 139, 101}, {83, 141, 41},  {85, 141, 14},
+                                  {86, 141, 25}, {88, 141, 56},  {89, 141, 66},  {90, 141, 76}};
         for (const At& label : kLabels) AddLabel(label.x, label.y, win::LoadText(label.id));
-        if (IsFresh()) {
-            constexpr At kStatusLabels[] = {{83, 141, 41}, {85, 141, 14}, {86, 141, 25},
-                                            {88, 141, 56}, {89, 141, 66}, {90, 141, 76}};
-            for (const At& label : kStatusLabels) AddLabel(label.x, label.y, win::LoadText(label.id));
-        }
         AddLabel(80, 101, win::LoadText(IDS_PROFILE_ALARM), LabelAlign::Centre);
         AddLabel(80, 110, win::LoadText(IDS_PROFILE_MASK), LabelAlign::Centre);
         AddLabel(103, 101, win::LoadText(IDS_PROFILE_DIAL), LabelAlign::Centre);
@@ -236,8 +234,9 @@ private:
         Item(IDC_CONTROL_UNIT).SetText(UnitLabel(channel_.unit));
         Item(IDC_OFFSET_UNIT).SetText(UnitLabel(channel_.unit));
         ShowInField(IDC_PRESSURE_OFFSET, table_->PressureText(Pressure::Offset, channel_, kPressureDigits));
-        if (Item(IDC_CONTROL_PRESSURE))
-            ShowInField(IDC_CONTROL_PRESSURE, table_->PressureText(Pressure::Control, channel_, kPressureDigits));
+        const std::string control = table_->PressureText(Pressure::Control, channel_, kPressureDigits);
+        if (Item(IDC_CONTROL_PRESSURE)) ShowInField(IDC_CONTROL_PRESSURE, control);
+        if (controlPressureText_) controlPressureText_.SetText(control);
     }
 
     void AddAlarmToggles(int row) {
@@ -267,6 +266,7 @@ private:
     }
 
     LoggerTable* record_ = nullptr;
+    win::WindowRef controlPressureText_;  // The control pressure where it cannot be edited.
     std::optional<ProfileTable> table_;
     PressureChannel channel_;
     std::uint8_t statusWhenOpened_ = 0;

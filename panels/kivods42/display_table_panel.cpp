@@ -292,6 +292,8 @@ private:
             // A new item that does not fit before the table's end is refused.
             if (!fitted) MessageBeep(MB_ICONWARNING);
         }
+        // An insertion marks the table even when it was cancelled.
+        table_->MarkModified();
         Fill(static_cast<int>(before.value_or(items_.size())));
     }
 

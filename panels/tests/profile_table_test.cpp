@@ -106,7 +106,8 @@ TEST(ProfileTable, PasteNeedsTheSameStepAndRoomForTheSource) {
     for (const auto& target : {ProfileTableOf(30), ProfileTableOf(0), ProfileTableOf(kStep, kSize - 1)}) {
         LoggerTable copy = target;
         EXPECT_EQ(ProfileTable::Of(copy)->PasteFrom(*sourceView, true), ProfilePaste::Refused);
-        EXPECT_EQ(copy, target) << "nothing changes";
+        EXPECT_EQ(copy.data, target.data) << "no byte changes";
+        EXPECT_EQ(copy.flags, LoggerTable::kChanged | kNamesChanged) << "but the table is marked all the same";
     }
 
     for (const bool fresh : {false, true}) {

@@ -127,6 +127,18 @@ TEST(HandheldReceiver, RefusesWhatItCannotWriteAndGoesOn) {
     EXPECT_EQ(session.saved, std::vector<unsigned>{5});
 }
 
+TEST(HandheldReceiver, AFileWithoutANameIsListedAsTheDefaultFileAndWrittenNowhere) {
+    Session session;
+    session.handheld.Add(Handheld("NONAME", "A", "1", Channel(Bytes(10, 1))));
+    session.Run(HandheldFlow::Automatic, 1);
+
+    ASSERT_EQ(session.rows.size(), 1U);
+    EXPECT_EQ(session.rows[0].status, HandheldStatus::NoFileName);
+    EXPECT_EQ(session.rows[0].handheldName, "0000_00.dat");
+    EXPECT_TRUE(session.saved.empty());
+    EXPECT_TRUE(session.files.List(kData, "*").empty());
+}
+
 TEST(HandheldReceiver, WritesUnderTheHandheldsNameAndKeepsAnotherSitesFile) {
     Session session;
     const Bytes old = DataFileBuilder(Strategy::Analogue).Site("Elsewhere").Build();

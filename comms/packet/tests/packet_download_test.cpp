@@ -4,6 +4,7 @@
 #include "common/formats/data_file.h"
 #include "comms/files/working_image.h"
 #include "comms/jobs/job_start.h"
+#include "comms/jobs/progress_texts.h"
 #include "comms/packet/packet_engine.h"
 #include "comms/tests/link_fixture.h"
 #include "comms/tests/recorded_replies.h"
@@ -160,6 +161,20 @@ TEST_F(PacketDownload, CreatesTheChannelFileOldestFirstAndASecondRunAddsOnlyNewS
     }
     EXPECT_EQ(dataAsked, 30u);
     EXPECT_EQ(replies.lastAnswer, "400 42");
+}
+
+TEST_F(PacketDownload, TheProgressWindowCountsTheBytesOfTheTableForItsPercentAndTimeLeft) {
+    // 800 samples of a byte: 756 in the first three reads, the other 44 in the next.
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> shown;
+    events.onProgress = [&](std::uint32_t code) {
+        if (code != progress::kChannelAppended) return;
+        const ProgressView view = ViewOf(state, "");
+        shown.emplace_back(view.total, view.left);
+        EXPECT_EQ(StageOf(view).percent, view.left == 0 ? 100 : 94);
+    };
+    sim::PacketLogger logger(Logger({Series(1, 800, kOldest)}));
+    Run(logger, kDownload);
+    EXPECT_EQ(shown, (std::vector<std::pair<std::uint32_t, std::uint32_t>>{{800, 44}, {800, 0}}));
 }
 
 TEST_F(PacketDownload, AGapInAWordChannelIsFilledWithMissingWords) {
