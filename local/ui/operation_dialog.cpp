@@ -146,7 +146,12 @@ void OperationDialog::OnCreate() {
     RECT now{};
     GetWindowRect(Handle(), &now);
     minimum_ = {win::Width(now), win::Height(now)};
-    Repaint();
+    // A read or a delete shows its opening texts until the first step repaints the dialog from the model.
+    if (request_.kind == OperationKind::Read || request_.kind == OperationKind::Delete) {
+        RefreshHistory();
+    } else {
+        Repaint();
+    }
 }
 
 bool OperationDialog::StartOperation() {
