@@ -135,24 +135,7 @@ PrepareResult VskChannelFile::EP_PrepareDAT(const VskChannel& channel, ByteView 
     settings->start = start;
     const std::string path = entry_->Path();
 
-    if (!files_.Exists(path)) {
-        PendingFile pending(files_, path);
-        if (!pending.Ok()) {
-            return Fail(
-                PrepareError::CannotCreate, DatMessage::CannotCreate,
-                Sprintf("EP_PrepareDAT - Failed to create new file (%s) - error=%lu", path, files_.LastError()));
-        }
-        pending.Write(EncodeDataFileHeader(wanted));
-        if (!pending.CommitAsNew()) {
-            return Fail(PrepareError::HeaderWriteFailed, DatMessage::CannotAppend,
-                        "EP_PrepareDAT - error writing header to data file.");
-        }
-        entry_->written = true;
-        fileStart_ = start;
-        span_.fileDataStart = span_.fileDataEnd = start;
-        StartStream(*settings);
-        return {.skippedSamples = IsTimeStamped(strategy_) ? 0 : skip_};
-    }
+    if (!files_.Exists(path)) return CreateNew(path, wanted, *settings);
 
     // A file held by another program is not ours to replace.
     const auto file = files_.Open(path, OpenMode::Update, Sharing::None);
@@ -166,6 +149,25 @@ PrepareResult VskChannelFile::EP_PrepareDAT(const VskChannel& channel, ByteView 
         result.skippedSamples = skip_;
     }
     return result;
+}
+
+PrepareResult VskChannelFile::CreateNew(const std::string& path, const DataFileHeader& wanted,
+                                        const ChannelSettings& settings) {
+    PendingFile pending(files_, path);
+    if (!pending.Ok()) {
+        return Fail(PrepareError::CannotCreate, DatMessage::CannotCreate,
+                    Sprintf("EP_PrepareDAT - Failed to create new file (%s) - error=%lu", path, files_.LastError()));
+    }
+    pending.Write(EncodeDataFileHeader(wanted));
+    if (!pending.CommitAsNew()) {
+        return Fail(PrepareError::HeaderWriteFailed, DatMessage::CannotAppend,
+                    "EP_PrepareDAT - error writing header to data file.");
+    }
+    entry_->written = true;
+    fileStart_ = wanted.start;
+    span_.fileDataStart = span_.fileDataEnd = wanted.start;
+    StartStream(settings);
+    return {.skippedSamples = IsTimeStamped(strategy_) ? 0 : skip_};
 }
 
 void VskChannelFile::StartStream(const ChannelSettings& settings) {

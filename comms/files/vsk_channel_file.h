@@ -102,6 +102,8 @@ private:
 
     PrepareResult Fail(PrepareError error, std::optional<DatMessage> message, std::string_view line);
     [[nodiscard]] std::optional<LastEvent> ReadLastEvent(File& file, std::uint64_t wholeSize) const;
+    // A new file with the header wanted and no samples yet, written whole or not at all.
+    PrepareResult CreateNew(const std::string& path, const DataFileHeader& wanted, const ChannelSettings& settings);
     PrepareResult PrepareExisting(File& file, const DataFileHeader& wanted, double perCount, DateTime start);
     void StartStream(const ChannelSettings& settings);
     void AddRecord(ByteWriter& out, ChannelRecord record);

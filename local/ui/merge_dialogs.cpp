@@ -3,6 +3,7 @@
 #include "common/base/path.h"
 #include "common/base/text.h"
 #include "common/formats/data_file.h"
+#include "local/core/texts.h"
 #include "local/res/ids.h"
 #include "win/disk.h"
 #include "win/file_dialogs.h"
@@ -71,7 +72,7 @@ private:
 
     void BrowseFiles() {
         (void)ReadControls();
-        std::string filter = win::LoadText(198);
+        std::string filter = win::LoadText(text::kDatFileFilter);
         while (filter.ends_with('|')) filter.pop_back();
         const auto path = win::AskFileToOpen(
             Handle(),
