@@ -10,7 +10,9 @@ constexpr std::uint32_t kAboutHelp = 0x20067;
 
 }  // namespace
 
-AboutBox::AboutBox() : CBrindAboutDlg({IDD_ABOUT, IDC_SUITE_VERSION, IDC_HANDLER_VERSION, IDC_LEGAL_NOTICE}) {
+AboutBox::AboutBox()
+    : CBrindAboutDlg(
+          {IDD_ABOUT, IDC_SUITE_VERSION, IDC_HANDLER_VERSION, IDC_LEGAL_NOTICE, suite::VersionCut::AtSecondSeparator}) {
     OnClick(IDC_ABOUT_OK, [this] { Close(IDOK); });
     OnHelp([this] { suite::ShowHelp(*this, suite::Program::CommsHandler, kAboutHelp); });
 }

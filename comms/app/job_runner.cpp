@@ -322,11 +322,10 @@ LoggerFeatures JobRunner::FeaturesOf(std::string_view idText) {
     using Lookup = int(const char*, std::uint32_t*, char*, int);
     Lookup* lookup = nullptr;
     if (verscribe_ == nullptr || !win::BindExport(verscribe_, "Verscribe_Features", lookup)) return {};
-    constexpr int kNameSize = 21;
-    std::array<char, kNameSize> name{};
+    std::array<char, kDeviceNameSize> name{};
     std::uint32_t features = 0;
     const std::string identity(idText);
-    const bool known = lookup(identity.c_str(), &features, name.data(), kNameSize) == 0;
+    const bool known = lookup(identity.c_str(), &features, name.data(), static_cast<int>(name.size())) == 0;
     return {features, name.data(), known};
 }
 

@@ -1,6 +1,7 @@
 #include "comms/app/live_input_dialogs.h"
 
 #include "comms/app/search_dialog.h"
+#include "comms/files/channel_notepad.h"
 #include "comms/res/live_ids.h"
 #include "comms/res/tools_ids.h"
 #include "win/message_box.h"

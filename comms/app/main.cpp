@@ -13,7 +13,7 @@ namespace {
 
 int Serve(DebugLog& log) {
     log.Write(fmt::format("********  Comms Driver Ver {} Initialisation Starting ***********",
-                          suite::BuildVersionTexts().program),
+                          suite::BuildVersionTexts(suite::VersionCut::AtSecondSeparator).program),
               Importance::Always);
     log.Write("Module directory: " + win::ModuleFolder(), Importance::Always);
 

@@ -6,6 +6,8 @@
 
 #include "common/base/path.h"
 #include "comms/app/stored_settings.h"
+#include "comms/files/channel_notepad.h"
+#include "comms/files/interval_lists.h"
 #include "comms/link/commands.h"
 #include "comms/res/tools_ids.h"
 #include "comms/tools/reset.h"

@@ -70,6 +70,7 @@ struct TrafficCounters {
 };
 
 inline constexpr std::size_t kNotepadSize = 1000;
+inline constexpr std::size_t kDeviceNameSize = 10;  // The feature table's name of a logger, with its terminator.
 inline constexpr int kVskChannels = 8;
 
 // What the progress window shows of the channel being downloaded: its file, and the spans of the data that the file
@@ -97,8 +98,8 @@ struct CommsState {
     std::uint16_t loggerId = 0;      // The site number; 0 while not known.
     std::uint8_t loggerStatus = 0;   // A VSK logger's status byte.
     std::uint32_t features = 0;
-    std::string idText;  // A VSK logger's type letter and three digits.
-    std::string deviceName;
+    std::string idText;                   // A VSK logger's type letter and three digits.
+    std::string deviceName;               // At most kDeviceNameSize - 1 characters.
     Bytes notepad = Bytes(kNotepadSize);  // Records of a length byte and its bytes; a zero length ends them.
     bool wakeNeeded = false;              // Wake a VSK logger before the next exchange.
     std::optional<LoggerImage> image;     // The logger's configuration image for the job.

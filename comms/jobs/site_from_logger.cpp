@@ -1,8 +1,8 @@
 #include "comms/jobs/site_from_logger.h"
 
 #include "common/base/text.h"
+#include "comms/files/channel_notepad.h"
 #include "comms/files/site_details.h"
-#include "comms/files/tool_values.h"
 #include "comms/link/commands.h"
 #include "comms/link/frames.h"
 

@@ -75,6 +75,35 @@ bool IsCounting(std::uint8_t unit) {
     return unit == 14 || unit == 15 || unit == 20 || unit == 21;
 }
 
+// So many of a table's logging intervals, which are in tenths of a second.
+Seconds IntervalsOf(std::uint16_t interval, std::int64_t count) {
+    return Seconds(count * interval / 10);
+}
+
+// How a data table's samples are scaled in its channel's file.
+struct TableScale {
+    float range = 0;
+    float offset = 0;
+    std::string units;
+};
+
+TableScale ScaleOf(const LoggerTable& table, Strategy strategy, std::uint16_t interval) {
+    TableScale scale;
+    scale.range = DecodeLoggerFloat(
+        {TableByte(table, 6).value_or(0), TableByte(table, 7).value_or(0), TableByte(table, 8).value_or(0)});
+    // A count is kept as a rate per hour.
+    if (strategy == Strategy::Count) scale.range *= 36000.0F / static_cast<float>(interval);
+    const std::uint8_t unit = TableByte(table, 9).value_or(0);
+    scale.units = UnitText(unit, scale.range);
+    if (strategy == Strategy::Count && IsCounting(unit)) scale.units += "/hr";
+    // A temperature's scale starts at an offset, in 254ths of its range.
+    if (strategy == Strategy::Analogue && ((unit >= 8 && unit <= 11) || unit == 22)) {
+        scale.offset =
+            static_cast<float>(static_cast<std::int8_t>(TableByte(table, 18).value_or(0))) * scale.range / 254;
+    }
+    return scale;
+}
+
 }  // namespace
 
 PacketEngine::PacketEngine(PacketEngineContext context) : context_(std::move(context)), state_(context_.link.State()) {}
@@ -644,90 +673,87 @@ DateTime PacketEngine::AlignToInterval(DateTime time, std::uint16_t interval) co
 std::optional<std::uint32_t> PacketEngine::BGDownloadData(ByteView stamp) {
     LoggerTable* table = Current();
     if (table == nullptr || stamp.size() < kStampSize) return std::nullopt;
-    DebugLog& log = context_.link.Log();
     const std::uint16_t interval = TableWord(*table, 4);
     const Strategy strategy = StrategyOf(table->kind);
     const std::size_t recordSize = RecordSize(strategy);
     if (interval == 0 || recordSize == 0) return std::nullopt;
-    const auto intervals = [&](std::int64_t count) { return Seconds(count * interval / 10); };
 
-    DateTime start = AlignToInterval(TimeFrom(StampTime(stamp), intervals(1)), interval);
     const std::int64_t samples = state_.packetBytesLeft / recordSize;
-    const DateTime end = TimeFrom(start, intervals(samples));
-    if (table->kind == 1 || table->kind == 2) {
-        lastInletEnd_ = end;
-    } else if (table->kind == 3) {
-        std::optional<DateTime> reference = lastInletEnd_;
-        if (!state_.loggerStandby) {
-            const DateTime pc = ToDateTime(context_.link.Time().Now());
-            reference = AlignToInterval(TimeFrom(pc, Seconds(clockOffset_)), interval);
-        }
-        if (reference) {
-            const std::int64_t out = (end - *reference).count();
-            if (std::abs(out) > 2 * interval / 10) {
-                memoryProblem_ = true;
-                const DateTime moved = TimeFrom(*reference, -intervals(samples));
-                log.Write(
-                    fmt::format("BGDownloadData - Header time {} seconds out - Adjusting for current/inlet time "
-                                "(Outlet was: {:02}:{:02}:{:02} ({:02}/{:02}/{:04}) setting to "
-                                "{:02}:{:02}:{:02} ({:02}/{:02}/{:04}))",
-                                out, start.hour, start.minute, start.second, start.day, start.month, start.year,
-                                moved.hour, moved.minute, moved.second, moved.day, moved.month, moved.year));
-                start = moved;
-            }
-        }
-    } else {
-        lastInletEnd_.reset();
-    }
-
+    const DateTime stamped = AlignToInterval(TimeFrom(StampTime(stamp), IntervalsOf(interval, 1)), interval);
+    const DateTime start = DataStart(*table, stamped, interval, samples);
     const ChannelFileRecord* entry = FindChannelFile(context_.channelFiles, table->number);
     if (entry == nullptr) {
-        log.Write("FAILED TO FIND CHANNEL FILE NAME IN THE PARTY...", Importance::Always);
+        context_.link.Log().Write("FAILED TO FIND CHANNEL FILE NAME IN THE PARTY...", Importance::Always);
         return std::nullopt;
     }
     writingFile_ = entry->Path();
     span_.loggerDataStart = start;
-    span_.loggerDataEnd = end;
+    span_.loggerDataEnd = TimeFrom(stamped, IntervalsOf(interval, samples));  // As the logger's stamp has it.
 
-    float range = DecodeLoggerFloat(
-        {TableByte(*table, 6).value_or(0), TableByte(*table, 7).value_or(0), TableByte(*table, 8).value_or(0)});
-    if (strategy == Strategy::Count) range *= 36000.0F / static_cast<float>(interval);
-    const std::uint8_t unit = TableByte(*table, 9).value_or(0);
-    std::string units = UnitText(unit, range);
-    if (strategy == Strategy::Count && IsCounting(unit)) units += "/hr";
-    float offset = 0;
-    if (strategy == Strategy::Analogue && ((unit >= 8 && unit <= 11) || unit == 22)) {
-        offset = static_cast<float>(static_cast<std::int8_t>(TableByte(*table, 18).value_or(0))) * range / 254;
+    const TableScale scale = ScaleOf(*table, strategy, interval);
+    const DataFileHeader header{.site = context_.siteName,
+                                .strategy = strategy,
+                                .start = start,
+                                .interval = Tenths(interval),
+                                .measurand = entry->channelName.substr(0, kMeasurandSize),
+                                .units = scale.units,
+                                .range = scale.range,
+                                .offset = scale.offset};
+    if (!context_.files.Exists(writingFile_)) return CreateChannelFile(header);
+    return ContinueChannelFile(header);
+}
+
+DateTime PacketEngine::DataStart(const LoggerTable& table, DateTime start, std::uint16_t interval,
+                                 std::int64_t samples) {
+    const DateTime end = TimeFrom(start, IntervalsOf(interval, samples));
+    if (table.kind == 1 || table.kind == 2) {
+        lastInletEnd_ = end;
+        return start;
     }
-
-    FileSystem& files = context_.files;
-    if (!files.Exists(writingFile_)) {
-        const DataFileHeader header{.site = context_.siteName,
-                                    .strategy = strategy,
-                                    .start = start,
-                                    .interval = Tenths(interval),
-                                    .measurand = entry->channelName.substr(0, kMeasurandSize),
-                                    .units = units,
-                                    .range = range,
-                                    .offset = offset};
-        // The file appears only with its whole header, even to a program killed while writing it.
-        PendingFile file(files, writingFile_);
-        if (!file.Ok()) {
-            ChannelFailure(PacketFileMessage::CannotCreate);
-            return std::nullopt;
-        }
-        file.Write(EncodeDataFileHeader(header));
-        if (!file.CommitAsNew()) {
-            ChannelFailure(PacketFileMessage::HeaderWriteFailed);
-            return std::nullopt;
-        }
-        span_.fileDataStart = start;
-        span_.fileDataEnd = start;
-        return 0;
+    if (table.kind != 3) {
+        lastInletEnd_.reset();
+        return start;
     }
+    // An outlet ends where its inlet ended, or, while the logger runs, where its clock stands now.
+    std::optional<DateTime> reference = lastInletEnd_;
+    if (!state_.loggerStandby) {
+        const DateTime pc = ToDateTime(context_.link.Time().Now());
+        reference = AlignToInterval(TimeFrom(pc, Seconds(clockOffset_)), interval);
+    }
+    if (!reference) return start;
+    const std::int64_t out = (end - *reference).count();
+    if (std::abs(out) <= 2 * interval / 10) return start;
+    memoryProblem_ = true;
+    const DateTime moved = TimeFrom(*reference, -IntervalsOf(interval, samples));
+    context_.link.Log().Write(
+        fmt::format("BGDownloadData - Header time {} seconds out - Adjusting for current/inlet time "
+                    "(Outlet was: {:02}:{:02}:{:02} ({:02}/{:02}/{:04}) setting to "
+                    "{:02}:{:02}:{:02} ({:02}/{:02}/{:04}))",
+                    out, start.hour, start.minute, start.second, start.day, start.month, start.year, moved.hour,
+                    moved.minute, moved.second, moved.day, moved.month, moved.year));
+    return moved;
+}
 
+std::optional<std::uint32_t> PacketEngine::CreateChannelFile(const DataFileHeader& header) {
+    // The file appears only with its whole header, even to a program killed while writing it.
+    PendingFile file(context_.files, writingFile_);
+    if (!file.Ok()) {
+        ChannelFailure(PacketFileMessage::CannotCreate);
+        return std::nullopt;
+    }
+    file.Write(EncodeDataFileHeader(header));
+    if (!file.CommitAsNew()) {
+        ChannelFailure(PacketFileMessage::HeaderWriteFailed);
+        return std::nullopt;
+    }
+    span_.fileDataStart = header.start;
+    span_.fileDataEnd = header.start;
+    return 0;
+}
+
+std::optional<std::uint32_t> PacketEngine::ContinueChannelFile(const DataFileHeader& expected) {
     // An existing file is only ever opened, never replaced: one that cannot be opened is someone else's now.
-    auto file = files.Open(writingFile_, OpenMode::Update, Sharing::Read);
+    auto file = context_.files.Open(writingFile_, OpenMode::Update, Sharing::Read);
     if (!file) {
         ChannelFailure(PacketFileMessage::CannotCreate);
         return std::nullopt;
@@ -737,19 +763,19 @@ std::optional<std::uint32_t> PacketEngine::BGDownloadData(ByteView stamp) {
         ChannelFailure(PacketFileMessage::CannotReadHeader);
         return std::nullopt;
     }
-    if (header->strategy != strategy) {
+    if (header->strategy != expected.strategy) {
         ChannelFailure(PacketFileMessage::StrategyDiffers);
         return std::nullopt;
     }
-    if (header->interval != Tenths(interval)) {
+    if (header->interval != expected.interval) {
         ChannelFailure(PacketFileMessage::IntervalDiffers);
         return std::nullopt;
     }
-    if (!ScalesAgree(header->range, range)) {
+    if (!ScalesAgree(header->range, expected.range)) {
         ChannelFailure(PacketFileMessage::RangeDiffers);
         return std::nullopt;
     }
-    if (!ScalesAgree(header->offset, offset)) {
+    if (!ScalesAgree(header->offset, expected.offset)) {
         ChannelFailure(PacketFileMessage::OffsetDiffers);
         return std::nullopt;
     }
@@ -759,20 +785,23 @@ std::optional<std::uint32_t> PacketEngine::BGDownloadData(ByteView stamp) {
         return std::nullopt;
     }
     // A torn last record would shift every later one: it goes.
+    const std::size_t recordSize = RecordSize(expected.strategy);
     const std::uint64_t whole = SizeOfWholeRecords(*size, recordSize);
     if (whole != *size && !file->Truncate(whole)) {
         ChannelFailure(PacketFileMessage::CannotFindEnd);
         return std::nullopt;
     }
+    const auto interval = static_cast<std::uint16_t>(expected.interval.count());
     const auto held = static_cast<std::int64_t>(whole - kDataFileHeaderSize);
     span_.fileDataStart = header->start;
-    span_.fileDataEnd = TimeFrom(header->start, intervals(held / static_cast<std::int64_t>(recordSize)));
+    span_.fileDataEnd = TimeFrom(header->start, IntervalsOf(interval, held / static_cast<std::int64_t>(recordSize)));
 
-    const std::int64_t since = (start - header->start).count() * 10 / interval;
+    // What the logger holds from before the file's end is skipped; a gap after it is filled with missing records.
+    const std::int64_t since = (expected.start - header->start).count() * 10 / interval;
     const std::int64_t gap = static_cast<std::int64_t>(recordSize) * since - held;
     if (gap <= 0) return static_cast<std::uint32_t>(-gap);
     PendingAppend append(*file, whole);
-    append.WriteRepeated(MissingRecord(strategy), static_cast<std::uint64_t>(gap) / recordSize);
+    append.WriteRepeated(MissingRecord(expected.strategy), static_cast<std::uint64_t>(gap) / recordSize);
     if (!append.Commit()) {
         ChannelFailure(PacketFileMessage::GapWriteFailed);
         return std::nullopt;

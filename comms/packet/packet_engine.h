@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "common/base/file_system.h"
+#include "common/formats/data_file.h"
 #include "common/formats/dates.h"
 #include "comms/files/channel_file_list.h"
 #include "comms/jobs/worker.h"
@@ -113,6 +114,15 @@ private:
     void Close();
 
     [[nodiscard]] LoggerTable* Current();
+    // The time of a data table's oldest sample, from the one that its stamp gives: an outlet's is moved to end where
+    // its inlet or the logger's clock ends.
+    [[nodiscard]] DateTime DataStart(const LoggerTable& table, DateTime start, std::uint16_t interval,
+                                     std::int64_t samples);
+    // The channel's new file, with its header and no samples; 0, or none on failure.
+    [[nodiscard]] std::optional<std::uint32_t> CreateChannelFile(const DataFileHeader& header);
+    // The channel's file, which must agree with the expected header, ready for the samples from its start: the bytes of
+    // them it holds already, or none on failure.
+    [[nodiscard]] std::optional<std::uint32_t> ContinueChannelFile(const DataFileHeader& expected);
     void ChannelFailure(PacketFileMessage message);
     [[nodiscard]] DateTime AlignToInterval(DateTime time, std::uint16_t interval) const;
     [[nodiscard]] DateTime StampTime(ByteView stamp) const;

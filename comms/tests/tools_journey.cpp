@@ -14,8 +14,10 @@ namespace {
 using Line = sim::ServedLine<rig::Cable>;
 using namespace std::chrono_literals;
 
-// An Ambrit logger that says how large its memory is, and a Kestrog 3 of model 3 whose device name is Tarn.
-constexpr std::string_view kFeatureTable = "tUnAmbrit\r\nm1v100c0200\r\ntKnTarn\r\nm3v300c0000\r\n";
+// An Ambrit logger that says how large its memory is, a Kestrog 3 of model 3 whose device name is Tarn, and one of
+// model 4 whose name is longer than the nine characters that Wirehand keeps.
+constexpr std::string_view kFeatureTable =
+    "tUnAmbrit\r\nm1v100c0200\r\ntKnTarn\r\nm3v300c0000\r\nm4nTarnValley\r\nm4v400c0000\r\n";
 
 sim::VskLoggerConfig Vsk(std::string idText) {
     sim::VskLoggerConfig config;
@@ -83,6 +85,7 @@ TEST_F(Tools, EachKindOfLoggerGetsItsMenu) {
         {"Tarn Setup", [] { return std::make_unique<sim::VskLogger>(Vsk("K345")); }, "tools-kestrog3-menu",
          "Setup Tarn"},
         {"Kestrog 3 Setup", [] { return std::make_unique<sim::VskLogger>(Vsk("K245")); }, "", "Setup Kestrog 3"},
+        {"TarnValle Setup", [] { return std::make_unique<sim::VskLogger>(Vsk("K445")); }, "", "Setup TarnValle"},
     };
     for (const Case& one : cases) {
         const std::unique_ptr<sim::Device> logger = one.make();

@@ -7,7 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "comms/files/tool_values.h"
+#include "comms/files/channel_notepad.h"
+#include "comms/files/interval_lists.h"
 #include "comms/link/link.h"
 #include "comms/tools/tool_host.h"
 #include "comms/vsk/vsk_engine.h"

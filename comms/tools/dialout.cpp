@@ -7,7 +7,8 @@
 
 #include "common/base/text.h"
 #include "common/formats/channel_scale.h"
-#include "comms/files/tool_values.h"
+#include "comms/files/channel_notepad.h"
+#include "comms/files/record_text.h"
 #include "comms/link/commands.h"
 #include "comms/tools/logger_identity.h"
 

@@ -5,7 +5,8 @@
 
 #include "common/base/text.h"
 #include "common/formats/notepad.h"
-#include "comms/files/tool_values.h"
+#include "comms/files/channel_notepad.h"
+#include "comms/files/interval_lists.h"
 
 namespace qarv::comms {
 namespace {

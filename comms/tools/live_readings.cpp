@@ -1,6 +1,7 @@
 #include "comms/tools/live_readings.h"
 
 #include "common/base/text.h"
+#include "comms/files/channel_notepad.h"
 #include "comms/link/commands.h"
 #include "comms/tools/logger_identity.h"
 #include "comms/tools/logger_info.h"

@@ -7,7 +7,7 @@
 #include <atomic>
 #include <string>
 
-#include "comms/files/tool_values.h"
+#include "comms/files/interval_lists.h"
 #include "comms/link/link.h"
 #include "comms/tools/live_input.h"
 #include "comms/tools/tool_host.h"

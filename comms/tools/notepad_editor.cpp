@@ -2,7 +2,7 @@
 
 #include "common/base/text.h"
 #include "common/formats/notepad.h"
-#include "comms/files/tool_values.h"
+#include "comms/files/channel_notepad.h"
 #include "comms/link/commands.h"
 #include "comms/tools/logger_identity.h"
 

@@ -213,7 +213,20 @@ TEST_F(Local, TheWorkaboutIsListedReadAndCleared) {
     const rig::Window create = rig::WaitForWindow("Create Data File");
     create.Screenshot("local-create-data-file");
     EXPECT_TRUE(create.Shows(R"(C:\DATA\site(02).dat)"));
-    create.Click(IDOK);
+
+    // No data file of the folder has a site name yet, and the list of names says so.
+    create.Click(IDC_ADVANCED);
+    const rig::Window siteDetails = rig::WaitForWindow("Enter Site Details");
+    siteDetails.Click(IDC_BROWSE_SITE);
+    const rig::Window noNames = rig::WaitForWindow("Select Existing Site Name");
+    noNames.Screenshot("local-select-site-name-none");
+    EXPECT_TRUE(noNames.Shows("No data file in this folder has a site name."));
+    EXPECT_FALSE(noNames.Item(IDOK).IsEnabled());
+    noNames.Click(IDCANCEL);
+    noNames.WaitUntilGone();
+    siteDetails.Click(IDOK);
+    siteDetails.WaitUntilGone();
+    rig::WaitForWindow("Create Data File").Click(IDOK);
     const rig::Window read = rig::WaitForWindow("Read Data From Workabout");
     WAIT_UNTIL(read.Item(IDC_CLOSE_BUTTON).Text() == "Close");
     read.Screenshot("local-read-done");

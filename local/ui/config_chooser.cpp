@@ -4,6 +4,7 @@
 
 #include "common/base/text.h"
 #include "local/core/config_preview.h"
+#include "local/core/texts.h"
 #include "local/res/ids.h"
 #include "win/disk.h"
 #include "win/handles.h"
@@ -78,11 +79,11 @@ UINT_PTR CALLBACK Hook(HWND child, UINT message, WPARAM, LPARAM lParam) {
 
 std::optional<ConfigChoice> ChooseConfigFile(HWND owner, const std::string& folder, char* drive) {
     const bool withDrive = drive != nullptr;
-    std::string filter = win::LoadText(51).substr(0, 200);
+    std::string filter = win::LoadText(text::kConfigFileFilter).substr(0, 200);
     for (char& c : filter) {
         if (c == '|') c = '\0';
     }
-    const std::string title = win::LoadText(53);
+    const std::string title = win::LoadText(text::kSelectConfigFile);
     char path[MAX_PATH] = {};
     HookState state{.drive = drive};
     OPENFILENAMEA options{};

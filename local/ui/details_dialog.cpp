@@ -2,6 +2,7 @@
 
 #include "common/suite/settings.h"
 #include "local/core/detail_lines.h"
+#include "local/core/texts.h"
 #include "local/res/ids.h"
 #include "win/disk.h"
 #include "win/list_view.h"
@@ -45,7 +46,7 @@ DetailsDialog::DetailsDialog(std::string details) : Dialog(IDD_DETAILS), details
 
 void DetailsDialog::OnCreate() {
     const win::ListView list = Item<win::ListView>(IDC_DETAIL_LINES);
-    list.AddColumn(win::LoadText(166), win::Scaled(400));
+    list.AddColumn(win::LoadText(text::kDetailsColumn), win::Scaled(400));
     images_ = win::LoadImageList(IDB_STATUS_IMAGES, 16);
     list.SetImages(images_.get());
     for (const auto& line : SplitDetails(details_)) {

@@ -4,6 +4,7 @@
 #include "common/suite/command_message.h"
 #include "common/suite/settings.h"
 #include "local/core/cable_commands.h"
+#include "local/core/texts.h"
 #include "local/res/ids.h"
 #include "win/controls.h"
 #include "win/module.h"
@@ -55,9 +56,9 @@ void CLocalDlg::OnCreate() {
 
 void CLocalDlg::BuildRouteTabs() {
     const auto tabs = Item<win::TabControl>(IDC_ROUTE_TABS);
-    tabs.Add(win::LoadText(108), 0);
-    tabs.Add(win::LoadText(109), 1);
-    tabs.Add(win::LoadText(111), 3);
+    tabs.Add(win::LoadText(text::kLoggerTab), 0);
+    tabs.Add(win::LoadText(text::kWorkaboutTab), 1);
+    tabs.Add(win::LoadText(text::kZkjTab), 3);
     tabOfRoute_ = {0, 1, 2};
 }
 

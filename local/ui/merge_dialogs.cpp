@@ -3,6 +3,7 @@
 #include "common/base/path.h"
 #include "common/base/text.h"
 #include "common/formats/data_file.h"
+#include "local/core/texts.h"
 #include "local/res/ids.h"
 #include "win/disk.h"
 #include "win/file_dialogs.h"
@@ -71,7 +72,7 @@ private:
 
     void BrowseFiles() {
         (void)ReadControls();
-        std::string filter = win::LoadText(198);
+        std::string filter = win::LoadText(text::kDatFileFilter);
         while (filter.ends_with('|')) filter.pop_back();
         const auto path = win::AskFileToOpen(
             Handle(),
@@ -113,7 +114,10 @@ void CSelectName::OnCreate() {
     const win::ListView list = Item<win::ListView>(IDC_NAMES);
     for (std::size_t k = 0; k < names_.size(); ++k) list.AddRow({names_[k]}, I_IMAGENONE, static_cast<LPARAM>(k));
     if (!names_.empty()) list.Select(0);
-    // With no name to choose, Select can do nothing.
+    // With no name to choose, the list gives way to a word on why, and Select can do nothing.
+    if (names_.empty()) Item(IDC_NO_NAMES).SetText(win::LoadText(IDS_NO_SITE_NAMES));
+    ShowItems({IDC_NO_NAMES}, names_.empty());
+    ShowItems({IDC_NAMES}, !names_.empty());
     EnableItems({IDOK}, !names_.empty());
 }
 

@@ -45,10 +45,10 @@ const TextSource kTexts = [](int id) { return win::LoadText(id); };
 
 int TitleOf(OperationKind kind) {
     switch (kind) {
-        case OperationKind::Interrogate: return 174;
-        case OperationKind::Read: return 175;
-        case OperationKind::Delete: return 176;
-        case OperationKind::SendConfig: return 185;
+        case OperationKind::Interrogate: return text::kInterrogatingTitle;
+        case OperationKind::Read: return text::kReadTitle;
+        case OperationKind::Delete: return text::kDeleteTitle;
+        case OperationKind::SendConfig: return text::kSendConfigTitle;
     }
     return 0;
 }
@@ -146,7 +146,12 @@ void OperationDialog::OnCreate() {
     RECT now{};
     GetWindowRect(Handle(), &now);
     minimum_ = {win::Width(now), win::Height(now)};
-    Repaint();
+    // A read or a delete shows its opening texts until the first step repaints the dialog from the model.
+    if (request_.kind == OperationKind::Read || request_.kind == OperationKind::Delete) {
+        RefreshHistory();
+    } else {
+        Repaint();
+    }
 }
 
 bool OperationDialog::StartOperation() {
@@ -207,23 +212,23 @@ void OperationDialog::PrepareHistory() {
     history.AddExtendedStyle(LVS_EX_FULLROWSELECT);
     const bool deleting = request_.kind == OperationKind::Delete;
     Item(IDC_OPERATION_LINE).SetText(TextOf(deleting ? 129 : 125));
-    Item(IDC_TIME_LEFT).SetText(TextOf(126));
+    Item(IDC_TIME_LEFT).SetText(TextOf(text::kPreparingForDownload));
     Item(IDC_HISTORY_CAPTION).SetText(TextOf(deleting ? 163 : 137));
     switch (request_.listMode) {
         case ListMode::Loggers:
-            history.AddColumn(TextOf(116), win::Scaled(55));
-            history.AddColumn(TextOf(117), win::Scaled(140));
+            history.AddColumn(TextOf(text::kIdColumn), win::Scaled(55));
+            history.AddColumn(TextOf(text::kSiteNameColumn), win::Scaled(140));
             break;
         case ListMode::Sites:
-            history.AddColumn(TextOf(188), win::Scaled(110));
-            history.AddColumn(TextOf(189), win::Scaled(55));
+            history.AddColumn(TextOf(text::kFileNameColumn), win::Scaled(110));
+            history.AddColumn(TextOf(text::kPackColumn), win::Scaled(55));
             break;
         case ListMode::Both:
-            history.AddColumn(TextOf(116) + "/" + TextOf(188), win::Scaled(110));
-            history.AddColumn(TextOf(189) + "/" + TextOf(117), win::Scaled(100));
+            history.AddColumn(TextOf(text::kIdColumn) + "/" + TextOf(text::kFileNameColumn), win::Scaled(110));
+            history.AddColumn(TextOf(text::kPackColumn) + "/" + TextOf(text::kSiteNameColumn), win::Scaled(100));
             break;
     }
-    history.AddColumn(TextOf(118), win::Scaled(200));
+    history.AddColumn(TextOf(text::kStatusColumn), win::Scaled(200));
 }
 
 void OperationDialog::Refresh() {
@@ -300,7 +305,7 @@ void OperationDialog::OnFinished(bool completed) {
         }
         if (operation_ && operation_->CommunicationFailed()) {
             PlayLoop(kInterrogationFailed.from, kInterrogationFailed.to);
-            Item(IDC_CLOSE_BUTTON).SetText(TextOf(123));
+            Item(IDC_CLOSE_BUTTON).SetText(TextOf(text::kClose));
             dialogResult_ = kNoLink;
         }
         Close(dialogResult_);
@@ -310,7 +315,7 @@ void OperationDialog::OnFinished(bool completed) {
         OnCancel();
         return;
     }
-    Item(IDC_CLOSE_BUTTON).SetText(TextOf(123));
+    Item(IDC_CLOSE_BUTTON).SetText(TextOf(text::kClose));
     Item(IDC_ENTRY_LINE).SetText("");
     Item<win::ProgressBar>(IDC_OVERALL_BAR).SetPosition(kFullProgress);
     ShowEnd(EndedWell(model_->Status()));
@@ -362,7 +367,7 @@ void OperationDialog::ResizeTo(int width, int height) {
 void OperationDialog::OpenHistory() {
     ResizeTo(kDialogWidth, kOpenHeight);
     detailsShown_ = true;
-    Item(IDC_DETAILS_TOGGLE).SetText(TextOf(133));
+    Item(IDC_DETAILS_TOGGLE).SetText(TextOf(text::kHideDetails));
     SetWindowLongA(Handle(), GWL_STYLE, static_cast<LONG>((Style() & ~DS_MODALFRAME) | WS_THICKFRAME));
     SetWindowPos(Handle(), nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_FRAMECHANGED);
 }
@@ -374,7 +379,7 @@ void OperationDialog::ToggleDetails() {
     }
     detailsShown_ = false;
     ResizeTo(kDialogWidth, collapsedHeight_);
-    Item(IDC_DETAILS_TOGGLE).SetText(TextOf(132));
+    Item(IDC_DETAILS_TOGGLE).SetText(TextOf(text::kShowDetails));
     SetWindowLongA(Handle(), GWL_STYLE, static_cast<LONG>((Style() & ~WS_THICKFRAME) | DS_MODALFRAME));
     SetWindowPos(Handle(), nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_FRAMECHANGED);
     MoveTo(Item(IDC_DETAILS_TOGGLE), detailsRect_.left, detailsRect_.top);
@@ -396,7 +401,7 @@ void OperationDialog::Relayout() {
 
 void OperationDialog::SortHistory(int column) {
     if (!model_ || !HasEnded(model_->Status())) {
-        win::ShowMessage(Handle(), TextOf(170), "", MB_OK | MB_ICONINFORMATION);
+        win::ShowMessage(Handle(), TextOf(text::kSortOnlyWhenComplete), "", MB_OK | MB_ICONINFORMATION);
         return;
     }
     Item(IDC_HISTORY).Send(LVM_SORTITEMS, column, &CompareRows);

@@ -336,13 +336,13 @@ void CWorkaboutTab::OnCreate() {
     ShowItems({IDC_LOGGER_LIST, IDC_SITE_LIST, IDC_INNER_TABS}, false);
     const auto loggers = Item<win::ListView>(IDC_LOGGER_LIST);
     loggers.AddExtendedStyle(LVS_EX_FULLROWSELECT);
-    loggers.AddColumn(TextOf(116), win::Scaled(40));
-    loggers.AddColumn(TextOf(118), win::Scaled(130));
+    loggers.AddColumn(TextOf(text::kIdColumn), win::Scaled(40));
+    loggers.AddColumn(TextOf(text::kStatusColumn), win::Scaled(130));
     const auto sites = Item<win::ListView>(IDC_SITE_LIST);
     sites.AddExtendedStyle(LVS_EX_FULLROWSELECT);
-    sites.AddColumn(TextOf(188), win::Scaled(100));
-    sites.AddColumn(TextOf(189), win::Scaled(50));
-    sites.AddColumn(TextOf(196), win::Scaled(150));
+    sites.AddColumn(TextOf(text::kFileNameColumn), win::Scaled(100));
+    sites.AddColumn(TextOf(text::kPackColumn), win::Scaled(50));
+    sites.AddColumn(TextOf(text::kChannelsColumn), win::Scaled(150));
     const auto tabs = Item<win::TabControl>(IDC_INNER_TABS);
     tabs.Add(TextOf(IDS_TAB_LOGGERS));
     tabs.Add(TextOf(IDS_TAB_SITES));
@@ -397,13 +397,15 @@ void CWorkaboutTab::InterrogateAndShow() {
         ShowLists();
         return;
     }
-    win::ShowMessage(host_.MainWindow(), TextOf(result == kNoLink ? 173 : 120), "", MB_OK | MB_ICONEXCLAMATION);
+    win::ShowMessage(host_.MainWindow(), TextOf(result == kNoLink ? text::kCommunicationError : text::kNoLoggers), "",
+                     MB_OK | MB_ICONEXCLAMATION);
 }
 
 void CWorkaboutTab::InterrogateQuietly() {
     const int result = Run({.kind = OperationKind::Interrogate}, &entries_);
     engineUsed_ = true;
-    if (result == kNoLink) win::ShowMessage(host_.MainWindow(), TextOf(173), "", MB_OK | MB_ICONEXCLAMATION);
+    if (result == kNoLink)
+        win::ShowMessage(host_.MainWindow(), TextOf(text::kCommunicationError), "", MB_OK | MB_ICONEXCLAMATION);
     FillLists();
 }
 
@@ -425,9 +427,9 @@ void CWorkaboutTab::ShowLists() {
         ShowItems({IDC_LOGGER_LIST, IDC_SITE_LIST, IDC_INNER_TABS}, false);
     }
     if (listsOpen_) FillLists();
-    Item(IDC_SELECT_LOGGERS).SetText(TextOf(listsOpen_ ? 103 : 102));
-    Item(IDC_READ_ALL).SetText(TextOf(listsOpen_ ? 105 : 104));
-    Item(IDC_DELETE).SetText(TextOf(listsOpen_ ? 107 : 106));
+    Item(IDC_SELECT_LOGGERS).SetText(TextOf(listsOpen_ ? text::kHideLoggers : text::kSelectLoggers));
+    Item(IDC_READ_ALL).SetText(TextOf(listsOpen_ ? text::kRead : text::kReadAllData));
+    Item(IDC_DELETE).SetText(TextOf(listsOpen_ ? text::kDelete : text::kDeleteAllData));
     UpdateButtons();
 }
 
@@ -526,7 +528,7 @@ void CWorkaboutTab::ReadCommand() {
 }
 
 void CWorkaboutTab::DeleteCommand() {
-    const int question = listsOpen_ ? 182 : 181;
+    const int question = listsOpen_ ? text::kDeleteSelectedWarning : text::kDeleteAllWarning;
     if (win::ShowMessage(host_.MainWindow(), TextOf(question), "", MB_OKCANCEL | MB_ICONQUESTION) != IDOK) return;
     if (!listsOpen_) {
         Run({.kind = OperationKind::Delete, .listMode = static_cast<ListMode>(currentList_)});

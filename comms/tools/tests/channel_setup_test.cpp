@@ -2,6 +2,7 @@
 #include "comms/tools/channel_setup.h"
 
 #include "common/formats/notepad.h"
+#include "comms/files/channel_notepad.h"
 #include "comms/tests/link_fixture.h"
 #include "simulators/vsk/vsk_logger.h"
 
