@@ -12,6 +12,10 @@ namespace {
 
 using testing::ElementsAre;
 using testing::FieldsAre;
+using win::Scaled;
+
+// The docked bar's thickness, in pixels at 96 DPI.
+constexpr int kThickness = 44;
 
 class Bar : public testing::Test {
 protected:
@@ -69,10 +73,10 @@ TEST_F(Bar, StartsTheSuiteOnceAndClosesIt) {
     Start();
     WAIT_UNTIL(!rig::WindowOfClass("QARVLiteSplash"));
     const rig::Window wirehand = rig::WaitForWindowOfClass("Zivavez1_AH");
-    WAIT_UNTIL(IsAt({width_ - 44, 0, width_, height_}));
+    WAIT_UNTIL(IsAt({width_ - Scaled(kThickness), 0, width_, height_}));
     EXPECT_NE(GetWindowLongA(bar_, GWL_EXSTYLE) & WS_EX_TOPMOST, 0);
     ASSERT_EQ(Buttons().size(), 6U);
-    EXPECT_THAT(Buttons()[2].Bounds(), FieldsAre(0, 251, 36, 287));
+    EXPECT_THAT(Buttons()[2].Bounds(), FieldsAre(0, Scaled(251), Scaled(36), Scaled(287)));
     bar_.Screenshot("bar-docked");
 
     EXPECT_EQ(rig::WaitForExit(rig::Start("QARVLite.exe")), 0U);
@@ -151,10 +155,10 @@ TEST_F(Bar, IsDraggedAboutAndComesBackWhereItWas) {
     Start();
     DragTo(width_ / 2, height_ / 4);
     EXPECT_TRUE(HasCaption());
-    WAIT_UNTIL(win::Width(bar_.ClientBounds()) == 349 && win::Height(bar_.ClientBounds()) == 36);
+    WAIT_UNTIL(win::Width(bar_.ClientBounds()) == Scaled(349) && win::Height(bar_.ClientBounds()) == Scaled(36));
     bar_.Screenshot("bar-floating");
 
-    const RECT bottom{0, height_ - 44, width_, height_};
+    const RECT bottom{0, height_ - Scaled(kThickness), width_, height_};
     DragTo(width_ / 2, height_ - 2);
     EXPECT_FALSE(HasCaption());
     WAIT_UNTIL(IsAt(bottom));
@@ -173,7 +177,7 @@ TEST_F(Bar, HidesItselfUntilTheMouseComes) {
 
     rig::WaitUntil("the bar to come out", [&, y = height_ / 2]() mutable {
         SetCursorPos(width_ - 1, y ^= 1);
-        return bar_.ScreenBounds().left == width_ - 44;
+        return bar_.ScreenBounds().left == width_ - Scaled(kThickness);
     });
 
     SetCursorPos(0, 0);
@@ -210,7 +214,13 @@ TEST_F(Bar, AboutShowsTheVersionsAndTheInstallLog) {
                             "Installed on Monday", ""));
     about.Screenshot("bar-about");
     about.Close();
-    rig::PhotographPopupMenu(bar_, "bar-menu");
+    // The menu opens at the mouse, so the mouse comes onto the bar as for a right click.
+    rig::PhotographPopupMenu(bar_, "bar-menu", [&] {
+        const RECT bounds = bar_.ScreenBounds();
+        const POINT onBar{(bounds.left + bounds.right) / 2, (bounds.top + bounds.bottom) / 2};
+        SetCursorPos(onBar.x, onBar.y);
+        bar_.Post(WM_CONTEXTMENU, bar_.Handle(), MAKELPARAM(onBar.x, onBar.y));
+    });
 }
 
 }  // namespace
