@@ -132,7 +132,7 @@ protected:
 };
 
 TEST_F(EditorWithHandler, EditsGoToTheLoggerOnExit) {
-    Bytes image = PacketImage().Build();
+    Bytes image = PacketImage().Set(1, 15, Hex("05")).Build();  // Analog High and Normal After High reported.
     image[0] = 0;  // The handler marks the image with the family of the logger that it read.
     const rig::Window frame = StartEditor(image);
     EXPECT_FALSE(rig::FileExists(WorkingFile())) << "consumed by loading";
@@ -145,6 +145,18 @@ TEST_F(EditorWithHandler, EditsGoToTheLoggerOnExit) {
     table.Item(IDC_MINUTES).Leave();
     WAIT_UNTIL(table.Item(IDC_MINUTES).Text() == "109");
     EXPECT_EQ(table.Item(IDC_SECONDS).Text(), "0");
+    // A reported status is cleared by a tick; one that the logger did not report cannot be set.
+    const rig::Window reported = table.Item(IDC_STATUS_FIRST);
+    const rig::Window unreported = table.Item(IDC_STATUS_FIRST + 1);
+    EXPECT_EQ(reported.Text(), "set");
+    EXPECT_FALSE(reported.IsChecked());
+    reported.Click();
+    WAIT_UNTIL(reported.IsChecked());
+    EXPECT_EQ(reported.Text(), "set") << "what the logger reported";
+    EXPECT_EQ(unreported.Text(), "clear");
+    unreported.Click();
+    table.Settle();
+    EXPECT_FALSE(unreported.IsChecked());
     ShowWhole(table);
     table.Screenshot("tunebench-data-table-edited");
 
@@ -165,6 +177,7 @@ TEST_F(EditorWithHandler, EditsGoToTheLoggerOnExit) {
     ASSERT_TRUE(sent);
     const LoggerTable* data = sent->FindTableRecord(1);
     EXPECT_EQ(Slice(data->data, 0, 5), Hex("FF 78 20 00 04"));
+    EXPECT_EQ(data->data[15], 0x04) << "Analog High cleared";
     EXPECT_EQ(data->flags & 0x09, 0x09) << "modified, and fresh from the logger";
     const LoggerTable* masterTable = sent->FindTableRecord(0);
     EXPECT_EQ(Slice(masterTable->data, 19, 12), ToBytes(std::string_view("0T12P34\0\0\0\0\0", 12)));

@@ -136,8 +136,8 @@ private:
             AddCheckBox(IDC_POWER_MASK_FIRST + bit, {30, y, 2, 1}, "", table_->AlarmMask(bit));
             AddCheckBox(IDC_POWER_DIAL_FIRST + bit, {38, y, 2, 1}, "", table_->DialMask(bit));
             AddCheckBox(IDC_POWER_PRIORITY_FIRST + bit, {43, y, 6, 1}, PriorityText(bit), !table_->IsLowPriority(bit));
-            if (IsFresh())
-                AddCheckBox(IDC_POWER_STATUS_FIRST + bit, {52, y, 8, 1}, StatusText(bit), table_->Status(bit));
+            // Each says what the logger reported; a tick clears it.
+            if (IsFresh()) AddCheckBox(IDC_POWER_STATUS_FIRST + bit, {52, y, 8, 1}, StatusText(bit));
             ++row;
         }
     }
@@ -160,8 +160,7 @@ private:
             // Only an alarm that the logger raised can be cleared, and set again.
             if ((statusWhenOpened_ >> bit & 1) == 0) return std::nullopt;
             table_->ToggleStatus(bit, statusWhenOpened_);
-            Item(IDC_POWER_STATUS_FIRST + bit).SetText(StatusText(bit));
-            return table_->Status(bit);
+            return !table_->Status(bit);
         });
     }
 

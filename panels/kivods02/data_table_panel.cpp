@@ -179,8 +179,8 @@ private:
             AddCheckBox(IDC_DIAL_FIRST + event, {112, y, 9, 9}, "", table_->DialMask(event));
             AddCheckBox(IDC_PRIORITY_FIRST + event, {151, y, 38, 9}, PriorityText(event),
                         !table_->IsLowPriority(event));
-            if (IsFresh())
-                AddCheckBox(IDC_STATUS_FIRST + event, {198, y, 29, 11}, StatusText(event), table_->Status(event));
+            // Each says what the logger reported; a tick clears it.
+            if (IsFresh()) AddCheckBox(IDC_STATUS_FIRST + event, {198, y, 29, 11}, StatusText(event));
         }
     }
 
@@ -203,8 +203,7 @@ private:
                 // A status that the logger has not set cannot be set here.
                 if ((statusWhenOpened_ >> event & 1) == 0) return std::nullopt;
                 table_->ToggleStatus(event, statusWhenOpened_);
-                Item(IDC_STATUS_FIRST + event).SetText(StatusText(event));
-                return table_->Status(event);
+                return !table_->Status(event);
             });
         }
     }
