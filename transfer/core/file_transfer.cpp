@@ -79,7 +79,8 @@ void SetEnd(FileState& state, Moment start) {
 bool AcceptKind(FileState& state) {
     state.recordSize = TransferRecordSize(state.header.strategy);
     state.events = IsTimeStamped(state.header.strategy);
-    return state.recordSize != 0 && state.Interval() > 0;
+    // A start that is no date would place the records nowhere, or a gap of centuries before them.
+    return state.recordSize != 0 && state.Interval() > 0 && IsValid(state.header.start);
 }
 
 enum class TargetFound { None, Usable, Unusable };
