@@ -33,7 +33,12 @@ from pathlib import Path
 
 from PIL import ImageGrab
 
-WINE = "/usr/lib/wine/wine64"  # The wrapper on the path only adds a complaint that there is no 32-bit Wine.
+# Wine maps the page of its shared user data at 0x7ffe0000, just above its loader's fixed place. With the address space
+# randomised, the loader's heap begins anywhere in the hundreds of megabytes above it, and now and then it holds that
+# page: the program does not start ("failed to map the shared user data", error 1359). Without randomisation the heap
+# begins right after the loader, far below the page.
+FIXED_LAYOUT = ["setarch", "x86_64", "--addr-no-randomize"]
+WINE = [*FIXED_LAYOUT, "/usr/lib/wine/wine64"]  # The wrapper on the path only adds a complaint of no 32-bit Wine.
 SUITE_FOLDER = "Field Software/QARV Lite"
 DPI = int(os.environ.get("QARV_DPI", 96))
 BAUD_RATES = {getattr(termios, name): int(name[1:]) for name in dir(termios) if re.fullmatch(r"B\d+", name)}
@@ -85,9 +90,9 @@ def template_prefix(folder):
             unfinished = folder / "unfinished"
             shutil.rmtree(unfinished, ignore_errors=True)
             environment = wine_environment(unfinished) | {"LC_ALL": "C.UTF-8"}
-            subprocess.run(["wineboot", "--init"], env=environment, check=True, **QUIET)
+            subprocess.run([*FIXED_LAYOUT, "wineboot", "--init"], env=environment, check=True, **QUIET)
             # Menu entries for the desktop are switched off, and each start would complain that they cannot be made.
-            subprocess.run([WINE, "reg", "delete", r"HKLM\Software\Microsoft\Windows\CurrentVersion\RunServices",
+            subprocess.run([*WINE, "reg", "delete", r"HKLM\Software\Microsoft\Windows\CurrentVersion\RunServices",
                             "/v", "winemenubuilder", "/f"], env=environment, **QUIET)
             subprocess.run(["wineserver", "--wait"], env=environment, check=True, **QUIET)
             remove_server_folder(unfinished)
@@ -253,7 +258,7 @@ class Session(contextlib.ExitStack):
         """Wine's own processes outlive the program and would hold a pipe open, so the output goes through a file."""
         log = self.prefix / "output.log"
         with open(log, "wb") as output, open(log, "rb") as reader:
-            program = subprocess.Popen([WINE, *command], env=self.environment, cwd=self.prefix / "drive_c",
+            program = subprocess.Popen([*WINE, *command], env=self.environment, cwd=self.prefix / "drive_c",
                                        stdin=subprocess.DEVNULL, stdout=output, stderr=output)
             while True:
                 with contextlib.suppress(subprocess.TimeoutExpired):
@@ -314,7 +319,7 @@ class Request(socketserver.StreamRequestHandler):
             stack.callback(stop_wine, prefix, environment)
             copy_tree(self.session.prefix / "drive_c" / folder, drive)
             for registry in sorted(drive.glob("*.reg")):
-                subprocess.run([WINE, "regedit", "/S", f"C:\\{registry.name}"], env=environment, cwd=drive, **QUIET)
+                subprocess.run([*WINE, "regedit", "/S", f"C:\\{registry.name}"], env=environment, cwd=drive, **QUIET)
             for port in (prefix / "dosdevices").glob("com*"):
                 port.unlink()
             ends = []
@@ -325,7 +330,7 @@ class Request(socketserver.StreamRequestHandler):
                 stack.callback(link.unlink, missing_ok=True)
                 ends.append(far)
             program, _, rest = command.partition(" ")
-            peer = subprocess.Popen([WINE, f"C:\\{SUITE_FOLDER}\\{program}".replace("/", "\\"), *rest.split()],
+            peer = subprocess.Popen([*WINE, f"C:\\{SUITE_FOLDER}\\{program}".replace("/", "\\"), *rest.split()],
                                     env=environment, cwd=drive, **QUIET)
             stack.callback(stop, peer)
             self.wfile.write(b"ready\n")

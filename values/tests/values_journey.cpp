@@ -89,6 +89,7 @@ TEST_F(Values, ShowsTheFileFromTheGivenTimeAndExportsIt) {
 }
 
 TEST_F(Values, OptionsSummariseInOtherUnits) {
+    rig::PutFile(kData, Flow(2 * 96).Build());  // Two days, so that the guide's picture of it shows a table.
     rig::PutFile(rig::SuitePath("convert.usr"), "[l]\r\nm3=y*0.001+0\r\n");
     const rig::Window values = StartValues(kData);
     values.ChooseMenu({"File", "Options..."});
