@@ -42,6 +42,24 @@ std::string ImagePath(std::string_view name) {
     return rig::SuitePath("images\\") + std::string(name);
 }
 
+// Restores a panel from its icon to the top left of the frame, so that a picture of it shows all of it. A panel that
+// was made as an icon is restored to its own size, in which every item fits.
+void ShowWhole(const rig::Window& panel) {
+    panel.Post(WM_SYSCOMMAND, SC_RESTORE);
+    panel.Settle();
+    SetWindowPos(panel.Handle(), HWND_TOP, 0, 0, 0, 0, SWP_NOSIZE);
+    panel.Settle();
+    RECT client{};
+    GetClientRect(panel.Handle(), &client);
+    MapWindowPoints(panel.Handle(), nullptr, reinterpret_cast<POINT*>(&client), 2);
+    for (const rig::Window& item : panel.Descendants()) {
+        RECT bounds{};
+        GetWindowRect(item.Handle(), &bounds);
+        EXPECT_TRUE(bounds.right <= client.right && bounds.bottom <= client.bottom)
+            << panel.Text() << ": " << item.Text() << " is cut off";
+    }
+}
+
 TEST(EditorOnAFile, ShowsThePanelsOfTheImageAndWritesNothingWithoutChanges) {
     const Bytes bytes = PacketImage().Build();
     rig::PutFile(ImagePath("site.lgr"), bytes);
@@ -127,6 +145,7 @@ TEST_F(EditorWithHandler, EditsGoToTheLoggerOnExit) {
     table.Item(IDC_MINUTES).Leave();
     WAIT_UNTIL(table.Item(IDC_MINUTES).Text() == "109");
     EXPECT_EQ(table.Item(IDC_SECONDS).Text(), "0");
+    ShowWhole(table);
     table.Screenshot("tunebench-data-table-edited");
 
     const rig::Window master = frame.ItemOfClass("KIVODS00.DLL");
@@ -490,8 +509,7 @@ TEST_F(EditorWithHandler, TheProfileTableCountsTimesInItsStep) {
     panel.Item(IDC_PROFILE_NAME_FIRST + 1).Type("Night");
     panel.Item(IDC_PROFILE_NAME_FIRST + 1).Leave();
     WAIT_UNTIL(panel.Item(IDC_DESIRED_NEXT).Entries().at(1) == "Night");
-    panel.Post(WM_SYSCOMMAND, SC_RESTORE);
-    panel.Settle();
+    ShowWhole(panel);
     panel.Screenshot("tunebench-profile-table");
 
     frame.ChooseMenu({"File", "Exit"});
@@ -529,8 +547,7 @@ TEST_F(EditorWithHandler, AlarmOutputsTakeAWarmUpTimeInTenths) {
     // Marking output 2's box in row 1 takes the data table away from output 1.
     panel.Item(IDC_OUTPUT_BOX_FIRST + 8 + 2).Click();
     WAIT_UNTIL(!panel.Item(IDC_OUTPUT_BOX_FIRST + 8).IsChecked());
-    panel.Post(WM_SYSCOMMAND, SC_RESTORE);
-    panel.Settle();
+    ShowWhole(panel);
     panel.Screenshot("tunebench-alarm-outputs");
 
     frame.ChooseMenu({"File", "Exit"});
@@ -599,8 +616,7 @@ TEST_F(EditorWithHandler, DigitalInputNamesAreEditedFromThePanelsMenu) {
     names.Screenshot("tunebench-input-names");
     names.Click("OK");
     names.WaitUntilGone();
-    panel.Post(WM_SYSCOMMAND, SC_RESTORE);
-    panel.Settle();
+    ShowWhole(panel);
     panel.Screenshot("tunebench-digital-inputs");
 
     frame.ChooseMenu({"File", "Exit"});
@@ -638,8 +654,7 @@ TEST_F(EditorWithHandler, AnALoggerHasPendrelProfilesAndTheirFlowRange) {
     EXPECT_EQ(panel.Item(IDC_PROFILE_STEP).SelectedIndex(), 3) << "15 mins";
     for (const rig::Window& window : frame.Descendants()) EXPECT_NE(window.ClassName(), "KIVOGX04.DLL");
     panel.Item(IDC_RUNNING_PROFILE).Select(2);
-    panel.Post(WM_SYSCOMMAND, SC_RESTORE);
-    panel.Settle();
+    ShowWhole(panel);
     panel.Screenshot("tunebench-pendrel-profiles");
 
     frame.ChooseMenu({"File", "Exit"});
@@ -677,8 +692,7 @@ TEST_F(EditorWithHandler, AULoggerDialsOutWeeklyAndAnswersAfterItsRings) {
     panel.Item(IDC_ANSWER).Select(4);
     panel.Post(WM_VSCROLL, SB_LINEDOWN, panel.Item(IDC_ALARM_END).Handle());
     panel.Settle();
-    panel.Post(WM_SYSCOMMAND, SC_RESTORE);
-    panel.Settle();
+    ShowWhole(panel);
     panel.Screenshot("tunebench-dialout");
 
     frame.ChooseMenu({"File", "Exit"});
@@ -729,8 +743,7 @@ TEST_F(EditorWithHandler, ControlOutputsAreChangesOfLevelThroughTheWeek) {
     WAIT_UNTIL(panel.Item(IDC_CHANGES).Entries().size() == 2);
     EXPECT_EQ(panel.Item(IDC_CHANGES).Entries(),
               (std::vector<std::string>{"Monday\t08:00\tLOW", "Monday\t17:00\tHIGH"}));
-    panel.Post(WM_SYSCOMMAND, SC_RESTORE);
-    panel.Settle();
+    ShowWhole(panel);
     panel.Screenshot("tunebench-control-outputs");
 
     frame.ChooseMenu({"File", "Exit"});

@@ -14,6 +14,9 @@ namespace {
 
 constexpr int kLabelFontHeight = 15;
 constexpr int kWindowMenuPosition = 2;
+// Posted by a panel made as an icon to itself: by then its creation has put it down as an icon, and the size that it
+// gets when it is restored can be set for good.
+constexpr UINT kApplyRestoredSize = WM_APP + 1;
 
 SIZE LayoutBase(LayoutUnit unit) {
     if (unit == LayoutUnit::DialogUnits) {
@@ -50,6 +53,7 @@ PanelWindow::PanelWindow(LayoutUnit unit)
         return Build() ? 0 : -1;
     });
     On(WM_CLOSE, [this] { Send(WM_SYSCOMMAND, SC_MINIMIZE); });
+    On(kApplyRestoredSize, [this] { SetRestoredSize(); });
     On(WM_PAINT, [this] { Paint(); });
     Observe(WM_MDIACTIVATE, [this](const win::Message& message) {
         if (reinterpret_cast<HWND>(message.lParam) == handle_) ActivateMenu();
@@ -106,14 +110,22 @@ void PanelWindow::SetClientSize(double width, double height) const {
     RECT bounds{0, 0, PixelsX(width), PixelsY(height)};
     AdjustWindowRectEx(&bounds, Style(), FALSE, static_cast<DWORD>(GetWindowLongA(handle_, GWL_EXSTYLE)));
     OffsetRect(&bounds, -bounds.left, -bounds.top);
-    // A panel made as an icon gets its size when it is restored.
-    WINDOWPLACEMENT placement{.length = sizeof placement};
-    if (IsIconic(handle_) != FALSE && GetWindowPlacement(handle_, &placement) != FALSE) {
-        placement.rcNormalPosition = bounds;
-        SetWindowPlacement(handle_, &placement);
+    restoredSize_ = {bounds.right, bounds.bottom};
+    // A panel made as an icon gets its size when it is restored. Becoming an icon after its creation replaces what
+    // is set now, so it is set again once that has happened.
+    if (IsIconic(handle_) != FALSE) {
+        SetRestoredSize();
+        PostMessageA(handle_, kApplyRestoredSize, 0, 0);
         return;
     }
     SetWindowPos(handle_, nullptr, 0, 0, bounds.right, bounds.bottom, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void PanelWindow::SetRestoredSize() const {
+    WINDOWPLACEMENT placement{.length = sizeof placement};
+    if (IsIconic(handle_) == FALSE || GetWindowPlacement(handle_, &placement) == FALSE) return;
+    placement.rcNormalPosition = {0, 0, restoredSize_.cx, restoredSize_.cy};
+    SetWindowPlacement(handle_, &placement);
 }
 
 win::WindowRef PanelWindow::AddControl(const char* className, int id, const Place& place, const std::string& text,

@@ -100,6 +100,7 @@ protected:
 private:
     void Paint() const;
     void ActivateMenu() const;
+    void SetRestoredSize() const;
     [[nodiscard]] LRESULT AnswerName(const std::string& text) const;
 
     struct Label {
@@ -119,6 +120,7 @@ private:
     win::OwnedFont font_;
     std::vector<Label> labels_;
     std::map<int, std::string> shown_;  // The text that each field had from the panel.
+    mutable SIZE restoredSize_{};       // Of the whole window, as SetClientSize last asked.
 };
 
 // What each panel library gives the skeleton.
