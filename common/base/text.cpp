@@ -60,14 +60,29 @@ bool ContainsNoCase(std::string_view text, std::string_view part) {
     return part.empty() || std::search(text.begin(), text.end(), part.begin(), part.end(), SameLetter) != text.end();
 }
 
+// In one pass, going back only to the last star: trying every split at every star takes exponential time on a
+// pattern of many stars.
 bool MatchesWildcards(std::string_view name, std::string_view pattern) {
-    if (pattern.empty()) return name.empty();
-    if (pattern.front() == '*') {
-        return MatchesWildcards(name, pattern.substr(1)) ||
-               (!name.empty() && MatchesWildcards(name.substr(1), pattern));
+    std::size_t n = 0;
+    std::size_t p = 0;
+    std::optional<std::size_t> star;  // In the pattern, with the place in the name that it has taken up to.
+    std::size_t starTakesUpTo = 0;
+    while (n < name.size()) {
+        if (p < pattern.size() && pattern[p] == '*') {
+            star = p++;
+            starTakesUpTo = n;
+        } else if (p < pattern.size() && (pattern[p] == '?' || SameLetter(pattern[p], name[n]))) {
+            ++p;
+            ++n;
+        } else if (star) {
+            p = *star + 1;
+            n = ++starTakesUpTo;
+        } else {
+            return false;
+        }
     }
-    return !name.empty() && (pattern.front() == '?' || SameLetter(pattern.front(), name.front())) &&
-           MatchesWildcards(name.substr(1), pattern.substr(1));
+    while (p < pattern.size() && pattern[p] == '*') ++p;
+    return p == pattern.size();
 }
 
 std::string_view Trim(std::string_view text) {

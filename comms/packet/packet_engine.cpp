@@ -799,7 +799,8 @@ std::optional<std::uint32_t> PacketEngine::ContinueChannelFile(const DataFileHea
     // What the logger holds from before the file's end is skipped; a gap after it is filled with missing records.
     const std::int64_t since = (expected.start - header->start).count() * 10 / interval;
     const std::int64_t gap = static_cast<std::int64_t>(recordSize) * since - held;
-    if (gap <= 0) return static_cast<std::uint32_t>(-gap);
+    // More than 32 bits can count is more than any logger holds: all of it is skipped.
+    if (gap <= 0) return static_cast<std::uint32_t>(std::min<std::int64_t>(-gap, UINT32_MAX));
     PendingAppend append(*file, whole);
     append.WriteRepeated(MissingRecord(expected.strategy), static_cast<std::uint64_t>(gap) / recordSize);
     if (!append.Commit()) {

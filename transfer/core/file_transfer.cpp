@@ -79,7 +79,8 @@ void SetEnd(FileState& state, Moment start) {
 bool AcceptKind(FileState& state) {
     state.recordSize = TransferRecordSize(state.header.strategy);
     state.events = IsTimeStamped(state.header.strategy);
-    return state.recordSize != 0 && state.Interval() > 0;
+    // A start that is no date would place the records nowhere, or a gap of centuries before them.
+    return state.recordSize != 0 && state.Interval() > 0 && IsValid(state.header.start);
 }
 
 enum class TargetFound { None, Usable, Unusable };
@@ -317,15 +318,14 @@ private:
         const std::size_t size = sourceState_.recordSize;
         std::uint64_t first = 0;
         if (covered < 0) {
-            const Bytes missing = MissingRecord(sourceState_.header.strategy);
             if (static_cast<std::uint64_t>(-covered) * size > kLargestStoreFile) return kTargetNotWritten;
-            for (std::int64_t i = 0; i < -covered; ++i) Append(added, missing);
+            gapRecords_ = static_cast<std::uint64_t>(-covered);
         } else {
             first = static_cast<std::uint64_t>(covered);
         }
         if (first >= sourceState_.records) return kNoError;
         const std::uint64_t bytes = (sourceState_.records - first) * size;
-        if (bytes + added.size() + target_.WholeSize() > kLargestStoreFile) return kTargetNotWritten;
+        if (bytes + gapRecords_ * size + target_.WholeSize() > kLargestStoreFile) return kTargetNotWritten;
         events_.Status(TransferStatus::ReadingData);
         const ReadAnswer read = source_.Read(job_.sourcePath, kDataFileHeaderSize + first * size, bytes);
         if (int error = Failed(read.failure, kSamplesUnread, kSamplesUnread)) return error;
@@ -362,10 +362,12 @@ private:
             file.Write(added);
             return file.CommitAsNew() ? kNoError : kTargetNotWritten;
         }
-        if (added.empty()) return kNoError;
+        if (added.empty() && gapRecords_ == 0) return kNoError;
         const std::unique_ptr<File> file = store_.Open(targetPath_, OpenMode::Update, Sharing::None);
         if (file == nullptr) return kTargetNotWritten;
         PendingAppend append(*file, target_.WholeSize());
+        // A long gap is written piece by piece rather than held in memory.
+        append.WriteRepeated(MissingRecord(sourceState_.header.strategy), gapRecords_);
         append.Write(added);
         return append.Commit() ? kNoError : kTargetNotWritten;
     }
@@ -395,6 +397,7 @@ private:
     FileState target_;
     std::string targetPath_;
     bool newTarget_ = false;
+    std::uint64_t gapRecords_ = 0;  // Missing records that go before the new ones.
 };
 
 }  // namespace

@@ -228,6 +228,8 @@ TEST(FileTransfer, RefusesWhatTheStoresFileCouldNotHold) {
         {"an event time past 31 bits",
          DataFileBuilder(Strategy::Event).Start({1990, 1, 1}).Interval(Tenths(10)).Event(1),
          DataFileBuilder(Strategy::Event).Start({2060, 1, 1}).Interval(Tenths(10)).Event(1)},
+        {"a start in month 32767", DataFileBuilder(Strategy::Count).Start(MakeDateTime(1990, 0x7FFF, 1)).Samples({1}),
+         DataFileBuilder(Strategy::Count).Samples({2})},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -291,6 +293,9 @@ TEST(FileTransfer, RefusesBadSourcesBeforeAnyTargetIsMade) {
         {"vanished", kSourcePath, {}, kFolders, kLengthRefused},
         {"strategy 4", kSourcePath, DataFileBuilder(Strategy::Word).Build(), kFolders, kStrategyInvalid},
         {"interval 0", kSourcePath, DataFileBuilder(Strategy::Frequency).Interval(Tenths(0)).Build(), kFolders,
+         kStrategyInvalid},
+        {"start in month 32767", kSourcePath,
+         DataFileBuilder(Strategy::Frequency).Start(MakeDateTime(2010, 0x7FFF, 255)).Samples({1}).Build(), kFolders,
          kStrategyInvalid},
         {"no data folder", kSourcePath, good, {"", kFolders.images}, kTargetNotWritten},
         {"no image folder", kSourcePath, good, {kFolders.data, ""}, kTargetNotWritten},

@@ -24,6 +24,16 @@ TEST(Text, WildcardsIgnoreCase) {
     EXPECT_TRUE(MatchesWildcards("0012_03.DAT", "0012_??.dat"));
     EXPECT_TRUE(MatchesWildcards("a.b.dat", "*.dat"));
     EXPECT_FALSE(MatchesWildcards("a.data", "*.dat"));
+    EXPECT_TRUE(MatchesWildcards("ab", "**a*?**"));
+    EXPECT_FALSE(MatchesWildcards("a", "*?*?"));
+    EXPECT_TRUE(MatchesWildcards("", "**"));
+    EXPECT_FALSE(MatchesWildcards("", "?"));
+    EXPECT_TRUE(MatchesWildcards("xaxbxab", "*a*b"));
+}
+
+TEST(Text, WildcardsOfManyStarsTakeNoLongerThanAFew) {
+    // A pattern from a peer on the cable; it once took exponential time.
+    EXPECT_FALSE(MatchesWildcards(std::string(40, 'a'), std::string(40, '*') + "F"));
 }
 
 TEST(Path, APointInAFolderIsNoExtension) {

@@ -201,6 +201,26 @@ TEST_F(PacketDownload, AFileThatHoldsPartOfTheWindowGetsOnlyTheRest) {
     EXPECT_EQ(Records(kFirstFile), Samples(120));
 }
 
+TEST_F(PacketDownload, SamplesFromLongBeforeTheFilesEndAreSkippedHoweverLongBefore) {
+    // Tenth-second samples, the logger's oldest 429496729 s (2^32 - 6 intervals) before the file's start; the file
+    // holds 8 records, so that the logger's samples end more than 2^32 records before the file does.
+    sim::PacketSeries series = Series(1, 10, kOldest);
+    series.interval = 1;
+    sim::PacketLogger logger(Logger({series}));
+    const DateTime oldest{2026, 12, 13, 10, 0, 22};
+    const DataFileHeader header{.site = "Main Street",
+                                .strategy = Strategy::Analogue,
+                                .start = TimeFrom(oldest, Seconds(429'496'729)),
+                                .interval = Tenths(1),
+                                .units = "bars-G",
+                                .range = 1.5F};
+    Bytes file = EncodeDataFileHeader(header);
+    Append(file, Bytes(8, 0x11));
+    files.Put(kFirstFile, file);
+    Run(logger, kDownload);
+    EXPECT_EQ(files.Contents(kFirstFile), file);
+}
+
 // What a download killed in its last write leaves: the file cut anywhere in its last record, or inside its header.
 // The same download again cuts a torn record off and completes the file; a file without its whole header is refused
 // and left as it is.
