@@ -81,7 +81,7 @@ TEST_F(Sums, BadDefinitionsAreExplained) {
         {R"("a.dat"*2>)", "Missing <."},
         {R"("a.dat"*<x>)", "Bad or Zero Constant."},
         {R"("a.dat"^<2>)", "Unknown operator."},
-        {R"(a.dat")", "Missing \"."},
+        {R"(a.dat")", "Missing \\\"."},
         {R"("a.dat"+)", "Invalid character."},
         {R"(*"a.dat")", "Multiplication cannot be unary."},
         {R"(/"a.dat")", "Division cannot be unary."},
