@@ -93,12 +93,14 @@ TEST(Expression, AClickSelectsThePartAndSaysWhatCanBeDoneToIt) {
         return fmt::format("{}-{} {}{}{}", part.start, part.end, part.canEdit ? "E" : "", part.canInsert ? "I" : "",
                            part.canRemove ? "R" : "");
     };
-    const char* expected[] = {"0-9 IR", "1-6 IR", "2-3 EIR", "3-4 E",  "4-5 EIR",
-                              "1-6 IR", "6-7 E",  "7-8 ER",  "0-9 IR", "0-9 I"};
+    const char* expected[] = {"0-9 I",  "1-6 IR", "2-3 EIR", "3-4 E", "4-5 EIR",
+                              "1-6 IR", "6-7 E",  "7-8 ER",  "0-9 I", "0-9 I"};
     for (int position = 0; position < std::ssize(expected); ++position) {
         EXPECT_EQ(summary(ClickOn(expression, position)), expected[position]);
     }
     EXPECT_EQ(summary(expression.HitTest(2, 5)), "1-6 IR");
+    EXPECT_EQ(summary(expression.HitTest(0, 9)), "0-9 I");  // The whole expression, as a drag selects it.
+    EXPECT_EQ(summary(Parse("-(A-B)").HitTest(0, 6)), "0-6 I");
     EXPECT_FALSE(expression.AllowsConstant(ClickOn(expression, 2)));
     EXPECT_TRUE(expression.AllowsConstant(ClickOn(expression, 4)));
 }
