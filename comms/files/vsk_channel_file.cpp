@@ -18,24 +18,10 @@ constexpr std::size_t kLoggerLeadIn = 5;
 constexpr std::size_t kHandheldLeadIn = 3;
 constexpr std::size_t kBlockSize = 128;
 
-constexpr Tenths kMinute = 1min;
 constexpr Tenths kHour = 1h;
 
 std::size_t LeadIn(const VskChannel& channel) {
     return channel.fromHandheld ? kHandheldLeadIn : kLoggerLeadIn;
-}
-
-// Interval files start on a multiple of their interval within the minute, or within the hour.
-DateTime AlignedStart(DateTime start, Tenths interval) {
-    if (interval > Tenths{1} && interval < 10 * kMinute && (10 * kMinute) % interval == Tenths{}) {
-        const auto step = static_cast<std::uint16_t>(interval / 1s);
-        start.second = static_cast<std::uint16_t>(start.second / step * step);
-    } else if (interval >= 10 * kMinute && interval < kHour && kHour % interval == Tenths{}) {
-        const auto step = static_cast<std::uint16_t>(interval / 1min);
-        start.minute = static_cast<std::uint16_t>(start.minute / step * step);
-        start.second = 0;
-    }
-    return start;
 }
 
 // Intervals from the file's start: tenths for high-resolution events.
@@ -102,7 +88,8 @@ PrepareResult VskChannelFile::EP_PrepareDAT(const VskChannel& channel, ByteView 
     }
     interval_ = *interval;
     strategy_ = InputTypeToStrategy(settings->threshold, settings->type);
-    start = AlignedStart(start, interval_);
+    // Every interval up to the hour that divides the hour starts on one of its boundaries.
+    start = AlignedStart(start, interval_, kHour);
 
     // A count's first sample holds nothing when the logger started mid-day.
     if (settings->type == InputType::Count && !settings->threshold && hasFirstSample && (firstHigh & 0x7F) == 0 &&

@@ -9,6 +9,7 @@
 #include "common/formats/byte_reader.h"
 #include "common/formats/data_file.h"
 #include "common/formats/logger_float.h"
+#include "comms/files/data_file_writer.h"
 #include "comms/files/working_image.h"
 #include "comms/jobs/job_steps.h"
 #include "comms/link/frames.h"
@@ -659,15 +660,8 @@ void PacketEngine::ChannelFailure(PacketFileMessage message) {
 }
 
 DateTime PacketEngine::AlignToInterval(DateTime time, std::uint16_t interval) const {
-    if (interval >= 10 && interval < 600 && 600 % interval == 0) {
-        const int step = interval / 10;
-        time.second = static_cast<std::uint16_t>(time.second / step * step);
-    } else if (interval >= 600 && interval < 6000 && 36000 % interval == 0) {
-        const int step = interval / 600;
-        time.minute = static_cast<std::uint16_t>(time.minute / step * step);
-        time.second = 0;
-    }
-    return time;
+    // A packet logger's intervals from ten minutes on keep the minute of their stamp.
+    return AlignedStart(time, Tenths{interval}, 10min);
 }
 
 std::optional<std::uint32_t> PacketEngine::BGDownloadData(ByteView stamp) {
