@@ -190,7 +190,7 @@ HandheldStatus HandheldReceiver::ChooseFile(VskChannelFile& writer, ChannelFileL
                              .notepad = notepad_,
                              .streamLength = length,
                              .fromHandheld = true,
-                             .earliestYear = options_.earliestYear};
+                             .earliestYear = EarliestLoggerYear(ToDateTime(clock_.Now()))};
     ChannelFileRecord& entry = list.front();
     const std::string base = file_.siteName.empty() ? file_.handheldName : file_.siteName;
     for (unsigned renamed = 0;; ++renamed) {

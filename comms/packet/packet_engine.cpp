@@ -72,6 +72,11 @@ Strategy StrategyOf(std::uint8_t type) {
     return static_cast<Strategy>(type == 1 ? 2 : type);
 }
 
+// A file of the table's own strategy takes its samples, and so does one of the strategy that its new files get.
+bool TakesSamplesOf(Strategy inFile, std::uint8_t type) {
+    return inFile == StrategyOf(type) || static_cast<int>(inFile) == type;
+}
+
 bool IsCounting(std::uint8_t unit) {
     return unit == 14 || unit == 15 || unit == 20 || unit == 21;
 }
@@ -694,7 +699,7 @@ std::optional<std::uint32_t> PacketEngine::BGDownloadData(ByteView stamp) {
                                 .range = scale.range,
                                 .offset = scale.offset};
     if (!context_.files.Exists(writingFile_)) return CreateChannelFile(header);
-    return ContinueChannelFile(header);
+    return ContinueChannelFile(header, table->kind);
 }
 
 DateTime PacketEngine::DataStart(const LoggerTable& table, DateTime start, std::uint16_t interval,
@@ -745,7 +750,7 @@ std::optional<std::uint32_t> PacketEngine::CreateChannelFile(const DataFileHeade
     return 0;
 }
 
-std::optional<std::uint32_t> PacketEngine::ContinueChannelFile(const DataFileHeader& expected) {
+std::optional<std::uint32_t> PacketEngine::ContinueChannelFile(const DataFileHeader& expected, std::uint8_t tableType) {
     // An existing file is only ever opened, never replaced: one that cannot be opened is someone else's now.
     auto file = context_.files.Open(writingFile_, OpenMode::Update, Sharing::Read);
     if (!file) {
@@ -757,7 +762,7 @@ std::optional<std::uint32_t> PacketEngine::ContinueChannelFile(const DataFileHea
         ChannelFailure(PacketFileMessage::CannotReadHeader);
         return std::nullopt;
     }
-    if (header->strategy != expected.strategy) {
+    if (!TakesSamplesOf(header->strategy, tableType)) {
         ChannelFailure(PacketFileMessage::StrategyDiffers);
         return std::nullopt;
     }

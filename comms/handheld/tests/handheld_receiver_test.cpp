@@ -49,6 +49,8 @@ sim::HandheldChannel Handheld(std::string name, const std::string& site, const s
 }
 
 struct Session : HandheldEvents {
+    explicit Session(const DateTime& now = {2020, 6, 15, 12, 0, 0}) : clock(now) { files.PutFolder(kData); }
+
     test::MemoryFileSystem files;
     test::FakeClock clock;
     DebugLog log{files, clock, "C:\\Qarv\\QARVDbg.txt"};
@@ -58,8 +60,6 @@ struct Session : HandheldEvents {
     std::vector<unsigned> saved;
     std::size_t expected = 0;
     int thresholdBoxes = 0;
-
-    Session() { files.PutFolder(kData); }
 
     void OnFileEnded(const HandheldFile& file) override {
         rows.push_back(file);
@@ -71,8 +71,7 @@ struct Session : HandheldEvents {
     void Run(HandheldFlow flow, std::size_t channels) {
         expected = channels;
         const auto port = handheld.Connect();
-        HandheldReceiver receiver(*port, clock, files, log, cancel, *this,
-                                  {.flow = flow, .dataFolder = kData, .earliestYear = 1990});
+        HandheldReceiver receiver(*port, clock, files, log, cancel, *this, {.flow = flow, .dataFolder = kData});
         receiver.Run();
     }
 };
@@ -112,6 +111,23 @@ TEST(HandheldReceiver, AppendsEachChannelToTheFileOfItsSite) {
     ASSERT_EQ(far.size(), 78U + 300);
     EXPECT_EQ(AsText(far).substr(0, 4), "../x");
     EXPECT_EQ(session.handheld.ChannelsSent(), 3U);
+}
+
+// A channel's two-digit year is of the first century from 1800 that puts it after the PC's year less 50.
+TEST(HandheldReceiver, TakesTheYearOfAChannelWithinFiftyYearsOfThePcs) {
+    for (const auto& [twoDigits, year] : {std::pair{76, 2076}, {77, 1977}, {99, 1999}, {5, 2005}}) {
+        SCOPED_TRACE(twoDigits);
+        Session session({2026, 12, 14, 10, 0, 0});
+        Bytes data = Channel(Hex("01"));
+        data[3 + 1] = static_cast<std::uint8_t>(twoDigits);
+        session.handheld.Add(Handheld("DATA0101", "Main", "42", data));
+        session.Run(HandheldFlow::Automatic, 1);
+        ASSERT_EQ(session.rows.size(), 1U);
+        EXPECT_EQ(session.rows[0].status, HandheldStatus::Finished);
+        const Bytes file = session.files.Contents("D:\\data\\Main(01).dat");
+        ByteReader in(file);
+        EXPECT_EQ(ReadDataFileHeader(in).value_or(DataFileHeader{}).start.year, year);
+    }
 }
 
 TEST(HandheldReceiver, RefusesWhatItCannotWriteAndGoesOn) {

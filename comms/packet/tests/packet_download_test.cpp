@@ -254,6 +254,30 @@ TEST_F(PacketDownload, ARangeWithinATenthOfAPercentIsJoined) {
     EXPECT_EQ(replies.lastAnswer, "400 42");
 }
 
+// A table of type 1 is written as strategy 2, and joins a file of either; other strategies must be the table's.
+TEST_F(PacketDownload, AFileTakesTheSamplesOfATableOfItsOwnStrategyOrOfType1ToStrategy2) {
+    struct Case {
+        Strategy inFile;
+        std::uint8_t tableType;
+        bool joined;
+    };
+    for (const Case& c :
+         {Case{Strategy::Byte, 1, true}, Case{Strategy::Analogue, 1, true}, Case{Strategy::Analogue, 2, true},
+          Case{Strategy::Byte, 2, false}, Case{Strategy::Frequency, 2, false}}) {
+        SCOPED_TRACE(fmt::format("file of strategy {}, table of type {}", static_cast<int>(c.inFile), c.tableType));
+        PutFile(kFirstFile, c.inFile, {2026, 12, 13, 10, 0, 15}, {});
+        sim::PacketLogger logger(Logger({Series(1, 20, kOldest, c.tableType)}));
+        const auto refusals = [&] {
+            return std::ranges::count(events.Progress(), std::pair<std::uint32_t, std::int64_t>{120, 376});
+        };
+        const auto refusedBefore = refusals();
+        Run(logger, kDownload);
+        EXPECT_EQ(Records(kFirstFile), c.joined ? Samples(20) : Bytes{});
+        EXPECT_EQ(Header(kFirstFile).strategy, c.inFile);
+        EXPECT_EQ(refusals() - refusedBefore, c.joined ? 0 : 1);
+    }
+}
+
 TEST_F(PacketDownload, AnotherRangeIsRefusedAndTheLoggerIsNeitherStoppedNorStarted) {
     PutFile(kFirstFile, Strategy::Analogue, {2026, 12, 13, 10, 0, 15}, {}, 1.5F * 1.003F);
     const Bytes before = files.Contents(kFirstFile);
