@@ -70,6 +70,12 @@ std::uint64_t SizeOfWholeRecords(std::uint64_t fileSize, std::size_t recordSize)
     return kDataFileHeaderSize + RecordCount(fileSize, recordSize) * recordSize;
 }
 
+bool GapFits(std::uint64_t wholeSize, std::uint64_t missingRecords, std::size_t recordSize) {
+    if (recordSize == 0 || wholeSize > kLargestDataFile) return false;
+    const std::uint64_t roomFor = (kLargestDataFile - wholeSize) / recordSize;
+    return missingRecords < roomFor;
+}
+
 Bytes MissingRecord(Strategy strategy) {
     if (IsTimeStamped(strategy)) return {};
     if (strategy == Strategy::Frequency || strategy == Strategy::Count) return ByteWriter().I16(kMissingWord).Take();
