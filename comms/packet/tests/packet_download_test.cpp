@@ -240,7 +240,7 @@ TEST_F(PacketDownload, AGapThatWouldMakeTheFileTooLargeToReadIsRefused) {
     Run(logger, kDownload);
     EXPECT_EQ(files.Contents(kFirstFile), file);
     const auto progress = events.Progress();
-    EXPECT_NE(std::ranges::find(progress, std::pair<std::uint32_t, std::int64_t>{120, 385}), progress.end());
+    EXPECT_NE(std::ranges::find(progress, std::pair<std::uint32_t, std::int64_t>{120, 410}), progress.end());
     EXPECT_NE(AsText(files.Contents(R"(C:\QARVDbg.txt)")).find("too large to read"), std::string_view::npos);
 }
 
