@@ -134,13 +134,19 @@ bool MergeDataFiles(FileSystem& files, MergeQuestions& questions, OverlapAnswer&
     }
     received->start = Tenths(fresh.start - old.start) / old.interval;
 
+    const bool gap = received->End() <= existing->start || existing->End() <= received->start;
+    const bool newFirst = received->End() <= existing->start;
+    const Series& first = newFirst ? *received : *existing;
+    const Series& second = newFirst ? *existing : *received;
+    const std::uint64_t beforeGap = kDataFileHeaderSize + first.records * size;
+    if (gap && (!GapFits(beforeGap, static_cast<std::uint64_t>(second.start - first.End()), size) ||
+                beforeGap + static_cast<std::uint64_t>(second.End() - first.End()) * size > kLargestDataFile)) {
+        questions.ShowGapTooLong();
+        return false;
+    }
+
     Joiner joined(files, questions, existingPath);
-    bool gap = false;
-    if (received->End() <= existing->start || existing->End() <= received->start) {
-        gap = true;
-        const bool newFirst = received->End() <= existing->start;
-        const Series& first = newFirst ? *received : *existing;
-        const Series& second = newFirst ? *existing : *received;
+    if (gap) {
         joined.Header(first.header);
         joined.Records(first, first.start, first.End());
         joined.Missing(old.strategy, second.start - first.End());
