@@ -70,10 +70,13 @@ std::uint64_t SizeOfWholeRecords(std::uint64_t fileSize, std::size_t recordSize)
     return kDataFileHeaderSize + RecordCount(fileSize, recordSize) * recordSize;
 }
 
+bool RecordsFit(std::uint64_t records, std::size_t recordSize) {
+    return recordSize != 0 && records <= (kLargestDataFile - kDataFileHeaderSize) / recordSize;
+}
+
 bool GapFits(std::uint64_t wholeSize, std::uint64_t missingRecords, std::size_t recordSize) {
-    if (recordSize == 0 || wholeSize > kLargestDataFile) return false;
-    const std::uint64_t roomFor = (kLargestDataFile - wholeSize) / recordSize;
-    return missingRecords < roomFor;
+    const std::uint64_t held = RecordCount(wholeSize, recordSize);
+    return missingRecords < UINT64_MAX - held && RecordsFit(held + missingRecords + 1, recordSize);
 }
 
 Bytes MissingRecord(Strategy strategy) {

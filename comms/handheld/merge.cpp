@@ -138,9 +138,8 @@ bool MergeDataFiles(FileSystem& files, MergeQuestions& questions, OverlapAnswer&
     const bool newFirst = received->End() <= existing->start;
     const Series& first = newFirst ? *received : *existing;
     const Series& second = newFirst ? *existing : *received;
-    const std::uint64_t beforeGap = kDataFileHeaderSize + first.records * size;
-    if (gap && (!GapFits(beforeGap, static_cast<std::uint64_t>(second.start - first.End()), size) ||
-                beforeGap + static_cast<std::uint64_t>(second.End() - first.End()) * size > kLargestDataFile)) {
+    // Across a gap the joined file has a record for every interval from the first file's start to the second's end.
+    if (gap && !RecordsFit(static_cast<std::uint64_t>(second.End() - first.start), size)) {
         questions.ShowGapTooLong();
         return false;
     }
