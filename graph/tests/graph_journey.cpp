@@ -62,9 +62,9 @@ TEST_F(GraphWindow, ASumNestedTooDeeplyIsRefused) {
     const std::string deep = R"(C:\DATA\deep.sum)";
     rig::PutFile(deep, "Hill,Flow=" + std::string(20000, '(') + "\"0012_03.dat\"" + std::string(20000, ')'));
     process_ = rig::Start("Graph.exe", deep);
+    rig::WaitForMessageBox("Error in sum file definition!").Screenshot("graph-sum-too-deep");
     rig::AnswerMessageBox("Error in sum file definition!");
-    const std::optional<DWORD> exitCode = process_->Wait(std::chrono::seconds(10));
-    EXPECT_TRUE(!exitCode || *exitCode == 0) << rig::DescribeEndedPrograms();
+    EXPECT_EQ(rig::WaitForExit(*process_), 0U);  // With nothing to show it ends, and cleanly.
 }
 
 TEST_F(GraphWindow, AnswersTheQueryAndClosesOnShutdownUnasked) {

@@ -132,6 +132,7 @@ TEST_F(SumEditor, ASumNestedTooDeeplyIsRefused) {
     rig::PutFile(deep, "Hill,Flow=" + std::string(20000, '(') + "\"A.DAT\"" + std::string(20000, ')'));
     question_.Click("Open Existing");
     rig::AnswerFileDialog("Open SUM File", deep);
+    rig::WaitForMessageBox("Error in sum file definition!").Screenshot("sum-too-deep");
     rig::AnswerMessageBox("Error in sum file definition!");
     EXPECT_TRUE(rig::IsRunning(*process_));
     EXPECT_EQ(editor_.Text(), "QARV Lite Sum File Editor [No file loaded]");
