@@ -218,11 +218,16 @@ PrepareResult VskChannelFile::PrepareExisting(File& file, const DataFileHeader& 
     const std::uint64_t records = RecordCount(kept, recordSize);
     span_.fileDataEnd =
         TimeFrom(fileStart_, std::chrono::duration_cast<Seconds>(interval_ * static_cast<std::int64_t>(records)));
+    const std::int64_t index = IntervalsSince(fileStart_, start, interval_);
+    const std::int64_t pad = IsTimeStamped(strategy_) ? 0 : index - static_cast<std::int64_t>(records);
+    if (pad > 0 && !GapFits(kept, static_cast<std::uint64_t>(pad), recordSize)) {
+        return Fail(PrepareError::GapTooLong, DatMessage::GapTooLong,
+                    Sprintf("EP_PrepareDAT - Gap of %lld missing samples would make the data file too large to read",
+                            static_cast<long long>(pad)));
+    }
     PendingAppend append(file, kept);
     append.Write(closing.View());
     if (!IsTimeStamped(strategy_)) {
-        const std::int64_t index = IntervalsSince(fileStart_, start, interval_);
-        const std::int64_t pad = index - static_cast<std::int64_t>(records);
         log_.Write(Sprintf("Prepare. (SiteID:%lu)  PadSize:%ld TimeDiff:%ld FileStart:%lu LoggerStart:%ld",
                            channel_.loggerId, pad * static_cast<std::int64_t>(recordSize), (start - fileStart_).count(),
                            kept, index * static_cast<std::int64_t>(recordSize)));

@@ -41,7 +41,8 @@ HandheldStatus StatusOf(PrepareError error) {
         case PrepareError::RangeDiffers: return HandheldStatus::RangeMismatch;
         case PrepareError::EndNotFound:
         case PrepareError::LengthUnknown: return HandheldStatus::ErrorSeekingEnd;
-        case PrepareError::GapWriteFailed: return HandheldStatus::ErrorAppendingGap;
+        case PrepareError::GapWriteFailed:
+        case PrepareError::GapTooLong: return HandheldStatus::ErrorAppendingGap;
         case PrepareError::BadFirstBlock: return HandheldStatus::FailedToAppend;
     }
     return HandheldStatus::FailedToAppend;

@@ -783,13 +783,8 @@ std::optional<std::uint32_t> PacketEngine::ContinueChannelFile(const DataFileHea
         ChannelFailure(PacketFileMessage::CannotFindEnd);
         return std::nullopt;
     }
-    // A torn last record would shift every later one: it goes.
     const std::size_t recordSize = RecordSize(expected.strategy);
     const std::uint64_t whole = SizeOfWholeRecords(*size, recordSize);
-    if (whole != *size && !file->Truncate(whole)) {
-        ChannelFailure(PacketFileMessage::CannotFindEnd);
-        return std::nullopt;
-    }
     const auto interval = static_cast<std::uint16_t>(expected.interval.count());
     const auto held = static_cast<std::int64_t>(whole - kDataFileHeaderSize);
     span_.fileDataStart = header->start;
@@ -798,6 +793,19 @@ std::optional<std::uint32_t> PacketEngine::ContinueChannelFile(const DataFileHea
     // What the logger holds from before the file's end is skipped; a gap after it is filled with missing records.
     const std::int64_t since = (expected.start - header->start).count() * 10 / interval;
     const std::int64_t gap = static_cast<std::int64_t>(recordSize) * since - held;
+    if (gap > 0 && !GapFits(whole, static_cast<std::uint64_t>(gap) / recordSize, recordSize)) {
+        context_.link.Log().Write(fmt::format("Table {}: {}: a gap of {} missing samples would make the file too large "
+                                              "to read",
+                                              state_.currentChannel, writingFile_, gap / recordSize),
+                                  Importance::Always);
+        ChannelFailure(PacketFileMessage::GapTooLong);
+        return std::nullopt;
+    }
+    // A torn last record would shift every later one: it goes.
+    if (whole != *size && !file->Truncate(whole)) {
+        ChannelFailure(PacketFileMessage::CannotFindEnd);
+        return std::nullopt;
+    }
     // More than 32 bits can count is more than any logger holds: all of it is skipped.
     if (gap <= 0) return static_cast<std::uint32_t>(std::min<std::int64_t>(-gap, UINT32_MAX));
     PendingAppend append(*file, whole);

@@ -28,6 +28,7 @@ enum class PacketFileMessage {
     GapWriteFailed = 382,
     CannotOpen = 383,
     AppendEndNotFound = 384,
+    GapTooLong = 410,  // The file would grow past what the data file library reads.
 };
 
 struct PacketEngineContext {

@@ -87,6 +87,21 @@ TEST(Expression, AFaultyTextIsNamedAndShownInPart) {
     });
 }
 
+// Each bracket and each operator is a level; nothing past the deepest is read.
+TEST(Expression, ATextNestedTooDeeplyIsRefused) {
+    const auto nested = [](int depth) { return std::string(depth, '(') + "A" + std::string(depth, ')'); };
+    std::string chain = "A";
+    for (int more = 1; more < 257; ++more) chain += "+A";
+
+    EXPECT_EQ(Parse(nested(255)).Definition(), Spelled("A"));
+    EXPECT_EQ(Parse(chain.substr(2)).Glyphs().size(), 256 * 2 - 1 + 2 * 255);
+    for (const std::string& text : {nested(256), nested(20000), chain}) {
+        std::vector<ParseError> errors;
+        (void)Expression(Spelled(text), errors);
+        EXPECT_EQ(errors, std::vector{ParseError::TooDeep}) << text.size();
+    }
+}
+
 TEST(Expression, AClickSelectsThePartAndSaysWhatCanBeDoneToIt) {
     const Expression expression = Parse("A+B*<2>");  // ((a+b)*c)
     const auto summary = [](const Part& part) {

@@ -198,6 +198,20 @@ TEST(VskChannelFile, RefusesAFileOfAnotherKindAndLeavesItAlone) {
     EXPECT_EQ(download.Run(Blocks(Settings(kStart, 15, kAnalogue), Hex("07"))), std::nullopt);
 }
 
+// A channel of one-second samples that starts 69 years after the file: more missing bytes than 32 bits count.
+TEST(VskChannelFile, RefusesAGapThatWouldMakeTheFileTooLargeToRead) {
+    MemoryFileSystem files;
+    files.PutFolder("C:\\Qarv");
+    Download download(files);
+    const Bytes before = ReservoirFile({1990, 1, 1}).Interval(1s).Samples({1, 2}).Build();
+    files.Put(kFile, before);
+    Bytes settings = Settings({2059, 1, 1}, 1, kAnalogue);
+    settings[8] = 0;  // In seconds.
+    EXPECT_EQ(download.Run(Blocks(settings, Hex("07"))), DatMessage::GapTooLong);
+    EXPECT_EQ(files.Contents(kFile), before);
+    EXPECT_NE(AsText(files.Contents("C:\\Qarv\\QARVDbg.txt")).find("too large to read"), std::string_view::npos);
+}
+
 TEST(VskChannelFile, NeverReplacesAFileItCannotOpen) {
     MemoryFileSystem files;
     Download download(files);

@@ -182,6 +182,7 @@ struct MergeAnswers final : MergeQuestions {
     void ShowError(std::string_view, std::string_view) override {}
     OverlapChoice AskOverlap(const std::string&, const std::string&) override { return choice; }
     void ShowGapMerged() override { ++gapNotices; }
+    void ShowGapTooLong() override {}
 };
 
 TEST(HandheldReceiver, JoinsAManualFileOntoAnExistingOne) {

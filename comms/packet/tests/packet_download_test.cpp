@@ -221,6 +221,29 @@ TEST_F(PacketDownload, SamplesFromLongBeforeTheFilesEndAreSkippedHoweverLongBefo
     EXPECT_EQ(files.Contents(kFirstFile), file);
 }
 
+// Tenth-second words whose oldest comes 300000000 s after the file's start: more missing bytes than 32 bits count. The
+// file, torn last record and all, is left as it was.
+TEST_F(PacketDownload, AGapThatWouldMakeTheFileTooLargeToReadIsRefused) {
+    sim::PacketSeries series = Series(1, 10, kOldest, 8);
+    series.interval = 1;
+    sim::PacketLogger logger(Logger({series}));
+    const DateTime oldest{2026, 12, 13, 10, 0, 22};
+    const DataFileHeader header{.site = "Main Street",
+                                .strategy = Strategy::Frequency,
+                                .start = TimeFrom(oldest, Seconds(-300'000'000)),
+                                .interval = Tenths(1),
+                                .units = "bars-G",
+                                .range = 1.5F};
+    Bytes file = EncodeDataFileHeader(header);
+    Append(file, Bytes(3, 0x11));
+    files.Put(kFirstFile, file);
+    Run(logger, kDownload);
+    EXPECT_EQ(files.Contents(kFirstFile), file);
+    const auto progress = events.Progress();
+    EXPECT_NE(std::ranges::find(progress, std::pair<std::uint32_t, std::int64_t>{120, 410}), progress.end());
+    EXPECT_NE(AsText(files.Contents(R"(C:\QARVDbg.txt)")).find("too large to read"), std::string_view::npos);
+}
+
 // What a download killed in its last write leaves: the file cut anywhere in its last record, or inside its header.
 // The same download again cuts a torn record off and completes the file; a file without its whole header is refused
 // and left as it is.
