@@ -3,6 +3,7 @@
 #include "common/base/path.h"
 #include "common/base/text.h"
 #include "common/suite/command_message.h"
+#include "configeditor/core/panel_places.h"
 #include "configeditor/res/ids.h"
 #include "panels/contract/panel_contract.h"
 #include "win/clipboard.h"
@@ -127,24 +128,20 @@ void PanelHost::FitFrameToChannels() const {
 }
 
 void PanelHost::Place(const RECT& workArea) const {
-    const RECT client = client_.ClientBounds();
-    const bool narrow = workArea.right - workArea.left <= win::Scaled(kNarrowDesktop);
-    std::optional<RECT> previous;
+    std::vector<HWND> windows;
+    std::vector<PanelSize> sizes;
     for (const PanelEntry& panel : panels_) {
         if (!panel.window.Exists()) continue;
-        RECT bounds = panel.window.Bounds();
-        const int width = bounds.right - bounds.left;
-        const int height = bounds.bottom - bounds.top;
-        POINT at{0, 0};
-        if (previous && !narrow) {
-            at = previous->bottom < client.bottom - win::Scaled(kRoomBelowLast)
-                     ? POINT{previous->left, previous->bottom}
-                     : POINT{previous->right, 0};
-        }
-        SetWindowPos(panel.window, nullptr, at.x, at.y, width, height,
+        const RECT bounds = panel.window.Bounds();
+        windows.push_back(panel.window);
+        sizes.push_back({bounds.right - bounds.left, bounds.bottom - bounds.top});
+    }
+    const RECT client = client_.ClientBounds();
+    const bool narrow = workArea.right - workArea.left <= win::Scaled(kNarrowDesktop);
+    const auto places = PlacePanels(sizes, client.bottom - client.top, win::Scaled(kRoomBelowLast), narrow);
+    for (std::size_t k = 0; k < windows.size(); ++k) {
+        SetWindowPos(windows[k], nullptr, places[k].x, places[k].y, sizes[k].width, sizes[k].height,
                      SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOSIZE | SWP_SHOWWINDOW);
-        bounds = {at.x, at.y, at.x + width, at.y + height};
-        previous = bounds;
     }
 }
 
