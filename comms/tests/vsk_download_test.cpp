@@ -216,6 +216,21 @@ TEST_F(VskDownload, APartialDownloadAsksForTheDaysSinceTheDefaultFileEndsAndAtMo
     }
     const std::string debugLog(AsText(files.Contents(R"(C:\QARVDbg.txt)")));
     EXPECT_NE(debugLog.find("numofdays:30 (max 30) FileLen(pts):1 "), std::string::npos);
+
+    // Fast events count in tenths, which make no whole seconds: their file is taken to end on its start day, two
+    // days and ten and a half hours before the PC's clock.
+    for (const std::uint32_t cap : {0u, 30u}) {
+        files.Put(kDefaultFile, qarv::test::DataFileBuilder(Strategy::HiResEvent)
+                                    .Start(DateTime{2026, 12, 12, 15, 0, 0})
+                                    .Interval(Tenths(1))
+                                    .Event(5)
+                                    .Event(9000)
+                                    .Build());
+        settings.maxDaysToDownload = cap;
+        sim::VskLogger logger(Reservoir());
+        Download(logger, kReadData);
+        EXPECT_EQ(logger.Memory(kDaysToRead), 3) << "cap " << cap;
+    }
 }
 
 TEST_F(VskDownload, ANotepadThatNamesAnotherLoggerEndsTheJobWithNothingDone) {

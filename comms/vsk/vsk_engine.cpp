@@ -260,8 +260,9 @@ std::uint32_t VskEngine::DaysToRead() {
     ByteReader in(bytes);
     const auto header = ReadDataFileHeader(in);
     const std::size_t recordSize = header ? RecordSize(header->strategy) : 0;
-    const auto seconds = header ? header->interval.count() / 10 : 0;
-    if (!header || recordSize == 0 || seconds == 0) return cap;  // Of no known length: as if missing.
+    if (!header || recordSize == 0) return cap;  // Of no known length: as if missing.
+    // In whole seconds: an interval of tenths (fast events) leaves the end on the file's start day.
+    const auto seconds = header->interval.count() / 10;
     context_.link.Log().Write(
         fmt::format("DyToRe1. (SiteID:{})  FileLen:{} FirstDy:{} FirstHr:{}, FirstMi:{} FirstSe:{}", state_.loggerId,
                     *size, header->start.day, header->start.hour, header->start.minute, header->start.second));
