@@ -746,6 +746,8 @@ std::optional<std::uint32_t> PacketEngine::CreateChannelFile(const DataFileHeade
         ChannelFailure(PacketFileMessage::HeaderWriteFailed);
         return std::nullopt;
     }
+    // The file is the site's from its header on, whatever becomes of its samples.
+    MarkChannelWritten();
     span_.fileDataStart = header.start;
     span_.fileDataEnd = header.start;
     return 0;
@@ -846,13 +848,15 @@ bool PacketEngine::AppendChannelData() {
         ChannelFailure(PacketFileMessage::GapWriteFailed);
         return false;
     }
-    if (!data.empty()) {
-        for (ChannelFileRecord& entry : context_.channelFiles) {
-            if (entry.channel == state_.currentChannel) entry.written = true;
-        }
-    }
+    if (!data.empty()) MarkChannelWritten();
     state_.dataWritten = true;
     return true;
+}
+
+void PacketEngine::MarkChannelWritten() {
+    for (ChannelFileRecord& entry : context_.channelFiles) {
+        if (entry.channel == state_.currentChannel) entry.written = true;
+    }
 }
 
 void PacketEngine::Close() {

@@ -124,6 +124,7 @@ private:
     // them it holds already, or none on failure.
     [[nodiscard]] std::optional<std::uint32_t> ContinueChannelFile(const DataFileHeader& expected);
     void ChannelFailure(PacketFileMessage message);
+    void MarkChannelWritten();
     [[nodiscard]] DateTime AlignToInterval(DateTime time, std::uint16_t interval) const;
     [[nodiscard]] DateTime StampTime(ByteView stamp) const;
 

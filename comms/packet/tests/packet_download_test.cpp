@@ -280,6 +280,22 @@ TEST_F(PacketDownload, AnyFrameButTheDataAskedForFailsTheChannel) {
     EXPECT_EQ(replies.lastAnswer, "401 42");
 }
 
+TEST_F(PacketDownload, ANewFileIsTheSitesFromItsHeaderOnEvenWhenItsFirstReadFails) {
+    sim::PacketLogger logger(Logger({Series(1, 300, kOldest)}));
+    logger.RefuseReads(1, 33, 332);
+    Run(logger, kDownload);
+
+    EXPECT_EQ(Header(kFirstFile).start, (DateTime{2026, 12, 13, 10, 0, 15}));
+    EXPECT_EQ(Records(kFirstFile), Bytes{});
+    EXPECT_TRUE(files.Exists(R"(C:\Qarv\data\0042.lgr)"));
+    const auto progress = events.Progress();
+    const auto said = [&](std::uint32_t code) {
+        return std::ranges::any_of(progress, [code](const auto& notice) { return notice.first == code; });
+    };
+    EXPECT_TRUE(said(progress::kDataWritten));
+    EXPECT_FALSE(said(progress::kNoData));
+}
+
 TEST_F(PacketDownload, ATableWithoutAFileEntryFailsItsChannel) {
     channels = {2};
     sim::PacketLogger logger(Logger({Series(1, 20, kOldest), Series(2, 20, kOldest)}));
