@@ -82,7 +82,7 @@ void PutLoggerDateTime(ByteWriter& out, const DateTime& time) {
 
 FeatureLookup LoggedFeatureLookup(DebugLog& log, FeatureLookup lookup) {
     return [&log, lookup = std::move(lookup)](std::string_view idText) {
-        const LoggerFeatures found = lookup ? lookup(idText) : LoggerFeatures{};
+        LoggerFeatures found = lookup ? lookup(idText) : LoggerFeatures{};
         if (found.known) {
             log.Write(fmt::format("Verfeatures - checked logger version features:  {} = {} ({})", idText,
                                   found.deviceName, found.features));
