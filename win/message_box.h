@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include <string>
+#include <string_view>
 
 namespace qarv::win {
 
@@ -13,6 +14,8 @@ int ShowMessage(HWND owner, const std::string& text, const std::string& caption,
 void ShowWarning(HWND owner, const std::string& text, const std::string& caption);
 void ShowError(HWND owner, const std::string& text, const std::string& caption);
 
-[[nodiscard]] std::string SystemErrorText(DWORD error);
+// The system's words for an error, with its %1 insert filled by the subject (such as the file that could not be
+// opened).
+[[nodiscard]] std::string SystemErrorText(DWORD error, std::string_view subject = {});
 
 }  // namespace qarv::win

@@ -213,7 +213,13 @@ TEST_F(Bar, AboutShowsTheVersionsAndTheInstallLog) {
                 ElementsAre("QARV Lite Version: 2014.1", "AppBar Version: 1.0", testing::StartsWith("Copyright"),
                             "Installed on Monday", ""));
     about.Screenshot("bar-about");
-    about.Close();
+    // Its text has the keyboard, and Escape or Enter closes it as either would close a dialog.
+    for (const WPARAM key : {VK_ESCAPE, VK_RETURN}) {
+        const rig::Window shown = rig::WaitForWindow("About QARV Lite");
+        shown.Item(IDC_ABOUT_TEXT).Post(WM_KEYDOWN, key, 0);
+        shown.WaitUntilGone();
+        if (key == VK_ESCAPE) bar_.ChooseCommand(ID_ABOUT);
+    }
     // The menu opens at the mouse, so the mouse comes onto the bar as for a right click.
     rig::PhotographPopupMenu(bar_, "bar-menu", [&] {
         const RECT bounds = bar_.ScreenBounds();

@@ -49,6 +49,12 @@ CSplashWnd::CSplashWnd() : picture_(IDB_SPLASH), font_(TextFont()), aboutText_(A
     On(WM_PAINT, [this] { picture_.Draw(win::PaintDc(*this)); });
     OnTimer(kSplashTimer, [this] { Destroy(); });
     OnHelp([this] { suite::ShowHelp(*this, suite::Program::Bar, kAboutHelp); });
+    // The about window closes with Escape or Enter, as a dialog would.
+    text_.On(WM_KEYDOWN, [this](const win::Message& message) -> win::Reply {
+        if (message.wParam != VK_ESCAPE && message.wParam != VK_RETURN) return win::kUnhandled;
+        Destroy();
+        return 0;
+    });
 }
 
 void CSplashWnd::ShowSplash() {
@@ -66,8 +72,13 @@ bool CSplashWnd::Open(const std::string& title, DWORD style, DWORD extendedStyle
         return false;
     }
     const DWORD editStyle = WS_CHILD | WS_VISIBLE | WS_BORDER | ES_READONLY | ES_MULTILINE | textStyle;
-    win::CreateControl(WC_EDITA, {aboutText_, editStyle, 0, ScaledRect(kTextPlace), *this, IDC_ABOUT_TEXT})
-        .SetFont(font_.get());
+    const win::WindowRef text =
+        win::CreateControl(WC_EDITA, {aboutText_, editStyle, 0, ScaledRect(kTextPlace), *this, IDC_ABOUT_TEXT});
+    text.SetFont(font_.get());
+    if (!title.empty()) {
+        text_.Attach(text);
+        text.Focus();
+    }
     Show();
     RedrawWindow(*this, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
     return true;

@@ -20,6 +20,7 @@ private:
     Picture picture_;
     win::OwnedFont font_;
     std::string aboutText_;
+    win::Subclass text_;  // The about window's text, which has the keyboard.
 };
 
 }  // namespace qarv::appbar

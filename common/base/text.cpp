@@ -121,6 +121,38 @@ std::string ReplaceAll(std::string_view text, std::string_view from, std::string
     return Join(Split(text, from), to);
 }
 
+std::string FillSystemInserts(std::string_view message, std::string_view subject) {
+    std::string filled;
+    for (std::size_t k = 0; k < message.size(); ++k) {
+        const char c = message[k];
+        if (c != '%' || k + 1 == message.size()) {
+            filled += c;
+            continue;
+        }
+        const char next = message[++k];
+        if (next == '0') break;
+        if (IsDigit(next)) {
+            std::size_t end = k;
+            while (end < message.size() && IsDigit(message[end])) ++end;
+            if (message.substr(k, end - k) == "1") filled += subject;
+            // An insert may carry its printf format between two exclamation marks.
+            if (end < message.size() && message[end] == '!') {
+                const std::size_t close = message.find('!', end + 1);
+                end = close == std::string_view::npos ? message.size() : close + 1;
+            }
+            k = end - 1;
+            continue;
+        }
+        switch (next) {
+            case 'n': filled += "\r\n"; break;
+            case 'r': filled += '\r'; break;
+            case 't': filled += '\t'; break;
+            default: filled += next; break;
+        }
+    }
+    return filled;
+}
+
 std::optional<std::int64_t> LeadingInteger(std::string_view text, int base) {
     return TakeNumber<std::int64_t>(text, base);
 }

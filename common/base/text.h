@@ -68,6 +68,10 @@ struct LessNoCase {
 // arguments is returned as it is.
 [[nodiscard]] std::string FillFields(std::string_view format, fmt::printf_args arguments);
 
+// Fills the inserts of a system message as the system leaves them: %1 becomes the subject, other numbered inserts are
+// dropped, and the escapes (%% %n %r %t %. %! %0) become what they stand for.
+[[nodiscard]] std::string FillSystemInserts(std::string_view message, std::string_view subject);
+
 template <typename... Args>
 [[nodiscard]] std::string Sprintf(std::string_view format, const Args&... arguments) {
     return FillFields(format, fmt::make_printf_args(arguments...));

@@ -70,6 +70,15 @@ std::uint64_t SizeOfWholeRecords(std::uint64_t fileSize, std::size_t recordSize)
     return kDataFileHeaderSize + RecordCount(fileSize, recordSize) * recordSize;
 }
 
+bool RecordsFit(std::uint64_t records, std::size_t recordSize) {
+    return recordSize != 0 && records <= (kLargestDataFile - kDataFileHeaderSize) / recordSize;
+}
+
+bool GapFits(std::uint64_t wholeSize, std::uint64_t missingRecords, std::size_t recordSize) {
+    const std::uint64_t held = RecordCount(wholeSize, recordSize);
+    return missingRecords < UINT64_MAX - held && RecordsFit(held + missingRecords + 1, recordSize);
+}
+
 Bytes MissingRecord(Strategy strategy) {
     if (IsTimeStamped(strategy)) return {};
     if (strategy == Strategy::Frequency || strategy == Strategy::Count) return ByteWriter().I16(kMissingWord).Take();

@@ -81,6 +81,18 @@ void WriteDataFileHeader(ByteWriter& out, const DataFileHeader& header);
 [[nodiscard]] std::uint64_t RecordCount(std::uint64_t fileSize, std::size_t recordSize);
 [[nodiscard]] std::uint64_t SizeOfWholeRecords(std::uint64_t fileSize, std::size_t recordSize);
 
+// The data file library counts the bytes of an interval file's records in 32 signed bits, so it reads no file larger
+// than this.
+inline constexpr std::uint64_t kLargestDataFile = kDataFileHeaderSize + 0x7FFF'FFFF;
+
+// Whether a file of so many records of that size is within what the library reads.
+[[nodiscard]] bool RecordsFit(std::uint64_t records, std::size_t recordSize);
+
+// Whether a file that gets so many missing records, and then at least one new record, stays within what the library
+// reads. A gap that does not is refused, whatever its cause: a time stamp that is wrong by years would otherwise fill
+// a disk with nothing.
+[[nodiscard]] bool GapFits(std::uint64_t wholeSize, std::uint64_t missingRecords, std::size_t recordSize);
+
 // The record that fills a gap in an interval file; empty for other strategies.
 [[nodiscard]] Bytes MissingRecord(Strategy strategy);
 

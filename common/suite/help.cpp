@@ -2,6 +2,7 @@
 
 #include "win/message_box.h"
 #include "win/module.h"
+#include "win/res/win_ids.h"
 
 namespace qarv::suite {
 namespace {
@@ -68,7 +69,7 @@ void ShowHelp(HWND owner, Program program, std::uint32_t context) {
     const std::string path = fmt::format(R"({}help\{}.html)", win::ModuleFolder(), PageFor(program, context));
     if (win::OpenDocument(owner, path)) return;
     const DWORD error = GetLastError();
-    win::ShowWarning(owner, path + "\n\n" + win::SystemErrorText(error), "QARV Lite");
+    win::ShowWarning(owner, win::FormatText(IDS_HELP_NOT_OPENED, path, win::SystemErrorText(error, path)), "QARV Lite");
 }
 
 }  // namespace qarv::suite

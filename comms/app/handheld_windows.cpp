@@ -135,6 +135,10 @@ public:
         win::ShowMessage(nullptr, win::LoadText(IDS_GAP_MERGED), win::LoadText(IDS_GAP_MERGED_CAPTION),
                          MB_OK | MB_ICONSTOP | MB_TOPMOST);
     }
+    void ShowGapTooLong() override {
+        win::ShowMessage(owner_, win::LoadText(IDS_GAP_TOO_LONG), win::LoadText(IDS_GAP_TOO_LONG_CAPTION),
+                         MB_OK | MB_ICONSTOP);
+    }
 
 private:
     HWND owner_;

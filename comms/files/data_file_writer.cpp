@@ -31,6 +31,20 @@ Tenths NearestDivisorOfAnHour(Tenths interval) {
     return Tenths{above - given < given - below ? above : below};
 }
 
+DateTime AlignedStart(DateTime start, Tenths interval, Tenths alignedBelow) {
+    constexpr Tenths kMinute = 1min;
+    constexpr Tenths kHour = 1h;
+    if (interval >= 1s && interval < kMinute && kMinute % interval == Tenths{}) {
+        const auto step = static_cast<std::uint16_t>(interval / 1s);
+        start.second = static_cast<std::uint16_t>(start.second / step * step);
+    } else if (interval >= kMinute && interval < alignedBelow && kHour % interval == Tenths{}) {
+        const auto step = static_cast<std::uint16_t>(interval / 1min);
+        start.minute = static_cast<std::uint16_t>(start.minute / step * step);
+        start.second = 0;
+    }
+    return start;
+}
+
 std::optional<DataFileHeader> DataFile_GetDataFileHeader(File& file, DebugLog& log) {
     auto header = ReadDataFileHeader(file);
     if (!header) return std::nullopt;

@@ -19,6 +19,12 @@ namespace qarv::comms {
 // The interval that DataFile_GetDataFileHeader reads.
 [[nodiscard]] Tenths NearestDivisorOfAnHour(Tenths interval);
 
+// Where a new file of samples starts: on a boundary of its interval, when the interval divides the minute or the hour.
+// An interval from a second to below a minute that divides the minute takes the second down to a multiple of its
+// seconds; one from a minute to below `alignedBelow` that divides the hour takes the minute down to a multiple of its
+// minutes, and the second to 0. Any other interval, one below a second among them, keeps the start.
+[[nodiscard]] DateTime AlignedStart(DateTime start, Tenths interval, Tenths alignedBelow);
+
 // The name under which an existing file is kept when a new one takes its place: "0012_03_2.dat" for the first free n.
 [[nodiscard]] std::string FreeKeptName(FileSystem& files, std::string_view path);
 

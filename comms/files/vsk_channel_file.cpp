@@ -18,24 +18,10 @@ constexpr std::size_t kLoggerLeadIn = 5;
 constexpr std::size_t kHandheldLeadIn = 3;
 constexpr std::size_t kBlockSize = 128;
 
-constexpr Tenths kMinute = 1min;
 constexpr Tenths kHour = 1h;
 
 std::size_t LeadIn(const VskChannel& channel) {
     return channel.fromHandheld ? kHandheldLeadIn : kLoggerLeadIn;
-}
-
-// Interval files start on a multiple of their interval within the minute, or within the hour.
-DateTime AlignedStart(DateTime start, Tenths interval) {
-    if (interval > Tenths{1} && interval < 10 * kMinute && (10 * kMinute) % interval == Tenths{}) {
-        const auto step = static_cast<std::uint16_t>(interval / 1s);
-        start.second = static_cast<std::uint16_t>(start.second / step * step);
-    } else if (interval >= 10 * kMinute && interval < kHour && kHour % interval == Tenths{}) {
-        const auto step = static_cast<std::uint16_t>(interval / 1min);
-        start.minute = static_cast<std::uint16_t>(start.minute / step * step);
-        start.second = 0;
-    }
-    return start;
 }
 
 // Intervals from the file's start: tenths for high-resolution events.
@@ -102,7 +88,8 @@ PrepareResult VskChannelFile::EP_PrepareDAT(const VskChannel& channel, ByteView 
     }
     interval_ = *interval;
     strategy_ = InputTypeToStrategy(settings->threshold, settings->type);
-    start = AlignedStart(start, interval_);
+    // Every interval up to the hour that divides the hour starts on one of its boundaries.
+    start = AlignedStart(start, interval_, kHour);
 
     // A count's first sample holds nothing when the logger started mid-day.
     if (settings->type == InputType::Count && !settings->threshold && hasFirstSample && (firstHigh & 0x7F) == 0 &&
@@ -231,11 +218,16 @@ PrepareResult VskChannelFile::PrepareExisting(File& file, const DataFileHeader& 
     const std::uint64_t records = RecordCount(kept, recordSize);
     span_.fileDataEnd =
         TimeFrom(fileStart_, std::chrono::duration_cast<Seconds>(interval_ * static_cast<std::int64_t>(records)));
+    const std::int64_t index = IntervalsSince(fileStart_, start, interval_);
+    const std::int64_t pad = IsTimeStamped(strategy_) ? 0 : index - static_cast<std::int64_t>(records);
+    if (pad > 0 && !GapFits(kept, static_cast<std::uint64_t>(pad), recordSize)) {
+        return Fail(PrepareError::GapTooLong, DatMessage::GapTooLong,
+                    Sprintf("EP_PrepareDAT - Gap of %lld missing samples would make the data file too large to read",
+                            static_cast<long long>(pad)));
+    }
     PendingAppend append(file, kept);
     append.Write(closing.View());
     if (!IsTimeStamped(strategy_)) {
-        const std::int64_t index = IntervalsSince(fileStart_, start, interval_);
-        const std::int64_t pad = index - static_cast<std::int64_t>(records);
         log_.Write(Sprintf("Prepare. (SiteID:%lu)  PadSize:%ld TimeDiff:%ld FileStart:%lu LoggerStart:%ld",
                            channel_.loggerId, pad * static_cast<std::int64_t>(recordSize), (start - fileStart_).count(),
                            kept, index * static_cast<std::int64_t>(recordSize)));

@@ -25,6 +25,7 @@ enum class DatMessage {
     NotADataFile = 406,
     CannotWrite = 407,
     NoFileEnd = 408,
+    GapTooLong = 409,
 };
 
 enum class PrepareError {
@@ -39,6 +40,7 @@ enum class PrepareError {
     GapWriteFailed = 8,
     LengthUnknown = 9,
     BadFirstBlock = 10,  // Too short for the channel's settings; nothing is shown but the log line.
+    GapTooLong = 11,     // The file would grow past what the data file library reads.
 };
 
 struct PrepareResult {

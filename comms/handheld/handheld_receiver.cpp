@@ -41,7 +41,8 @@ HandheldStatus StatusOf(PrepareError error) {
         case PrepareError::RangeDiffers: return HandheldStatus::RangeMismatch;
         case PrepareError::EndNotFound:
         case PrepareError::LengthUnknown: return HandheldStatus::ErrorSeekingEnd;
-        case PrepareError::GapWriteFailed: return HandheldStatus::ErrorAppendingGap;
+        case PrepareError::GapWriteFailed:
+        case PrepareError::GapTooLong: return HandheldStatus::ErrorAppendingGap;
         case PrepareError::BadFirstBlock: return HandheldStatus::FailedToAppend;
     }
     return HandheldStatus::FailedToAppend;
@@ -190,7 +191,7 @@ HandheldStatus HandheldReceiver::ChooseFile(VskChannelFile& writer, ChannelFileL
                              .notepad = notepad_,
                              .streamLength = length,
                              .fromHandheld = true,
-                             .earliestYear = options_.earliestYear};
+                             .earliestYear = EarliestLoggerYear(ToDateTime(clock_.Now()))};
     ChannelFileRecord& entry = list.front();
     const std::string base = file_.siteName.empty() ? file_.handheldName : file_.siteName;
     for (unsigned renamed = 0;; ++renamed) {

@@ -82,14 +82,18 @@ struct HandheldOptions {
     HandheldFlow flow = HandheldFlow::Automatic;
     std::string dataFolder;
     std::string idField = "QARV ID";  // The notepad label of the site's number.
-    int earliestYear = 1970;          // For the two-digit years of the channel.
 };
 
 class HandheldReceiver {
 public:
     HandheldReceiver(SerialPort& port, Clock& clock, FileSystem& files, DebugLog& log, const std::atomic<bool>& cancel,
                      HandheldEvents& events, HandheldOptions options)
-        : wire_(port, clock, cancel), files_(files), log_(log), events_(events), options_(std::move(options)) {}
+        : wire_(port, clock, cancel),
+          clock_(clock),
+          files_(files),
+          log_(log),
+          events_(events),
+          options_(std::move(options)) {}
 
     // Receives one channel. False when the download is over: the user cancelled.
     bool ReceiveHandheldFiles();
@@ -112,6 +116,7 @@ private:
     void KeepOtherSitesFile(const std::string& path);
 
     WireReader wire_;
+    Clock& clock_;
     FileSystem& files_;
     DebugLog& log_;
     HandheldEvents& events_;

@@ -134,13 +134,18 @@ bool MergeDataFiles(FileSystem& files, MergeQuestions& questions, OverlapAnswer&
     }
     received->start = Tenths(fresh.start - old.start) / old.interval;
 
+    const bool gap = received->End() <= existing->start || existing->End() <= received->start;
+    const bool newFirst = received->End() <= existing->start;
+    const Series& first = newFirst ? *received : *existing;
+    const Series& second = newFirst ? *existing : *received;
+    // Across a gap the joined file has a record for every interval from the first file's start to the second's end.
+    if (gap && !RecordsFit(static_cast<std::uint64_t>(second.End() - first.start), size)) {
+        questions.ShowGapTooLong();
+        return false;
+    }
+
     Joiner joined(files, questions, existingPath);
-    bool gap = false;
-    if (received->End() <= existing->start || existing->End() <= received->start) {
-        gap = true;
-        const bool newFirst = received->End() <= existing->start;
-        const Series& first = newFirst ? *received : *existing;
-        const Series& second = newFirst ? *existing : *received;
+    if (gap) {
         joined.Header(first.header);
         joined.Records(first, first.start, first.End());
         joined.Missing(old.strategy, second.start - first.End());

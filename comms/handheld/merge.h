@@ -23,6 +23,9 @@ public:
 
     // The notice that follows a merge across a gap.
     virtual void ShowGapMerged() = 0;
+
+    // The files are not joined: across their gap the data file library could not read the result.
+    virtual void ShowGapTooLong() = 0;
 };
 
 // An answer "for All", which lasts while one set of files is written.

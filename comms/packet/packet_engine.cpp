@@ -9,6 +9,7 @@
 #include "common/formats/byte_reader.h"
 #include "common/formats/data_file.h"
 #include "common/formats/logger_float.h"
+#include "comms/files/data_file_writer.h"
 #include "comms/files/working_image.h"
 #include "comms/jobs/job_steps.h"
 #include "comms/link/frames.h"
@@ -69,6 +70,11 @@ bool IsDataTable(std::uint8_t type) {
 
 Strategy StrategyOf(std::uint8_t type) {
     return static_cast<Strategy>(type == 1 ? 2 : type);
+}
+
+// A file of the table's own strategy takes its samples, and so does one of the strategy that its new files get.
+bool TakesSamplesOf(Strategy inFile, std::uint8_t type) {
+    return inFile == StrategyOf(type) || static_cast<int>(inFile) == type;
 }
 
 bool IsCounting(std::uint8_t unit) {
@@ -686,15 +692,8 @@ void PacketEngine::ChannelFailure(PacketFileMessage message) {
 }
 
 DateTime PacketEngine::AlignToInterval(DateTime time, std::uint16_t interval) const {
-    if (interval >= 10 && interval < 600 && 600 % interval == 0) {
-        const int step = interval / 10;
-        time.second = static_cast<std::uint16_t>(time.second / step * step);
-    } else if (interval >= 600 && interval < 6000 && 36000 % interval == 0) {
-        const int step = interval / 600;
-        time.minute = static_cast<std::uint16_t>(time.minute / step * step);
-        time.second = 0;
-    }
-    return time;
+    // A packet logger's intervals from ten minutes on keep the minute of their stamp.
+    return AlignedStart(time, Tenths{interval}, 10min);
 }
 
 std::optional<std::uint32_t> PacketEngine::BGDownloadData(ByteView stamp) {
@@ -727,7 +726,7 @@ std::optional<std::uint32_t> PacketEngine::BGDownloadData(ByteView stamp) {
                                 .range = scale.range,
                                 .offset = scale.offset};
     if (!context_.files.Exists(writingFile_)) return CreateChannelFile(header);
-    return ContinueChannelFile(header);
+    return ContinueChannelFile(header, table->kind);
 }
 
 DateTime PacketEngine::DataStart(const LoggerTable& table, DateTime start, std::uint16_t interval,
@@ -780,7 +779,7 @@ std::optional<std::uint32_t> PacketEngine::CreateChannelFile(const DataFileHeade
     return 0;
 }
 
-std::optional<std::uint32_t> PacketEngine::ContinueChannelFile(const DataFileHeader& expected) {
+std::optional<std::uint32_t> PacketEngine::ContinueChannelFile(const DataFileHeader& expected, std::uint8_t tableType) {
     // An existing file is only ever opened, never replaced: one that cannot be opened is someone else's now.
     auto file = context_.files.Open(writingFile_, OpenMode::Update, Sharing::Read);
     if (!file) {
@@ -792,7 +791,7 @@ std::optional<std::uint32_t> PacketEngine::ContinueChannelFile(const DataFileHea
         ChannelFailure(PacketFileMessage::CannotReadHeader);
         return std::nullopt;
     }
-    if (header->strategy != expected.strategy) {
+    if (!TakesSamplesOf(header->strategy, tableType)) {
         ChannelFailure(PacketFileMessage::StrategyDiffers);
         return std::nullopt;
     }
@@ -813,13 +812,8 @@ std::optional<std::uint32_t> PacketEngine::ContinueChannelFile(const DataFileHea
         ChannelFailure(PacketFileMessage::CannotFindEnd);
         return std::nullopt;
     }
-    // A torn last record would shift every later one: it goes.
     const std::size_t recordSize = RecordSize(expected.strategy);
     const std::uint64_t whole = SizeOfWholeRecords(*size, recordSize);
-    if (whole != *size && !file->Truncate(whole)) {
-        ChannelFailure(PacketFileMessage::CannotFindEnd);
-        return std::nullopt;
-    }
     const auto interval = static_cast<std::uint16_t>(expected.interval.count());
     const auto held = static_cast<std::int64_t>(whole - kDataFileHeaderSize);
     span_.fileDataStart = header->start;
@@ -828,6 +822,19 @@ std::optional<std::uint32_t> PacketEngine::ContinueChannelFile(const DataFileHea
     // What the logger holds from before the file's end is skipped; a gap after it is filled with missing records.
     const std::int64_t since = (expected.start - header->start).count() * 10 / interval;
     const std::int64_t gap = static_cast<std::int64_t>(recordSize) * since - held;
+    if (gap > 0 && !GapFits(whole, static_cast<std::uint64_t>(gap) / recordSize, recordSize)) {
+        context_.link.Log().Write(fmt::format("Table {}: {}: a gap of {} missing samples would make the file too large "
+                                              "to read",
+                                              state_.currentChannel, writingFile_, gap / recordSize),
+                                  Importance::Always);
+        ChannelFailure(PacketFileMessage::GapTooLong);
+        return std::nullopt;
+    }
+    // A torn last record would shift every later one: it goes.
+    if (whole != *size && !file->Truncate(whole)) {
+        ChannelFailure(PacketFileMessage::CannotFindEnd);
+        return std::nullopt;
+    }
     // More than 32 bits can count is more than any logger holds: all of it is skipped.
     if (gap <= 0) return static_cast<std::uint32_t>(std::min<std::int64_t>(-gap, UINT32_MAX));
     PendingAppend append(*file, whole);

@@ -28,6 +28,7 @@ enum class PacketFileMessage {
     GapWriteFailed = 382,
     CannotOpen = 383,
     AppendEndNotFound = 384,
+    GapTooLong = 410,  // The file would grow past what the data file library reads.
 };
 
 struct PacketEngineContext {
@@ -121,9 +122,10 @@ private:
                                      std::int64_t samples);
     // The channel's new file, with its header and no samples; 0, or none on failure.
     [[nodiscard]] std::optional<std::uint32_t> CreateChannelFile(const DataFileHeader& header);
-    // The channel's file, which must agree with the expected header, ready for the samples from its start: the bytes of
-    // them it holds already, or none on failure.
-    [[nodiscard]] std::optional<std::uint32_t> ContinueChannelFile(const DataFileHeader& expected);
+    // The channel's file, which must agree with the expected header and take the samples of a table of that type, ready
+    // for the samples from its start: the bytes of them it holds already, or none on failure.
+    [[nodiscard]] std::optional<std::uint32_t> ContinueChannelFile(const DataFileHeader& expected,
+                                                                   std::uint8_t tableType);
     void ChannelFailure(PacketFileMessage message);
     void MarkChannelWritten();
     [[nodiscard]] DateTime AlignToInterval(DateTime time, std::uint16_t interval) const;

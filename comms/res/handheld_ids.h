@@ -66,3 +66,5 @@
 #define IDS_GAP_MERGED 2117
 #define IDS_GAP_MERGED_CAPTION 2118
 #define IDS_HOURS 2120  // To 2125: hrs, hr, mins, min, secs, sec.
+#define IDS_GAP_TOO_LONG 2130
+#define IDS_GAP_TOO_LONG_CAPTION 2131

@@ -130,6 +130,53 @@ TEST_F(Download, AVskLoggerIsDownloadedIntoANewFileAndItsImageKeptBesideIt) {
     progress.WaitUntilGone();
 }
 
+TEST_F(Download, EachNewFileStartsOnABoundaryOfItsChannelsIntervalAndFilesEverySampleAtItsTime) {
+    // Three channels that started logging at 10:07:23. Five minutes (3000 tenths) divide the hour: the start's minute
+    // goes down to a multiple of 5, 10:05:00. Four minutes (2400) divide it too: 10:04:00. Forty seconds (400) do not
+    // divide the minute, so that channel keeps 10:07:23. Sample k of each file is then the one of the start plus k
+    // intervals: of the five-minute file 10:05:00, 10:10:00, ...
+    const sim::DeviceTime started = sim::MakeTime(2026, 12, 11, 10, 7, 23);
+    const struct {
+        std::uint8_t count;
+        sim::VskUnit unit;
+        DateTime start;
+        Tenths interval;
+    } channels[] = {
+        {5, sim::VskUnit::Minutes, {2026, 12, 11, 10, 5, 0}, Tenths(3000)},
+        {4, sim::VskUnit::Minutes, {2026, 12, 11, 10, 4, 0}, Tenths(2400)},
+        {40, sim::VskUnit::Seconds, {2026, 12, 11, 10, 7, 23}, Tenths(400)},
+    };
+    sim::VskLoggerConfig config = Reservoir();
+    config.notepad = {"QARV", "SITE NAME\\Reservoir\\?QARV ID\\42",
+                      "",     "CH 1 NAME\\Five\\SCALE\\10\\OFFSET\\0\\SPAN\\1",
+                      "",     "CH 2 NAME\\Four\\SCALE\\10\\OFFSET\\0\\SPAN\\1",
+                      "",     "CH 3 NAME\\Forty\\SCALE\\10\\OFFSET\\0\\SPAN\\1"};
+    std::vector<std::vector<std::uint8_t>> values(3);
+    for (std::size_t c = 0; c < 3; ++c) {
+        for (std::size_t k = 0; k < 12; ++k) values[c].push_back(static_cast<std::uint8_t>(100 * c + k + 1));
+        config.channels[c] =
+            sim::SteadyChannel(sim::VskInput::Analogue, started, channels[c].count, channels[c].unit, values[c]);
+    }
+    sim::VskLogger logger(config);
+    const Line line(*cable_, logger);
+    ReadData(3);
+    EXPECT_EQ(listener_.WaitFor(Command::JobDone), 42U);
+
+    for (std::size_t c = 0; c < 3; ++c) {
+        const Bytes dat = rig::FileBytes(DataPath(fmt::format("Reservoir({:02}).dat", c + 1)));
+        const DataFileHeader header = HeaderOf(dat);
+        EXPECT_EQ(header.start, channels[c].start) << c;
+        EXPECT_EQ(header.interval, channels[c].interval) << c;
+        EXPECT_EQ(Bytes(dat.begin() + std::min(dat.size(), kDataFileHeaderSize), dat.end()),
+                  Bytes(values[c].begin(), values[c].end()))
+            << c;
+    }
+    const rig::Window progress = rig::WaitForWindow("Local Logger Comms - VSK Protocol");
+    WAIT_UNTIL(progress.Item(IDC_PROGRESS_STAGE).Text() == "Data Downloaded OK");
+    progress.Item(IDC_PROGRESS_CANCEL).Click();
+    progress.WaitUntilGone();
+}
+
 TEST_F(Download, AFileOfAnotherRangeIsLeftAloneAndTheLoggerIsNotStopped) {
     {
         sim::VskLogger logger(Reservoir());

@@ -23,11 +23,21 @@ std::string DataPath(std::string_view name) {
     return rig::SuitePath("data\\") + std::string(name);
 }
 
-// Three bytes, the settings of an analogue channel 1 from 2020-06-01 10:07:23 at so many minutes, then samples.
-Bytes Channel(const Bytes& samples, std::uint8_t minutes = 15) {
-    Bytes data = Hex("000000 FF 14 06 01 17 07 0A 00 01 01 00");
-    data[3 + 7] = minutes;
-    const Bytes rest = Hex("00 00 08 00 00");
+// Three bytes, the settings of an analogue channel 1 from its start (2020-06-01 10:07:23 unless told) at so many
+// minutes, then samples.
+Bytes Channel(const Bytes& samples, std::uint8_t minutes = 15, const DateTime& start = {2020, 6, 1, 10, 7, 23}) {
+    Bytes data = Hex("000000 FF");
+    const std::uint8_t settings[] = {LowByte(start.year % 100),
+                                     LowByte(start.month),
+                                     LowByte(start.day),
+                                     LowByte(start.second),
+                                     LowByte(start.minute),
+                                     LowByte(start.hour),
+                                     minutes,
+                                     1,
+                                     1};
+    data.insert(data.end(), std::begin(settings), std::end(settings));
+    const Bytes rest = Hex("00 00 00 08 00 00");
     data.insert(data.end(), rest.begin(), rest.end());
     data.insert(data.end(), samples.begin(), samples.end());
     return data;
@@ -116,6 +126,25 @@ TEST_F(HandheldDownload, AutomaticAppendsEachChannelToItsSitesFileAndTellsTheOth
     // The port is free again.
     suite::BroadcastCommand(Command::HandheldDownload, listener_.AsRequester());
     rig::WaitForWindow("Psion Data Download").Click("Cancel");
+}
+
+TEST_F(HandheldDownload, AThreeMinuteFileStartsOnItsBoundaryAndTheNextFileFillsTheGapFromThere) {
+    // The first file's channel started at 07:07:23. Three minutes (1800 tenths) divide the hour, so the file starts at
+    // 07:06:00 and its two samples are those of 07:06 and 07:09; it ends at 07:12:00. The next file's channel started
+    // at 07:22:10, whose samples start at 07:21:00: (07:21:00 - 07:06:00) / 3 min = 5 intervals after the file's
+    // start, after its 2 samples, so 5 - 2 = 3 missing records come first, and the new samples are filed at 07:21 and
+    // 07:24. From the unaligned 07:07:23 the gap would be 887 s / 180 s = 4 intervals, 2 missing records, and the new
+    // samples would land one interval, 3 minutes, early.
+    handheld_.Add(Handheld("DATA0101", "Main", "42", Channel(Hex("01 02"), 3, {2020, 6, 1, 7, 7, 23})));
+    handheld_.Add(Handheld("DATA0102", "Main", "42", Channel(Hex("07 08"), 3, {2020, 6, 1, 7, 22, 10})));
+    const rig::Window window = Begin(false);
+    const rig::Window rows = window.Item(IDC_HANDHELD_FILES);
+    WAIT_UNTIL(rows.Rows().size() == 2);
+    for (const auto& row : rows.Rows()) EXPECT_EQ(row[1], "Finished");
+    window.Click("Close");
+    window.WaitUntilGone();
+    EXPECT_EQ(rig::FileBytes(DataPath("Main(01).dat")),
+              MainFile(3min).Start({2020, 6, 1, 7, 6, 0}).Samples({1, 2, 255, 255, 255, 7, 8}).Build());
 }
 
 TEST_F(HandheldDownload, TheProgramEndsWhileTheFlowIsStillToBeChosen) {

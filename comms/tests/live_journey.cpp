@@ -75,7 +75,7 @@ TEST_F(LiveInputs, AVoltageIsReadAndTheValueSetRewritesItsOffset) {
     EXPECT_EQ(tool.Item(IDC_LIVE_CURRENT).Text(), "90.0 m");
     EXPECT_EQ(tool.Item(IDC_LIVE_CURRENT_LABEL).Text(), "Current Value");
     EXPECT_EQ(tool.Item(IDC_LIVE_GROUP).Text(), "Level (ch. 1 of 1)");
-    EXPECT_EQ(tool.Item(IDC_LIVE_READ).Text(), "Read Input");
+    EXPECT_EQ(tool.Item(IDC_LIVE_READ).Text(), "&Read Input");
     EXPECT_FALSE(tool.Item(IDC_LIVE_NEXT).IsEnabled());  // The only channel.
     EXPECT_FALSE(tool.Item(IDC_LIVE_LAST_LOGGED).IsVisible());
     tool.Screenshot("live-input-configuration");
@@ -124,7 +124,7 @@ TEST_F(LiveInputs, PulsesAreCountedUntilTheReadingIsCancelled) {
     tool.Screenshot("live-pulses");
 
     tool.Click(IDC_LIVE_READ);
-    WAIT_UNTIL(tool.Item(IDC_LIVE_READ).Text() == "Read Input");
+    WAIT_UNTIL(tool.Item(IDC_LIVE_READ).Text() == "&Read Input");
     EXPECT_FALSE(tool.Item(IDC_LIVE_SET).IsEnabled());  // A count has no offset to set.
     EXPECT_TRUE(tool.Item(IDC_LIVE_PREVIOUS).IsEnabled());
 

@@ -87,6 +87,7 @@ void ParseScaleField(std::string_view field, InputScaling& scaling) {
     if (at == std::string_view::npos) at = field.size();
     const std::size_t start = at;
     if (at < field.size() && (field[at] == '+' || field[at] == '-')) ++at;
+    const std::size_t unsignedStart = at;
     while (at < field.size() && IsDigit(field[at])) ++at;
     const bool integerPart = at > start && IsDigit(field[at - 1]);
     int decimals = 0;
@@ -100,7 +101,8 @@ void ParseScaleField(std::string_view field, InputScaling& scaling) {
         while (at < field.size() && (IsDigit(field[at]) || field[at] == '+' || field[at] == '-')) ++at;
     }
     const std::string number(field.substr(start, at - start));
-    if (!number.empty()) {
+    // A sign alone is no number, and leaves the scale as it was.
+    if (at > unsignedStart) {
         // The whole number, sign and exponent with it, so that a reading agrees with the download's scaling.
         const double read = digits ? std::strtod(number.c_str(), nullptr) : 0;
         scaling.scale = static_cast<float>(scaling.scale * read);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "common/base/text.h"
+#include "common/formats/nesting.h"
 #include "datafiles/core/data_file_opening.h"
 #include "datafiles/core/handheld_file.h"
 #include "datafiles/core/part_list.h"
@@ -11,8 +12,6 @@
 
 namespace qarv::datafiles {
 namespace {
-
-constexpr std::size_t kDeepestNesting = 256;
 
 bool HasDataExtensionAfter(std::string_view name, std::size_t point) {
     if (point == name.npos) return false;
@@ -23,8 +22,9 @@ bool HasDataExtensionAfter(std::string_view name, std::size_t point) {
 }  // namespace
 
 DataHandle Opener::Open(const std::string& text) {
+    // A part list refuses an entry that cannot be opened with its own message; a sum is told here.
     if (levels_.size() == kDeepestNesting) {
-        RefuseAsUnreadable(text);
+        if (levels_.back().isSum) Refuse(IDS_SUM_TOO_DEEP);
         return DataHandle::None;
     }
     const DataHandle handle = library_.items.Reserve();
@@ -46,12 +46,15 @@ DataHandle Opener::Open(const std::string& text) {
 
 std::unique_ptr<Item> Opener::Build(DataInfo info) {
     const std::string text = info.definition;
-    if (text.find('"') != text.npos) return OpenInlineSum(*this, info);
-
+    const bool isInline = text.find('"') != text.npos;
     const std::size_t point = text.rfind('.');
+    const char kind = isInline || point == text.npos ? '\0' : ToUpper(text[point + 1]);
+    levels_.back().isSum = isInline || kind == 'S';
+
+    if (isInline) return OpenInlineSum(*this, info);
     if (point == text.npos) return RefuseAsUnreadable(text);
     info.fileName = library_.edition == Edition::Older ? text : ShortName(text, library_.edition);
-    switch (ToUpper(text[point + 1])) {
+    switch (kind) {
         case 'D': return OpenDataFile(*this, info);
         case 'L': return OpenPartList(*this, info);
         case 'S': return OpenSumFile(*this, info);

@@ -52,6 +52,7 @@ private:
     struct Level {
         std::vector<DataHandle> parts;
         std::string path;
+        bool isSum = false;
     };
 
     std::unique_ptr<Item> Build(DataInfo info);

@@ -77,3 +77,4 @@
 #define IDS_VOLTS 61
 #define IDS_HERTZ 62
 #define IDS_SHAFT_UNITS 63
+#define IDS_SUM_TOO_DEEP 64

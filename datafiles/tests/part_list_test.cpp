@@ -46,5 +46,24 @@ TEST_F(PartLists, ABadEntryFailsTheWholeList) {
     EXPECT_EQ(Refusal("all.lnk"), (Texts{unreadable, unreadable}));
 }
 
+TEST_F(PartLists, AListNestedTooDeeplyIsRefused) {
+    const LinkFileEntry data = Entry("a.dat", Counts().Samples({7}), 1);
+    const auto nest = [&](int lists) {
+        LinkFileEntry entry = data;
+        for (int list = lists; list >= 1; --list) {
+            const std::string name = fmt::format("{}.lnk", list);
+            Put(name, test::LinkFileOf(Counts().Header(), {entry}));
+            entry.path = name;
+        }
+    };
+    nest(255);
+    EXPECT_EQ(Open("1.lnk").Sample(0), 7);
+    nest(256);
+    const Texts messages = Refusal("1.lnk");
+    ASSERT_FALSE(messages.empty());
+    EXPECT_EQ(messages.front(), "Error reading file - a.dat");
+    EXPECT_EQ(messages.back(), "Error reading file - 2.lnk");
+}
+
 }  // namespace
 }  // namespace qarv::datafiles

@@ -81,7 +81,7 @@ TEST_F(Sums, BadDefinitionsAreExplained) {
         {R"("a.dat"*2>)", "Missing <."},
         {R"("a.dat"*<x>)", "Bad or Zero Constant."},
         {R"("a.dat"^<2>)", "Unknown operator."},
-        {R"(a.dat")", "Missing \"."},
+        {R"(a.dat")", "Missing \\\"."},
         {R"("a.dat"+)", "Invalid character."},
         {R"(*"a.dat")", "Multiplication cannot be unary."},
         {R"(/"a.dat")", "Division cannot be unary."},
@@ -105,9 +105,17 @@ TEST_F(Sums, EndlessNestingIsRefused) {
     Put("two.sum", R"(S,M="C:\DATA\ONE.SUM"+"a.dat")");
     EXPECT_EQ(Refusal("one.sum"), Texts{R"(Error reading file - C:\DATA\ONE.SUM)"});
 
+    // Each bracket and each operator opens what it holds one level deeper.
     const auto nested = [](int depth) { return std::string(depth, '(') + "\"a.dat\"" + std::string(depth, ')'); };
-    EXPECT_EQ(Refusal(nested(255)), Texts{"Error reading file - a.dat"});
+    const auto chained = [](int operands) {
+        std::string text = "\"a.dat\"";
+        for (int more = 1; more < operands; ++more) text += "+\"a.dat\"";
+        return text;
+    };
     EXPECT_EQ(Open(nested(254)).Sample(0), 10);
+    EXPECT_EQ(Open(chained(255)).Info().header.range, 255 * 32766.0f);  // Each "+" adds the ranges.
+    const Texts tooDeep{"Error in sum file definition!\nNested too deeply."};
+    for (const std::string& text : {nested(255), nested(20000), chained(256)}) EXPECT_EQ(Refusal(text), tooDeep);
 }
 
 TEST_F(Sums, StandForTheLoggersOfTheirFiles) {

@@ -1,5 +1,6 @@
 #include "graph/core/line_plot.h"
 
+#include <cmath>
 #include <utility>
 
 #include "graph/core/column_scan.h"
@@ -64,6 +65,7 @@ public:
           scan_(line, row, mode, offset),
           stroke_(block.canvas, ToPen(line.Styles()[row].pen)) {
         if (offset >= Tenths{0}) previousColumn_ = 0;
+        SetBounds();
     }
 
     void Draw() {
@@ -80,37 +82,73 @@ public:
 private:
     using Result = ColumnScan::Result;
 
-    [[nodiscard]] int TrueHeight(double raw) const {
-        // The hair keeps a value that lies on a grid line from falling a pixel short through rounding.
-        return Truncated(block_.values.FractionOf(line_.DisplayValue(raw, row_, mode_)) * block_.size.height + 1e-4);
+    struct Height {
+        int pixels = 0;
+        bool isClipped = false;
+    };
+
+    // The raw values at the plot's top and bottom edges, whole ones inside the plot, and their heights: every sample
+    // is placed between them without being scaled on its own.
+    void SetBounds() {
+        const double range = line_.Scale().range;
+        const double fullScale = line_.Info().scale;
+        const double base = line_.OffsetOf(row_, mode_);
+        rawBottom_ = Truncated<std::int64_t>(std::ceil((block_.values.bottom - base) * fullScale / range));
+        rawTop_ = Truncated<std::int64_t>(std::floor((block_.values.top - base) * fullScale / range));
+        if (range < 0) std::swap(rawBottom_, rawTop_);
+        if (rawTop_ <= rawBottom_) rawTop_ = rawBottom_ + 1;
+        const auto heightOf = [&](std::int64_t raw) {
+            // The hair keeps a bound that lies on a grid line from falling a pixel short through rounding.
+            const double fraction = block_.values.FractionOf(static_cast<double>(raw) * range / fullScale + base);
+            return Truncated(fraction * block_.size.height + 1e-6);
+        };
+        bottomHeight_ = heightOf(rawBottom_);
+        topHeight_ = heightOf(rawTop_);
     }
 
-    [[nodiscard]] int Height(double raw) const { return std::clamp(TrueHeight(raw), 0, block_.size.height); }
-
-    // The height of the straight line between two samples, at some time before the later one.
-    [[nodiscard]] int HeightBetween(double earlier, double later, Tenths before) const {
-        return Height(later + (earlier - later) * (std::chrono::duration<double>(before) / line_.Interval()));
+    [[nodiscard]] Height HeightOf(double raw) const {
+        const int top = block_.size.height;
+        const bool isUpsideDown = line_.Scale().range < 0;
+        if (raw == static_cast<double>(rawBottom_)) return {bottomHeight_};
+        if (raw < static_cast<double>(rawBottom_)) return {isUpsideDown ? top : 0, true};
+        if (raw > static_cast<double>(rawTop_)) return {isUpsideDown ? 0 : top, true};
+        const int height =
+            bottomHeight_ + Truncated((raw - static_cast<double>(rawBottom_)) * (topHeight_ - bottomHeight_) /
+                                      static_cast<double>(rawTop_ - rawBottom_));
+        if (height < 0 || height > top) return {std::clamp(height, 0, top), true};
+        return {height};
     }
 
-    void Add(int x, double raw) { stroke_.Add({std::min(x, width_ + 1), Height(raw)}); }
+    [[nodiscard]] int PixelsOf(double raw) const { return HeightOf(raw).pixels; }
+
+    // The height of the straight line from one sample's point to the next one's, at some time before the later one.
+    [[nodiscard]] int HeightBetween(int earlier, int later, Tenths before) const {
+        return Truncated(later + static_cast<double>(before.count()) * (earlier - later) /
+                                     static_cast<double>(line_.Interval().count()));
+    }
+
+    void Add(int x, double raw) { stroke_.Add({std::min(x, width_ + 1), PixelsOf(raw)}); }
 
     void AddSample(int x, double raw) {
         const bool isMarked = pixelsPerSample_ > kPixelsPerMarkedSample && scan_.Read().hasRecord;
-        stroke_.Add({x, Height(raw)}, isMarked && Height(raw) == TrueHeight(raw));
+        const Height height = HeightOf(raw);
+        stroke_.Add({x, height.pixels}, isMarked && !height.isClipped);
     }
 
     void DrawBetweenTwoSamples() {
         const double next = scan_.PeekNext();
         if (next == kMissing) return;
-        const double earlier = line_.IsStepped() ? next : level_;
-        stroke_.Add({0, HeightBetween(earlier, next, scan_.TimeToNext())});
-        stroke_.Add({width_ + 1, HeightBetween(earlier, next, scan_.TimeToNext() - span_)});
+        const int later = PixelsOf(next);
+        const int earlier = line_.IsStepped() ? later : PixelsOf(level_);
+        stroke_.Add({0, HeightBetween(earlier, later, scan_.TimeToNext())});
+        stroke_.Add({width_ + 1, HeightBetween(earlier, later, scan_.TimeToNext() - span_)});
     }
 
     void AddLeftEdge() {
         const double next = line_.IsEventData() ? level_ : scan_.PeekNext();
         if (next == kMissing) return;
-        stroke_.Add({0, HeightBetween(line_.IsStepped() ? next : level_, next, scan_.TimeToNext())});
+        const int later = PixelsOf(next);
+        stroke_.Add({0, HeightBetween(line_.IsStepped() ? later : PixelsOf(level_), later, scan_.TimeToNext())});
     }
 
     void DrawColumns() {
@@ -133,11 +171,13 @@ private:
         }
         if (result == Result::NoSample) return result;
 
+        // A column with a missing sample draws nothing and leaves the level where it was, unless it ends missing.
         if (result != Result::PastEnd && read.highest != kMissing) {
             if (!isConnected) Connect(x);
             AddExtremes(x);
+            level_ = read.last;
         }
-        if (result != Result::PastEnd) level_ = read.last;
+        if (read.last == kMissing) level_ = kMissing;
         if (result != Result::Samples) ExtendLastEvent(x);
         previousColumn_ = x;
         if (level_ == kMissing) stroke_.Flush();
@@ -173,15 +213,18 @@ private:
         }
     }
 
+    // The data goes on past the right edge. A step rises to the next sample where the last one ended; a level holds
+    // to the edge; a line heads for the next sample.
     void AddRightEdge() {
         const double next = scan_.PeekNext();
         if (next == kMissing) return;
+        const std::optional<Point> last = stroke_.LastPoint();
         if (line_.IsStepped()) {
-            Add(previousColumn_.value_or(0), next);
-            Add(width_ + 1, next);
-        } else if (level_ != kMissing) {
-            const double later = line_.IsEventData() ? level_ : next;
-            stroke_.Add({width_ + 1, HeightBetween(level_, later, scan_.TimeToNext())});
+            Add(last ? last->x : previousColumn_.value_or(0), next);
+        } else if (line_.IsEventData()) {
+            if (level_ != kMissing) Add(width_ + 1, level_);
+        } else if (last) {
+            stroke_.Add({width_ + 1, HeightBetween(last->y, PixelsOf(next), scan_.TimeToNext())});
         }
     }
 
@@ -196,6 +239,10 @@ private:
     Stroke stroke_;
     double level_ = kMissing;            // The last value of the columns so far.
     std::optional<int> previousColumn_;  // The last that held a sample.
+    std::int64_t rawBottom_ = 0;
+    std::int64_t rawTop_ = 1;
+    int bottomHeight_ = 0;
+    int topHeight_ = 0;
 };
 
 void PlotRow(const CDataLine& line, Row row, DeviationMode mode, const LineDrawBlock& block) {

@@ -57,6 +57,16 @@ TEST_F(GraphWindow, AnUnknownSwitchIsNamedAndEndsTheProgram) {
     rig::WaitForExit(*process_);
 }
 
+// Far deeper than any sum that a user builds: refused with the sum's own message, and nothing crashes.
+TEST_F(GraphWindow, ASumNestedTooDeeplyIsRefused) {
+    const std::string deep = R"(C:\DATA\deep.sum)";
+    rig::PutFile(deep, "Hill,Flow=" + std::string(20000, '(') + "\"0012_03.dat\"" + std::string(20000, ')'));
+    process_ = rig::Start("Graph.exe", deep);
+    rig::WaitForMessageBox("Error in sum file definition!").Screenshot("graph-sum-too-deep");
+    rig::AnswerMessageBox("Error in sum file definition!");
+    EXPECT_EQ(rig::WaitForExit(*process_), 0U);  // With nothing to show it ends, and cleanly.
+}
+
 TEST_F(GraphWindow, AnswersTheQueryAndClosesOnShutdownUnasked) {
     const rig::Window frame = StartOn(kFile);
     EXPECT_EQ(frame.Send(suite::CommandMessage(), Command::GraphQuery), kGraphAnswer);

@@ -93,6 +93,45 @@ TEST_F(LineSettingsTest, SummariesOfHalfSecondSamplesTakeEveryOne) {
     EXPECT_EQ(valueAt(Mean, 120), 300);
 }
 
+// Between two records an event line still has a value: the level held, or the rate of events. A period without a
+// record is summarised from those values, not from nothing.
+TEST_F(LineSettingsTest, EventLinesAreSummarisedAtEveryIndexOfThePeriod) {
+    const ListRow state = Add(Data(Strategy::StateEvent, "").Event(0, 254).Event(200, 0).End(250));
+    const auto stateValue = [&](SummaryType type, int index) {
+        state.line->Settings(Row::Mean).summary = {24h, type};
+        return state.line->GetValue(index, Row::Mean).value;
+    };
+    // The second day (samples 96 to 191) holds no record; the state is on all day.
+    EXPECT_EQ(stateValue(Mean, 100), 32766);
+    EXPECT_EQ(stateValue(Minimum, 100), 32766);
+
+    // Events at samples 10, 14 and 50. The hour of samples 12 to 15 has records at 14 alone, but its rates are
+    // 65540 / 4 at 12 and 13, and 65540 / 36 at 14 and 15.
+    const ListRow events = Add(Data(Strategy::Event, "").Event(10).Event(14).Event(50).End());
+    events.line->Settings(Row::Mean).summary = {1h, Total};
+    EXPECT_EQ(events.line->GetValue(12, Row::Mean).value, 2 * 16385 + 2 * 1820);
+}
+
+// A negative range turns the raw values upside down: the period's maximum is still the largest value shown.
+TEST_F(LineSettingsTest, TheMaximumOfANegativeRangeIsTheHighestValueShown) {
+    const ListRow row = Add(Data(Strategy::Frequency).Scale(-32766).Samples({100, 300, 200, 400}));
+    const auto displayed = [&](SummaryType type) {
+        row.line->Settings(Row::Mean).summary = {1h, type};
+        return row.line->DisplayValue(row.line->GetValue(0, Row::Mean).value, Row::Mean);
+    };
+    EXPECT_EQ(displayed(Maximum), -100);
+    EXPECT_EQ(displayed(Minimum), -400);
+}
+
+// A period's value is cut to a whole raw value the first time as on every later read, so that what is shown does not
+// depend on what was read before.
+TEST_F(LineSettingsTest, APeriodsMeanIsTheSameOnEveryRead) {
+    const ListRow row = Add(Data(Strategy::Frequency).Samples({1, 2, 2, 2}));
+    row.line->Settings(Row::Mean).summary = {1h, Mean};
+    EXPECT_EQ(row.line->GetValue(0, Row::Mean).value, 1);  // 7 / 4, cut
+    EXPECT_EQ(row.line->GetValue(1, Row::Mean).value, 1);
+}
+
 TEST_F(LineSettingsTest, NewUnitsTakeTheAxisAndItsAnnotationsAlong) {
     conversions.Set("m", "ft", {2, 10});
     const ListRow row = Add(Data(Strategy::Analogue).Samples({1}));

@@ -31,8 +31,23 @@ TEST_F(PlotTest, LevelsAreJoinedAndInterpolatedAtTheEdges) {
 
 TEST_F(PlotTest, CountsAreStepsThatEndAtTheirSamples) {
     const ListRow row = Add(Data(Strategy::Count).Samples({10, 20, 30, 40, 50}));
-    EXPECT_EQ(Plot(row, 5min, 30min, 6), (Strokes{{{0, 20}, {1, 20}, {1, 30}, {4, 30}, {4, 40}, {7, 40}}}));
+    // The view's last sample ends at column 4; the step up to the next one is drawn there, and nothing beyond it.
+    EXPECT_EQ(Plot(row, 5min, 30min, 6), (Strokes{{{0, 20}, {1, 20}, {1, 30}, {4, 30}, {4, 40}}}));
     EXPECT_EQ(Plot(row, 5min, 5min, 6), (Strokes{{{0, 20}, {7, 20}}}));
+}
+
+// A range of 1000 puts the top edge between raw 3276 (99.98) and 3277, at 99 pixels: a sample is placed between the
+// edges' whole raw values and their heights, so raw 3270 lies at 3270 x 99 / 3276 = 98.8, not at its own 99.8.
+TEST_F(PlotTest, HeightsLieBetweenTheWholeRawValuesAtTheEdges) {
+    const ListRow row = Add(Data(Strategy::Frequency).Scale(1000).Samples({3270, 3270, 3270}));
+    EXPECT_EQ(Plot(row, 0s, 30min, 2), (Strokes{{{0, 98}, {1, 98}}}));
+}
+
+// Three samples to a column. The first column's missing sample hides it; the level stays that of the sample at the
+// left edge (60), so the next column, which rises above it, is drawn from its lowest value up.
+TEST_F(PlotTest, AColumnWithAMissingSampleLeavesTheLevelAsItWas) {
+    const ListRow row = Add(Data(Strategy::Frequency).Samples({60, 60}).Missing().Samples({70, 30, 70, 70, 40}));
+    EXPECT_EQ(Plot(row, 0s, 90min, 2), (Strokes{{{0, 60}, {1, 30}, {1, 70}, {2, 40}}}));
 }
 
 TEST_F(PlotTest, StatesHoldUntilTheNextRecord) {

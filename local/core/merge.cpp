@@ -218,6 +218,11 @@ private:
             return std::nullopt;
         }
         const std::int64_t gap = WholeIntervals(pcStartInDownload + pc_.end, d.header.interval);
+        const std::uint64_t pcSize = kDataFileHeaderSize + pc_.dataBytes;
+        if (!d.isEventFile && gap < 0 && !GapFits(pcSize, static_cast<std::uint64_t>(-gap), d.recordSize)) {
+            Fail(text::kGapTooLong);
+            return std::nullopt;
+        }
         if (gap >= 0) {
             Detail(Span(text::kAppendingData, pc_, pc_.end, d, d.end));
         } else {

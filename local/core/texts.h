@@ -58,6 +58,7 @@ inline constexpr int kReadingSettingsOf = 151;
 inline constexpr int kAppendingData = 152;
 inline constexpr int kTo = 153;
 inline constexpr int kAppendingGap = 154;
+inline constexpr int kGapTooLong = 155;
 inline constexpr int kErrorDeleting = 160;
 inline constexpr int kDeletedOk = 161;
 inline constexpr int kDeletingSettingsOf = 164;

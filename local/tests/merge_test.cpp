@@ -103,6 +103,19 @@ TEST_F(Read, AGapIsFilledAndAnOverlapSkipped) {
     EXPECT_EQ(model.Status(), OperationStatus::CompletedOk);
 }
 
+// Four years of tenth-second words are more bytes than the data file library counts in 32 signed bits.
+TEST_F(Read, AGapThatWouldMakeTheFileTooLargeToReadLeavesThePcFileAlone) {
+    const auto tenths = [](const DateTime& start) {
+        return DataFileBuilder(Strategy::Count).Site("Weir").Start(start).Interval(Tenths{1}).Scale(100).Samples({1});
+    };
+    const Bytes onPc = tenths(At(9)).Build();
+    pc.Put("C:\\data\\Weir(01).dat", onPc);
+    OnHandheld(kHandheldDat, "0005_01.DAT", tenths(MakeDateTime(2004, 1, 1, 9, 0, 0)).Build());
+    const auto model = rig.Read();
+    EXPECT_EQ(pc.Contents("C:\\data\\Weir(01).dat"), onPc);
+    EXPECT_TRUE(HasLine(model, text::kGapTooLong)) << Details(model);
+}
+
 TEST_F(Read, HeadersThatDifferLeaveThePcFileAlone) {
     struct Case {
         float pcRange;

@@ -117,6 +117,11 @@ void Expression::BuildDisplay() {
     glyphs_.clear();
     parts_.clear();
     Display(*root_);
+    // Something can be inserted after the whole expression, but removing it would leave no definition.
+    for (Part& part : parts_) {
+        if (!part.isOperator && part.start == 0 && part.end == Caret() && part.element->kind != Kind::Leaf)
+            part.canRemove = false;
+    }
 }
 
 void Expression::Display(const CSumElement& element) {

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "common/base/path.h"
+#include "common/formats/nesting.h"
 #include "common/formats/sum_line.h"
 
 namespace qarv::sumeditor {
@@ -14,8 +15,10 @@ Element Missing() {
     return std::make_unique<CSumElement>();
 }
 
+Element ParseAt(std::size_t depth, std::string_view text, std::vector<ParseError>& errors);
+
 // Takes the operand off the end of the text. Null after an error; missing when the text ends in something else.
-Element TakeLastOperand(std::string_view& text, std::vector<ParseError>& errors) {
+Element TakeLastOperand(std::size_t depth, std::string_view& text, std::vector<ParseError>& errors) {
     const char closing = text.back();
     const std::string_view open = text.substr(0, text.size() - 1);
     std::size_t opening = 0;
@@ -33,8 +36,38 @@ Element TakeLastOperand(std::string_view& text, std::vector<ParseError>& errors)
 
     const std::string_view inside = open.substr(opening + 1);
     text = text.substr(0, opening);
-    return closing == ')' ? MakeGroup(ParseDefinition(inside, errors))
+    return closing == ')' ? MakeGroup(ParseAt(depth + 1, inside, errors))
                           : MakeLeaf({closing == '>', std::string(inside)});
+}
+
+// Each bracket and each operator takes the tree one level deeper, and everything that walks it recurses.
+Element ParseAt(std::size_t depth, std::string_view text, std::vector<ParseError>& errors) {
+    if (text.find_first_of("\"<(") == text.npos) return Missing();
+    if (depth == kDeepestNesting) {
+        errors.push_back(ParseError::TooDeep);
+        return Missing();
+    }
+    while (static_cast<unsigned char>(text.back()) <= ' ') text.remove_suffix(1);
+    if (text.size() == 1) {
+        errors.push_back(ParseError::NoString);
+        return Missing();
+    }
+
+    Element right = TakeLastOperand(depth, text, errors);
+    if (!right) return Missing();
+    if (text.size() <= 1) {
+        right->negated = text == "-";
+        return right;
+    }
+
+    const char operation = text.back();
+    text.remove_suffix(1);
+    if (kOperators.find(operation) == kOperators.npos) {
+        errors.push_back(ParseError::InvalidOperation);
+        return right;
+    }
+    if (text.size() == 1) errors.push_back(ParseError::NoLeftHandSide);
+    return MakeOperation(text.size() == 1 ? Missing() : ParseAt(depth + 1, text, errors), operation, std::move(right));
 }
 
 }  // namespace
@@ -54,28 +87,7 @@ Element MakeOperation(Element left, char operation, Element right) {
 }
 
 Element ParseDefinition(std::string_view text, std::vector<ParseError>& errors) {
-    if (text.find_first_of("\"<(") == text.npos) return Missing();
-    while (static_cast<unsigned char>(text.back()) <= ' ') text.remove_suffix(1);
-    if (text.size() == 1) {
-        errors.push_back(ParseError::NoString);
-        return Missing();
-    }
-
-    Element right = TakeLastOperand(text, errors);
-    if (!right) return Missing();
-    if (text.size() <= 1) {
-        right->negated = text == "-";
-        return right;
-    }
-
-    const char operation = text.back();
-    text.remove_suffix(1);
-    if (kOperators.find(operation) == kOperators.npos) {
-        errors.push_back(ParseError::InvalidOperation);
-        return right;
-    }
-    if (text.size() == 1) errors.push_back(ParseError::NoLeftHandSide);
-    return MakeOperation(text.size() == 1 ? Missing() : ParseDefinition(text, errors), operation, std::move(right));
+    return ParseAt(0, text, errors);
 }
 
 std::string GetDefinitionText(const CSumElement& element) {

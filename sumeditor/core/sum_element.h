@@ -37,7 +37,15 @@ using Element = std::unique_ptr<CSumElement>;
 
 inline constexpr std::string_view kOperators = "+-*/";
 
-enum class ParseError { NoString, MissingQuote, InvalidOperation, NoLeftHandSide, MissingAngle, MissingBracket };
+enum class ParseError {
+    NoString,
+    MissingQuote,
+    InvalidOperation,
+    NoLeftHandSide,
+    MissingAngle,
+    MissingBracket,
+    TooDeep,  // Nothing deeper is read.
+};
 
 // Gives as much of the tree as can be made out, and notes each fault.
 [[nodiscard]] Element ParseDefinition(std::string_view text, std::vector<ParseError>& errors);

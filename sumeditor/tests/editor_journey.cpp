@@ -126,6 +126,18 @@ TEST_F(SumEditor, ANewSumIsBuiltAndSaved) {
     WaitForSum(fmt::format(R"(North,Flow,l/s,100.000000="{}"-"{}")", kA, kB));
 }
 
+// Far deeper than any sum that a user builds: refused with the sum's own message, and the editor goes on.
+TEST_F(SumEditor, ASumNestedTooDeeplyIsRefused) {
+    const std::string deep = R"(C:\DATA\deep.sum)";
+    rig::PutFile(deep, "Hill,Flow=" + std::string(20000, '(') + "\"A.DAT\"" + std::string(20000, ')'));
+    question_.Click("Open Existing");
+    rig::AnswerFileDialog("Open SUM File", deep);
+    rig::WaitForMessageBox("Error in sum file definition!").Screenshot("sum-too-deep");
+    rig::AnswerMessageBox("Error in sum file definition!");
+    EXPECT_TRUE(rig::IsRunning(*process_));
+    EXPECT_EQ(editor_.Text(), "QARV Lite Sum File Editor [No file loaded]");
+}
+
 TEST_F(SumEditor, OperatorsAndConstantsAreEdited) {
     rig::PutFile(kSum, fmt::format(R"(Net,Flow,l/s,=-"{}"+"{}"*<2>)", kA, kB));
     StartByOpening(kSum, "((-a+b)*c)");

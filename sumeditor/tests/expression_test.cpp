@@ -87,18 +87,35 @@ TEST(Expression, AFaultyTextIsNamedAndShownInPart) {
     });
 }
 
+// Each bracket and each operator is a level; nothing past the deepest is read.
+TEST(Expression, ATextNestedTooDeeplyIsRefused) {
+    const auto nested = [](int depth) { return std::string(depth, '(') + "A" + std::string(depth, ')'); };
+    std::string chain = "A";
+    for (int more = 1; more < 257; ++more) chain += "+A";
+
+    EXPECT_EQ(Parse(nested(255)).Definition(), Spelled("A"));
+    EXPECT_EQ(Parse(chain.substr(2)).Glyphs().size(), 256 * 2 - 1 + 2 * 255);
+    for (const std::string& text : {nested(256), nested(20000), chain}) {
+        std::vector<ParseError> errors;
+        (void)Expression(Spelled(text), errors);
+        EXPECT_EQ(errors, std::vector{ParseError::TooDeep}) << text.size();
+    }
+}
+
 TEST(Expression, AClickSelectsThePartAndSaysWhatCanBeDoneToIt) {
     const Expression expression = Parse("A+B*<2>");  // ((a+b)*c)
     const auto summary = [](const Part& part) {
         return fmt::format("{}-{} {}{}{}", part.start, part.end, part.canEdit ? "E" : "", part.canInsert ? "I" : "",
                            part.canRemove ? "R" : "");
     };
-    const char* expected[] = {"0-9 IR", "1-6 IR", "2-3 EIR", "3-4 E",  "4-5 EIR",
-                              "1-6 IR", "6-7 E",  "7-8 ER",  "0-9 IR", "0-9 I"};
+    const char* expected[] = {"0-9 I",  "1-6 IR", "2-3 EIR", "3-4 E", "4-5 EIR",
+                              "1-6 IR", "6-7 E",  "7-8 ER",  "0-9 I", "0-9 I"};
     for (int position = 0; position < std::ssize(expected); ++position) {
         EXPECT_EQ(summary(ClickOn(expression, position)), expected[position]);
     }
     EXPECT_EQ(summary(expression.HitTest(2, 5)), "1-6 IR");
+    EXPECT_EQ(summary(expression.HitTest(0, 9)), "0-9 I");  // The whole expression, as a drag selects it.
+    EXPECT_EQ(summary(Parse("-(A-B)").HitTest(0, 6)), "0-6 I");
     EXPECT_FALSE(expression.AllowsConstant(ClickOn(expression, 2)));
     EXPECT_TRUE(expression.AllowsConstant(ClickOn(expression, 4)));
 }

@@ -41,6 +41,7 @@ int MessageOf(ParseError error) {
         case ParseError::InvalidOperation: return IDS_INVALID_OPERATION;
         case ParseError::NoLeftHandSide: return IDS_NO_LEFT_HAND_SIDE;
         case ParseError::MissingAngle: return IDS_MISSING_ANGLE;
+        case ParseError::TooDeep: return IDS_TOO_DEEP;
         default: return IDS_MISSING_BRACKET;
     }
 }

@@ -318,8 +318,8 @@ private:
         const std::size_t size = sourceState_.recordSize;
         std::uint64_t first = 0;
         if (covered < 0) {
-            if (static_cast<std::uint64_t>(-covered) * size > kLargestStoreFile) return kTargetNotWritten;
             gapRecords_ = static_cast<std::uint64_t>(-covered);
+            if (!GapFits(target_.WholeSize(), gapRecords_, size)) return kGapTooLong;
         } else {
             first = static_cast<std::uint64_t>(covered);
         }

@@ -47,6 +47,7 @@ enum TransferError : int {
     kImageLengthRefused = 121,
     kNoImageMemory = 122,
     kImageUnread = 123,
+    kGapTooLong = 124,  // The target would grow past what the data file library reads.
 };
 
 // The store's folders, from the WIN.INI section "qarv directories".

@@ -60,7 +60,10 @@ void LinkProtocol::Poll() {
     const std::size_t wanted = std::min(buffer.size(), ring_.Free());
     const std::optional<std::size_t> read = port_->Read(ByteSpan(buffer).first(wanted));
     if (!read) {
+        // A port whose line has gone fails at once, without waiting out its time-out; waiting that slice here keeps a
+        // listener that polls it all day from taking a whole processor, and the next read finds the line if it is back.
         port_->ClearErrors();
+        clock_.Sleep(kLinkTimeouts.readTotal);
         return;
     }
     ring_.Append(ByteView(buffer).first(*read));

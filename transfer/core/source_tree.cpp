@@ -326,7 +326,8 @@ void SourceTree::ListRemote(EntryId id) {
     if (!reply) return fail(0);
     if (reply->failed) return fail(kNoStartReplyListing);
 
-    if (SelectDefault()) {
+    // Only the root asks for the default folder, and only while the frame is still to select it.
+    if (id == Root() && SelectDefault()) {
         reply = ask(SimpleCommand(Command::DefaultFolder));
         if (!reply) return fail(0);
         const std::lock_guard lock(mutex_);

@@ -245,11 +245,14 @@ TEST(FileTransfer, RefusesWhatTheStoresFileCouldNotHold) {
         const char* what;
         DataFileBuilder target;
         DataFileBuilder source;
+        int error = kTargetNotWritten;
     };
-    // 70 years of one-second intervals are more than 2^31 of them.
+    // 70 years of one-second intervals are more than 2^31 of them; 35 years of them, as words, more than 2^31 bytes.
     const std::vector<Case> cases = {
         {"a gap past 2 GB", DataFileBuilder(Strategy::Count).Start({1990, 1, 1}).Interval(Tenths(10)).Samples({1}),
-         DataFileBuilder(Strategy::Count).Start({2060, 1, 1}).Interval(Tenths(10)).Samples({2})},
+         DataFileBuilder(Strategy::Count).Start({2060, 1, 1}).Interval(Tenths(10)).Samples({2}), kGapTooLong},
+        {"a gap of words past 2 GB", DataFileBuilder(Strategy::Count).Start({1990, 1, 1}).Interval(Tenths(10)),
+         DataFileBuilder(Strategy::Count).Start({2025, 1, 2}).Interval(Tenths(10)).Samples({2}), kGapTooLong},
         {"an event time past 31 bits",
          DataFileBuilder(Strategy::Event).Start({1990, 1, 1}).Interval(Tenths(10)).Event(1),
          DataFileBuilder(Strategy::Event).Start({2060, 1, 1}).Interval(Tenths(10)).Event(1)},
@@ -261,7 +264,7 @@ TEST(FileTransfer, RefusesWhatTheStoresFileCouldNotHold) {
         Store store;
         const Bytes target = c.target.Build();
         store.files.Put(kTarget, target);
-        EXPECT_EQ(store.Transfer(c.source.Build()).error, kTargetNotWritten);
+        EXPECT_EQ(store.Transfer(c.source.Build()).error, c.error);
         EXPECT_EQ(store.files.Contents(kTarget), target);
         EXPECT_TRUE(store.events.broadcasts.empty());
     }

@@ -357,6 +357,105 @@ TEST(LinkWorker, CarriesRequestsAndAnswersAtOnceWhenThePortIsClosedOrDoesNotOpen
               notices.notices.end());
 }
 
+// A port that fails every read while its line is gone, and otherwise gives what was put on it, waiting out its read
+// time-out on the clock when nothing is there.
+class UnpluggedPorts final : public SerialPorts {
+public:
+    explicit UnpluggedPorts(Clock& clock) : clock_(clock) {}
+
+    std::unique_ptr<SerialPort> Open(int /*number*/) override { return std::make_unique<Port>(*this); }
+    std::uint32_t LastError() const override { return 0; }
+
+    void PlugIn(ByteView incoming) {
+        const std::lock_guard lock(mutex_);
+        gone_ = false;
+        Append(incoming_, incoming);
+    }
+    std::vector<Milliseconds> FailedReads() const {
+        const std::lock_guard lock(mutex_);
+        return failedReads_;
+    }
+    Bytes Written() const {
+        const std::lock_guard lock(mutex_);
+        return written_;
+    }
+
+private:
+    class Port final : public SerialPort {
+    public:
+        explicit Port(UnpluggedPorts& ports) : ports_(ports) {}
+        bool Configure(unsigned /*baud*/, Handshake /*handshake*/) override { return true; }
+        bool SetBaud(unsigned /*baud*/) override { return true; }
+        SerialTimeouts Timeouts() const override { return timeouts_; }
+        bool SetTimeouts(const SerialTimeouts& timeouts) override {
+            timeouts_ = timeouts;
+            return true;
+        }
+        std::optional<std::size_t> Read(ByteSpan buffer) override { return ports_.Read(buffer, timeouts_.readTotal); }
+        bool Write(ByteView bytes) override {
+            const std::lock_guard lock(ports_.mutex_);
+            Append(ports_.written_, bytes);
+            return true;
+        }
+        void Purge() override {}
+        void ClearErrors() override {}
+        void SetRts(bool /*on*/) override {}
+        void SetDtr(bool /*on*/) override {}
+
+    private:
+        UnpluggedPorts& ports_;
+        SerialTimeouts timeouts_{};
+    };
+
+    std::optional<std::size_t> Read(ByteSpan buffer, Milliseconds timeout) {
+        std::unique_lock lock(mutex_);
+        if (gone_) {
+            failedReads_.push_back(clock_.Ticks());
+            return std::nullopt;
+        }
+        const std::size_t count = std::min(buffer.size(), incoming_.size());
+        std::copy_n(incoming_.begin(), count, buffer.begin());
+        incoming_.erase(incoming_.begin(), incoming_.begin() + static_cast<std::ptrdiff_t>(count));
+        lock.unlock();
+        if (count == 0) clock_.Sleep(timeout);
+        return count;
+    }
+
+    Clock& clock_;
+    mutable std::mutex mutex_;
+    bool gone_ = true;
+    Bytes incoming_;
+    Bytes written_;
+    std::vector<Milliseconds> failedReads_;
+};
+
+TEST(LinkWorker, WaitsOutEachFailedReadAndServesWhenThePortIsBack) {
+    qarv::test::FakeClock clock;
+    UnpluggedPorts ports(clock);
+    qarv::test::MemoryFileSystem files;
+    const FixedDrives drives;
+    RecordedNotices notices;
+    Link link({ports, clock, files, drives, [] { return std::string(); }}, notices);
+    link.SetPort("COM1", false);
+
+    // The worker runs free on a clock that does not wait; what counts is how many reads one second of it holds.
+    const auto deadline = std::chrono::steady_clock::now() + 20s;
+    while (ports.FailedReads().size() < 100 && std::chrono::steady_clock::now() < deadline) std::this_thread::yield();
+    const std::vector<Milliseconds> reads = ports.FailedReads();
+    ASSERT_GE(reads.size(), 100u);
+    const auto inFirstSecond = std::ranges::count_if(reads, [&](Milliseconds at) { return at - reads[0] < 1s; });
+    EXPECT_LE(inFirstSecond, 1s / 50ms);  // One in each read slice.
+
+    ports.PlugIn(Frame(6, "STRT "));
+    const auto answered = [&] {
+        const Bytes written = ports.Written();
+        return !std::ranges::search(written, Frame(7, "200 OK")).empty();
+    };
+    while (!answered() && std::chrono::steady_clock::now() < deadline) std::this_thread::yield();
+    link.Stop();
+    EXPECT_TRUE(answered());
+}
+
 }  // namespace
 }  // namespace qarv::transfer
 

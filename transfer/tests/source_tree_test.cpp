@@ -97,6 +97,8 @@ TEST(SourceTree, ListsTheServersFoldersInPagesAndReadsEachHeader) {
     EXPECT_EQ(tree.View(mainStreet)->Header()->site, "Main Street");
     EXPECT_EQ(tree.ProposedTargetId(mainStreet, qarv::test::MemoryProfile()), 17);
     EXPECT_TRUE(notices.Errors().empty());
+    // The default folder is asked for in the root's conversation alone, while the levels below are listed after it.
+    EXPECT_EQ(cable.server.DefaultFolderQuestions(), 1);
 }
 
 TEST(SourceTree, TransfersAFileFromADriveAndKeepsTheResultWithTheEntry) {

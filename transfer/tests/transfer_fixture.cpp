@@ -15,6 +15,7 @@ void PeerServer::Hear(ByteView bytes, unsigned /*baud*/, sim::WireTime at) {
         }
         if (result != ParseResult::Frame) return;
         ++framesHeard_;
+        if (AsText(request.data).starts_with("DEFP")) ++defaultFolderQuestions_;
         const auto now = std::chrono::duration_cast<Milliseconds>(at);
         (void)conversation_.EndIfSilent(now);
         const ServerConversation::Outcome outcome = conversation_.Handle(request, now);

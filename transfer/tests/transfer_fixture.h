@@ -2,6 +2,7 @@
 // what a transfer tells.
 #pragma once
 
+#include <atomic>
 #include <thread>
 #include <vector>
 
@@ -30,6 +31,7 @@ public:
 
     [[nodiscard]] bool InSession() const { return conversation_.InSession(); }
     [[nodiscard]] int FramesHeard() const { return framesHeard_; }
+    [[nodiscard]] int DefaultFolderQuestions() const { return defaultFolderQuestions_; }
 
 protected:
     void Hear(ByteView bytes, unsigned baud, sim::WireTime at) override;
@@ -37,7 +39,8 @@ protected:
 private:
     ReceiveRing ring_;
     ServerConversation conversation_;
-    int framesHeard_ = 0;
+    std::atomic<int> framesHeard_ = 0;
+    std::atomic<int> defaultFolderQuestions_ = 0;
 };
 
 class QuietOwner final : public LinkOwner {

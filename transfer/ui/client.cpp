@@ -340,6 +340,7 @@ void ProgressPage::ShowFailure(int row, int error) {
         case kRangesDiffer: message = IDS_RANGES_DIFFER; break;
         case kOffsetsDiffer: message = IDS_OFFSETS_DIFFER; break;
         case kTargetNotWritten: message = IDS_CREATE_FAILED; break;
+        case kGapTooLong: message = IDS_GAP_TOO_LONG; break;
         default: message = IDS_PROTOCOL_FAULT; break;
     }
     const win::ListView list(Item(IDC_TRANSFER_LIST));

@@ -231,5 +231,15 @@ TEST_F(Values, RefusesOptionsItDoesNotKnowAndIntervalsBelowASecond) {
     EXPECT_EQ(rig::WaitForExit(*process_), 0U);
 }
 
+TEST_F(Values, HelpThatCannotBeOpenedSaysSoAndNamesItsFile) {
+    const std::string page = rig::SuitePath(R"(help\values.html)");
+    ASSERT_TRUE(DeleteFileA(page.c_str())) << page;
+    const rig::Window values = StartValues(kData);
+    values.ChooseMenu({"Help", "Contents"});
+    const std::string text = rig::AnswerMessageBox("The help could not be opened.");
+    EXPECT_THAT(text, HasSubstr(page));
+    EXPECT_THAT(text, testing::Not(HasSubstr("%1")));
+}
+
 }  // namespace
 }  // namespace qarv::values

@@ -20,6 +20,14 @@ TEST(Text, AFormatThatDoesNotSuitItsArgumentsIsShownAsItIs) {
     EXPECT_EQ(Sprintf("%d of %d", 1), "%d of %d");
 }
 
+TEST(Text, ASystemMessageNamesItsSubjectAndDropsTheInsertsItHasNoValueFor) {
+    EXPECT_EQ(FillSystemInserts("Bad EXE format for %1.", R"(C:\Suite\help\graph.html)"),
+              R"(Bad EXE format for C:\Suite\help\graph.html.)");
+    EXPECT_EQ(FillSystemInserts("%1!s! needs %2 of %12.%n", "x"), "x needs  of .\r\n");
+    EXPECT_EQ(FillSystemInserts("100%% done%0 and more", "x"), "100% done");
+    EXPECT_EQ(FillSystemInserts("ends in %", "x"), "ends in %");
+}
+
 TEST(Text, WildcardsIgnoreCase) {
     EXPECT_TRUE(MatchesWildcards("0012_03.DAT", "0012_??.dat"));
     EXPECT_TRUE(MatchesWildcards("a.b.dat", "*.dat"));

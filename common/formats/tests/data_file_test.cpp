@@ -57,5 +57,22 @@ TEST(DataFile, ScalesAgreeWithinTwoInAThousand) {
     EXPECT_FALSE(ScalesAgree(std::nanf(""), 100));
 }
 
+// The library counts record bytes in 32 signed bits: at most 2147483647 of them after the 78-byte header.
+TEST(DataFile, AGapFitsOnlyWhereTheRecordBytesStillCountIn32SignedBits) {
+    const std::tuple<std::uint64_t, std::uint64_t, std::size_t, bool> cases[] = {
+        {78, 2'147'483'646, 1, true},  // With the one new byte, 2147483647 bytes of records.
+        {78, 2'147'483'647, 1, false},
+        {78, 1'073'741'822, 2, true},  // 1073741823 words are 2147483646 bytes.
+        {78, 1'073'741'823, 2, false},
+        {78 + 400, 536'870'810, 4, true},  // 100 records there: room for 536870811 in all.
+        {78 + 400, 536'870'811, 4, false},
+        {2'147'483'725, 0, 1, false},  // Full: not even one new record.
+        {78, UINT64_MAX, 1, false},
+    };
+    for (const auto& [size, gap, recordSize, fits] : cases) {
+        EXPECT_EQ(GapFits(size, gap, recordSize), fits) << size << " " << gap << " " << recordSize;
+    }
+}
+
 }  // namespace
 }  // namespace qarv

@@ -19,9 +19,11 @@ constexpr char kFile[] = "D:\\data\\Reservoir(01).dat";
 constexpr std::uint8_t kAnalogue = 0x08;
 constexpr std::uint8_t kState = 0x02;
 constexpr std::uint8_t kShaftEncoder = 0x0A;
+constexpr std::uint8_t kHiResEvent = 0x0E;
+enum IntervalUnit : std::uint8_t { kSeconds, kMinutes, kHours };
 
-// A channel's settings: its start, its interval of so many minutes, its type.
-Bytes Settings(const DateTime& start, std::uint8_t minutes, std::uint8_t type) {
+// A channel's settings: its start, its interval of so many minutes (or of another unit), its type.
+Bytes Settings(const DateTime& start, std::uint8_t count, std::uint8_t type, IntervalUnit unit = kMinutes) {
     return ByteWriter()
         .U8(0xFF)
         .U8(LowByte(start.year % 100))
@@ -30,8 +32,8 @@ Bytes Settings(const DateTime& start, std::uint8_t minutes, std::uint8_t type) {
         .U8(LowByte(start.second))
         .U8(LowByte(start.minute))
         .U8(LowByte(start.hour))
-        .U8(minutes)
-        .U8(1)
+        .U8(count)
+        .U8(unit)
         .U8(1)
         .Fill(3)
         .U8(type)
@@ -114,6 +116,43 @@ TEST(VskChannelFile, CreatesAFileAlignedToItsInterval) {
     EXPECT_EQ(files.Paths().size(), 1U);
 }
 
+TEST(VskChannelFile, StartsANewFileOnABoundaryOfItsIntervalWhereItDividesTheMinuteOrTheHour) {
+    // A channel started at 10:07:23. Intervals in tenths: below 600 one that divides 600 takes the second down to a
+    // multiple of its seconds; from 600 to 35999 one that divides 36000 takes the minute down to a multiple of its
+    // minutes and the second to 0; every other interval keeps the start.
+    const struct {
+        std::uint8_t count;
+        IntervalUnit unit;
+        std::uint8_t type;
+        DateTime start;
+    } cases[] = {
+        {1, kSeconds, kHiResEvent, {2020, 6, 1, 10, 7, 23}},  // 1: left alone.
+        {20, kSeconds, kAnalogue, {2020, 6, 1, 10, 7, 20}},   // 200 divides 600: seconds 0, 20, 40.
+        {40, kSeconds, kAnalogue, {2020, 6, 1, 10, 7, 23}},   // 400 does not divide 600.
+        {50, kSeconds, kAnalogue, {2020, 6, 1, 10, 7, 23}},   // 500 does not divide 600.
+        {1, kMinutes, kAnalogue, {2020, 6, 1, 10, 7, 0}},     // 600: every minute.
+        {2, kMinutes, kAnalogue, {2020, 6, 1, 10, 6, 0}},     // 1200: minutes 0, 2, 4, 6, 8.
+        {3, kMinutes, kAnalogue, {2020, 6, 1, 10, 6, 0}},     // 1800: minutes 0, 3, 6, 9.
+        {4, kMinutes, kAnalogue, {2020, 6, 1, 10, 4, 0}},     // 2400: minutes 0, 4, 8.
+        {5, kMinutes, kAnalogue, {2020, 6, 1, 10, 5, 0}},     // 3000: minutes 0, 5, 10.
+        {7, kMinutes, kAnalogue, {2020, 6, 1, 10, 7, 23}},    // 4200 does not divide 36000.
+        {10, kMinutes, kAnalogue, {2020, 6, 1, 10, 0, 0}},    // 6000.
+        {15, kMinutes, kAnalogue, {2020, 6, 1, 10, 0, 0}},    // 9000.
+        {59, kMinutes, kAnalogue, {2020, 6, 1, 10, 7, 23}},   // 35400 does not divide 36000.
+        {60, kMinutes, kAnalogue, {2020, 6, 1, 10, 7, 23}},   // 36000: left alone.
+        {1, kHours, kAnalogue, {2020, 6, 1, 10, 7, 23}},      // 36000 too.
+    };
+    for (const auto& [count, unit, type, start] : cases) {
+        MemoryFileSystem files;
+        Download download(files);
+        ASSERT_EQ(download.Run(Blocks(Settings(kStart, count, type, unit), Hex("01 02"))), std::nullopt);
+        const Bytes file = files.Contents(kFile);
+        ByteReader in(file);
+        EXPECT_EQ(ReadDataFileHeader(in).value_or(DataFileHeader{}).start, start)
+            << int{count} << " of unit " << int{unit};
+    }
+}
+
 TEST(VskChannelFile, FillsAGapAndSkipsAnOverlap) {
     const struct {
         DateTime channelStart;
@@ -157,6 +196,20 @@ TEST(VskChannelFile, RefusesAFileOfAnotherKindAndLeavesItAlone) {
     Download download(files);
     files.Put(kFile, ReservoirFile().Scale(2540 * 1.001F).Build());
     EXPECT_EQ(download.Run(Blocks(Settings(kStart, 15, kAnalogue), Hex("07"))), std::nullopt);
+}
+
+// A channel of one-second samples that starts 69 years after the file: more missing bytes than 32 bits count.
+TEST(VskChannelFile, RefusesAGapThatWouldMakeTheFileTooLargeToRead) {
+    MemoryFileSystem files;
+    files.PutFolder("C:\\Qarv");
+    Download download(files);
+    const Bytes before = ReservoirFile({1990, 1, 1}).Interval(1s).Samples({1, 2}).Build();
+    files.Put(kFile, before);
+    Bytes settings = Settings({2059, 1, 1}, 1, kAnalogue);
+    settings[8] = 0;  // In seconds.
+    EXPECT_EQ(download.Run(Blocks(settings, Hex("07"))), DatMessage::GapTooLong);
+    EXPECT_EQ(files.Contents(kFile), before);
+    EXPECT_NE(AsText(files.Contents("C:\\Qarv\\QARVDbg.txt")).find("too large to read"), std::string_view::npos);
 }
 
 TEST(VskChannelFile, NeverReplacesAFileItCannotOpen) {
@@ -256,6 +309,26 @@ TEST(VskChannelFile, ShiftsAShaftEncoderByItsOwnScaleAndClampsIt) {
     ASSERT_EQ(download.Run(Blocks(Settings({2020, 6, 1, 10, 0, 0}, 15, kShaftEncoder), Hex("0003 3F7F 807D"))),
               std::nullopt);
     EXPECT_EQ(files.Contents(kFile), file(0).Samples({30003, 32766, 29875}).Build());
+}
+
+TEST(VskChannelFile, ShiftsByteSamplesByTheOffsetsAndClampsThemAtFullScaleNeverAtTheMissingMark) {
+    // A count is 10 units, a range of 2540 over 254 counts: a file whose offset is 100 below the channel's gains 10
+    // counts on each sample, one 100 above loses 10.
+    const struct {
+        float fileOffset;
+        std::vector<int> joined;
+    } cases[] = {
+        {-100, {10, 254, 254, 254}},
+        {100, {0, 234, 243, 244}},
+    };
+    for (const auto& [fileOffset, joined] : cases) {
+        MemoryFileSystem files;
+        Download download(files);
+        files.Put(kFile, ReservoirFile().Scale(2540, fileOffset).Build());
+        ASSERT_EQ(download.Run(Blocks(Settings({2020, 6, 1, 10, 0, 0}, 15, kAnalogue), Hex("00 F4 FD FE"))),
+                  std::nullopt);
+        EXPECT_EQ(files.Contents(kFile), ReservoirFile().Scale(2540, fileOffset).Samples(joined).Build()) << fileOffset;
+    }
 }
 
 TEST(VskChannelFile, RefusesABlockOfTheWrongLength) {

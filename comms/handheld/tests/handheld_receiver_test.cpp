@@ -33,6 +33,14 @@ Bytes Channel(const Bytes& samples, std::uint8_t type = kAnalogue, std::uint8_t 
     return data;
 }
 
+// The same channel started at another time.
+Bytes StartedAt(Bytes data, const DateTime& start) {
+    const std::uint8_t time[] = {LowByte(start.year % 100), LowByte(start.month),  LowByte(start.day),
+                                 LowByte(start.second),     LowByte(start.minute), LowByte(start.hour)};
+    std::copy(std::begin(time), std::end(time), data.begin() + 4);
+    return data;
+}
+
 sim::HandheldChannel Handheld(std::string name, const std::string& site, const std::string& id, const Bytes& data) {
     return {
         std::move(name),
@@ -41,6 +49,8 @@ sim::HandheldChannel Handheld(std::string name, const std::string& site, const s
 }
 
 struct Session : HandheldEvents {
+    explicit Session(const DateTime& now = {2020, 6, 15, 12, 0, 0}) : clock(now) { files.PutFolder(kData); }
+
     test::MemoryFileSystem files;
     test::FakeClock clock;
     DebugLog log{files, clock, "C:\\Qarv\\QARVDbg.txt"};
@@ -50,8 +60,6 @@ struct Session : HandheldEvents {
     std::vector<unsigned> saved;
     std::size_t expected = 0;
     int thresholdBoxes = 0;
-
-    Session() { files.PutFolder(kData); }
 
     void OnFileEnded(const HandheldFile& file) override {
         rows.push_back(file);
@@ -63,8 +71,7 @@ struct Session : HandheldEvents {
     void Run(HandheldFlow flow, std::size_t channels) {
         expected = channels;
         const auto port = handheld.Connect();
-        HandheldReceiver receiver(*port, clock, files, log, cancel, *this,
-                                  {.flow = flow, .dataFolder = kData, .earliestYear = 1990});
+        HandheldReceiver receiver(*port, clock, files, log, cancel, *this, {.flow = flow, .dataFolder = kData});
         receiver.Run();
     }
 };
@@ -104,6 +111,23 @@ TEST(HandheldReceiver, AppendsEachChannelToTheFileOfItsSite) {
     ASSERT_EQ(far.size(), 78U + 300);
     EXPECT_EQ(AsText(far).substr(0, 4), "../x");
     EXPECT_EQ(session.handheld.ChannelsSent(), 3U);
+}
+
+// A channel's two-digit year is of the first century from 1800 that puts it after the PC's year less 50.
+TEST(HandheldReceiver, TakesTheYearOfAChannelWithinFiftyYearsOfThePcs) {
+    for (const auto& [twoDigits, year] : {std::pair{76, 2076}, {77, 1977}, {99, 1999}, {5, 2005}}) {
+        SCOPED_TRACE(twoDigits);
+        Session session({2026, 12, 14, 10, 0, 0});
+        Bytes data = Channel(Hex("01"));
+        data[3 + 1] = static_cast<std::uint8_t>(twoDigits);
+        session.handheld.Add(Handheld("DATA0101", "Main", "42", data));
+        session.Run(HandheldFlow::Automatic, 1);
+        ASSERT_EQ(session.rows.size(), 1U);
+        EXPECT_EQ(session.rows[0].status, HandheldStatus::Finished);
+        const Bytes file = session.files.Contents("D:\\data\\Main(01).dat");
+        ByteReader in(file);
+        EXPECT_EQ(ReadDataFileHeader(in).value_or(DataFileHeader{}).start.year, year);
+    }
 }
 
 TEST(HandheldReceiver, RefusesWhatItCannotWriteAndGoesOn) {
@@ -158,6 +182,7 @@ struct MergeAnswers final : MergeQuestions {
     void ShowError(std::string_view, std::string_view) override {}
     OverlapChoice AskOverlap(const std::string&, const std::string&) override { return choice; }
     void ShowGapMerged() override { ++gapNotices; }
+    void ShowGapTooLong() override {}
 };
 
 TEST(HandheldReceiver, JoinsAManualFileOntoAnExistingOne) {
@@ -193,6 +218,43 @@ TEST(HandheldReceiver, JoinsAManualFileOntoAnExistingOne) {
         EXPECT_FALSE(session.files.Exists("D:\\data\\DATA0101.dat"));
         EXPECT_EQ(answers.gapNotices, gapNotices);
     }
+}
+
+TEST(HandheldReceiver, JoinsTwoReceivedFilesOfThreeMinutesAtTheStartsOfTheirIntervals) {
+    // The first file's channel started at 06:00:23 and the second's at 07:00:10; at three minutes they start at
+    // 06:00:00 and 07:00:00. The first holds 25 samples, to 07:15:00, so the second overlaps it and wins: the joined
+    // series keeps the first 60 / 3 = 20 old samples, then the 3 new ones, then the old from the 23rd on.
+    Session session;
+    std::vector<int> first;
+    for (int k = 1; k <= 25; ++k) first.push_back(k);
+    const Bytes firstSamples(first.begin(), first.end());
+    const auto channel = [](const Bytes& samples, const DateTime& start) {
+        return StartedAt(Channel(samples, kAnalogue, 0, 3), start);
+    };
+    session.handheld.Add(Handheld("DATA0101", "Main", "42", channel(firstSamples, {2020, 6, 1, 6, 0, 23})));
+    session.handheld.Add(Handheld("DATA0102", "Main", "42", channel(Hex("65 66 67"), {2020, 6, 1, 7, 0, 10})));
+    session.Run(HandheldFlow::Manual, 2);
+    ASSERT_EQ(session.rows.size(), 2U);
+
+    ReceivedFiles list;
+    for (const HandheldFile& received : session.rows) {
+        ASSERT_EQ(received.status, HandheldStatus::Finished);
+        ASSERT_TRUE(list.AddPsionFileEntry(received.handheldName, received.folder, received.siteName, received.notes,
+                                           received.measurand));
+    }
+    for (std::size_t k = 0; k < 2; ++k) {
+        auto entry = *list.GetPsionFileEntry(k);
+        entry.newName = "Main(01)";
+        ASSERT_TRUE(list.SetPsionFileEntry(k, entry));
+    }
+    ASSERT_TRUE(list.MarkPsionFileEntries(std::nullopt));
+    MergeAnswers answers;
+    EXPECT_TRUE(WriteMarkedPsionFiles(list, session.files, answers, kData).empty());
+
+    std::vector<int> joined(first.begin(), first.begin() + 20);
+    joined.insert(joined.end(), {0x65, 0x66, 0x67, 24, 25});
+    EXPECT_EQ(session.files.Contents("D:\\data\\Main(01).dat"),
+              MainFile(3min).Start({2020, 6, 1, 6, 0, 0}).Samples(joined).Build());
 }
 
 class OnePort final : public SerialPorts {

@@ -33,6 +33,8 @@ struct Answers final : MergeQuestions {
         return choice;
     }
     void ShowGapMerged() override { ++gapNotices; }
+    void ShowGapTooLong() override { ++tooLong; }
+    int tooLong = 0;
 };
 
 TEST(Merge, FillsTheGapBetweenTheFiles) {
@@ -54,6 +56,25 @@ TEST(Merge, FillsTheGapBetweenTheFiles) {
     files.Put(kReceived, Minutes({2020, 6, 1, 10, 0, 0}).Samples({1}).Build());
     ASSERT_TRUE(MergeDataFiles(files, answers, forAll, kReceived, kExisting));
     EXPECT_EQ(files.Contents(kExisting), Minutes({2020, 6, 1, 10, 0, 0}).Samples({1}).Missing(11).Samples({3}).Build());
+}
+
+// Tenth-second words 3000 days apart and more: more bytes than the data file library counts in 32 signed bits.
+TEST(Merge, RefusesAGapThatWouldMakeTheFileTooLargeToRead) {
+    const auto tenths = [](const DateTime& start) {
+        return DataFileBuilder(Strategy::Count).Start(start).Interval(Tenths{1}).Samples({1, 2});
+    };
+    for (const bool newFirst : {false, true}) {
+        MemoryFileSystem files;
+        Answers answers;
+        OverlapAnswer forAll;
+        const Bytes existing = tenths(newFirst ? DateTime{2028, 3, 19} : DateTime{2020, 1, 1}).Build();
+        const Bytes received = tenths(newFirst ? DateTime{2020, 1, 1} : DateTime{2028, 3, 19}).Build();
+        files.Put(kExisting, existing);
+        files.Put(kReceived, received);
+        EXPECT_FALSE(MergeDataFiles(files, answers, forAll, kReceived, kExisting));
+        EXPECT_EQ(std::tuple(files.Contents(kExisting), files.Contents(kReceived)), std::tuple(existing, received));
+        EXPECT_EQ(std::tuple(answers.tooLong, answers.gapNotices), std::tuple(1, 0));
+    }
 }
 
 TEST(Merge, LetsTheChosenFileWinWhereBothHaveData) {

@@ -222,6 +222,29 @@ TEST_F(PacketDownload, SamplesFromLongBeforeTheFilesEndAreSkippedHoweverLongBefo
     EXPECT_EQ(files.Contents(kFirstFile), file);
 }
 
+// Tenth-second words whose oldest comes 300000000 s after the file's start: more missing bytes than 32 bits count. The
+// file, torn last record and all, is left as it was.
+TEST_F(PacketDownload, AGapThatWouldMakeTheFileTooLargeToReadIsRefused) {
+    sim::PacketSeries series = Series(1, 10, kOldest, 8);
+    series.interval = 1;
+    sim::PacketLogger logger(Logger({series}));
+    const DateTime oldest{2026, 12, 13, 10, 0, 22};
+    const DataFileHeader header{.site = "Main Street",
+                                .strategy = Strategy::Frequency,
+                                .start = TimeFrom(oldest, Seconds(-300'000'000)),
+                                .interval = Tenths(1),
+                                .units = "bars-G",
+                                .range = 1.5F};
+    Bytes file = EncodeDataFileHeader(header);
+    Append(file, Bytes(3, 0x11));
+    files.Put(kFirstFile, file);
+    Run(logger, kDownload);
+    EXPECT_EQ(files.Contents(kFirstFile), file);
+    const auto progress = events.Progress();
+    EXPECT_NE(std::ranges::find(progress, std::pair<std::uint32_t, std::int64_t>{120, 410}), progress.end());
+    EXPECT_NE(AsText(files.Contents(R"(C:\QARVDbg.txt)")).find("too large to read"), std::string_view::npos);
+}
+
 // What a download killed in its last write leaves: the file cut anywhere in its last record, or inside its header.
 // The same download again cuts a torn record off and completes the file; a file without its whole header is refused
 // and left as it is.
@@ -253,6 +276,30 @@ TEST_F(PacketDownload, ARangeWithinATenthOfAPercentIsJoined) {
     Run(logger, kDownload);
     EXPECT_EQ(Records(kFirstFile), Samples(20));
     EXPECT_EQ(replies.lastAnswer, "400 42");
+}
+
+// A table of type 1 is written as strategy 2, and joins a file of either; other strategies must be the table's.
+TEST_F(PacketDownload, AFileTakesTheSamplesOfATableOfItsOwnStrategyOrOfType1ToStrategy2) {
+    struct Case {
+        Strategy inFile;
+        std::uint8_t tableType;
+        bool joined;
+    };
+    for (const Case& c :
+         {Case{Strategy::Byte, 1, true}, Case{Strategy::Analogue, 1, true}, Case{Strategy::Analogue, 2, true},
+          Case{Strategy::Byte, 2, false}, Case{Strategy::Frequency, 2, false}}) {
+        SCOPED_TRACE(fmt::format("file of strategy {}, table of type {}", static_cast<int>(c.inFile), c.tableType));
+        PutFile(kFirstFile, c.inFile, {2026, 12, 13, 10, 0, 15}, {});
+        sim::PacketLogger logger(Logger({Series(1, 20, kOldest, c.tableType)}));
+        const auto refusals = [&] {
+            return std::ranges::count(events.Progress(), std::pair<std::uint32_t, std::int64_t>{120, 376});
+        };
+        const auto refusedBefore = refusals();
+        Run(logger, kDownload);
+        EXPECT_EQ(Records(kFirstFile), c.joined ? Samples(20) : Bytes{});
+        EXPECT_EQ(Header(kFirstFile).strategy, c.inFile);
+        EXPECT_EQ(refusals() - refusedBefore, c.joined ? 0 : 1);
+    }
 }
 
 TEST_F(PacketDownload, AnotherRangeIsRefusedAndTheLoggerIsNeitherStoppedNorStarted) {

@@ -65,6 +65,9 @@ TEST(LiveInput, ScaleFieldsKeepSignAndExponent) {
         {"1.5e2 l", 150, 1, "l"},
         {"0.12345678 mV", 0.12345678F, 7, "mV"},
         {"m3", 1, 0, "m3"},
+        {"- m", 1, 0, "m"},
+        {"+m", 1, 0, "m"},
+        {"E5 x", 0, 0, "x"},
     };
     for (const auto& [field, scale, decimals, units] : cases) {
         InputScaling s;
