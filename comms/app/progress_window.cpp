@@ -121,6 +121,7 @@ void ProgressWindow::Notified(std::uint32_t code, LPARAM detail) {
         case progress::kNoData: ShowNoData(IDS_NO_DATA); break;
         case progress::kDataWritten: ShowNoData(IDS_COMPLETED_OK); break;
         case kWriteErrorCode: OpenWriteErrors(); break;
+        case progress::kTableRefused: refusedTable_ = static_cast<std::uint8_t>(detail); break;
         case progress::kDone:
             ShowOutcome(IDS_SUCCEEDED);
             SetAnimationState(animation_, AnimationAction::ShowB, kWorkingClip);
@@ -129,6 +130,11 @@ void ProgressWindow::Notified(std::uint32_t code, LPARAM detail) {
         case progress::kFailed:
             failed_ = true;
             ShowOutcome(IDS_FAILED);
+            if (refusedTable_) {
+                Item(IDC_PROGRESS_STAGE)
+                    .SetText(Cut(win::LoadText(IDS_FAILED) + " " +
+                                 win::FormatText(IDS_TABLE_REFUSED, unsigned{*refusedTable_})));
+            }
             SetAnimationState(animation_, AnimationAction::LoopAToB, kWorkingClip);
             break;
         default: break;

@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 
 #include "comms/app/window_threads.h"
 #include "comms/jobs/progress_texts.h"
@@ -80,6 +81,7 @@ private:
     bool pictureChosen_ = false;
     bool finished_ = false;  // Done or failed: the stage text says so from then on.
     bool failed_ = false;
+    std::optional<std::uint8_t> refusedTable_;  // A table that the logger would not take, named when the job fails.
     bool detailsShown_ = false;
     SIZE full_{};
     SIZE short_{};

@@ -47,6 +47,7 @@ inline constexpr std::uint32_t kChannelAppended = 116;
 inline constexpr std::uint32_t kJobTitle = 117;
 inline constexpr std::uint32_t kNoData = 118;
 inline constexpr std::uint32_t kDataWritten = 119;
+inline constexpr std::uint32_t kTableRefused = 121;  // With the number of the table that the logger refused.
 inline constexpr std::uint32_t kDone = 400;
 inline constexpr std::uint32_t kFailed = 401;
 }  // namespace progress

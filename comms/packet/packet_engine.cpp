@@ -311,11 +311,13 @@ void PacketEngine::PlanStop() {
 }
 
 bool PacketEngine::PlanTableWrites() {
+    // The image holds the logger's state as it was read; this job's own stop has come since.
     const LoggerTable* master = state_.image->FindKind(0);
     const std::uint8_t control = master ? TableByte(*master, kControl).value_or(1) : 1;
-    state_.loggerStandby = control == kStop || control == kStopAndClear;
+    state_.loggerStandby = stoppedByJob_ || control == kStop || control == kStopAndClear;
     bool any = false;
     writesDropped_ = false;
+    batch_.clear();
     for (const LoggerTable& table : state_.image->tables) {
         if (!table.IsChanged()) continue;
         any = true;
@@ -323,7 +325,9 @@ bool PacketEngine::PlanTableWrites() {
             FailJob();
             return true;
         }
+        const std::size_t before = state_.requests.Requests().size();
         WriteTableToLogger(table);
+        batch_.push_back({table.number, state_.requests.Requests().size() - before});
     }
     if (!any) {
         state_.jobActions &= ~job::kWriteTables;
@@ -417,8 +421,11 @@ void PacketEngine::Process() {
         case 1000: Close(); return;
         case 10: TakeClock(); return;
         case 30: state_.jobActions &= ~job::kWriteProfiles; break;
-        case 70: state_.jobActions &= ~job::kStopLogging; break;
-        case 80: state_.jobActions &= ~job::kWriteTables; break;
+        case 70:
+            state_.jobActions &= ~job::kStopLogging;
+            stoppedByJob_ = true;
+            break;
+        case 80: TakeTableWrites(); return;
         case 90: state_.jobActions &= ~job::kSetClock; break;
         case 100: state_.jobActions &= ~job::kStartLogging; break;
         case 110: state_.jobActions &= ~job::kControlStop; break;
@@ -430,6 +437,26 @@ void PacketEngine::Process() {
         case 63: TakeData(); return;
         default: FailJob(); return;
     }
+    Continue();
+}
+
+// A table whose select the logger refused took none of its writes: the job has not done what was asked.
+void PacketEngine::TakeTableWrites() {
+    std::size_t n = 1;
+    for (const TableInBatch& entry : batch_) {
+        const bool selected = Accepted(FrameOf(state_.replies, n));
+        n += 1 + entry.requests;
+        if (!selected) {
+            context_.link.Log().Write(
+                fmt::format("PacketReplyStep - The logger refused table {}: its changes were not written",
+                            entry.number),
+                Importance::Always);
+            context_.link.Events().ToProgressWindow(progress::kTableRefused, entry.number);
+            FailJob();
+            return;
+        }
+    }
+    state_.jobActions &= ~job::kWriteTables;
     Continue();
 }
 
@@ -496,7 +523,7 @@ void PacketEngine::TakeTables() {
         const bool selected = Accepted(FrameOf(replies, n++));
         LoggerTable* table = image.FindTableRecord(entry.number);
         const std::size_t first = n;
-        n += entry.reads;
+        n += entry.requests;
         if (!selected || table == nullptr) continue;
         const auto head = FrameOf(replies, first);
         if (head && head->address == 0 && head->data.size() > 3 && head->data[3] != table->kind) continue;
@@ -745,6 +772,8 @@ std::optional<std::uint32_t> PacketEngine::CreateChannelFile(const DataFileHeade
         ChannelFailure(PacketFileMessage::HeaderWriteFailed);
         return std::nullopt;
     }
+    // The file is the site's from its header on, whatever becomes of its samples.
+    MarkChannelWritten();
     span_.fileDataStart = header.start;
     span_.fileDataEnd = header.start;
     return 0;
@@ -853,13 +882,15 @@ bool PacketEngine::AppendChannelData() {
         ChannelFailure(PacketFileMessage::GapWriteFailed);
         return false;
     }
-    if (!data.empty()) {
-        for (ChannelFileRecord& entry : context_.channelFiles) {
-            if (entry.channel == state_.currentChannel) entry.written = true;
-        }
-    }
+    if (!data.empty()) MarkChannelWritten();
     state_.dataWritten = true;
     return true;
+}
+
+void PacketEngine::MarkChannelWritten() {
+    for (ChannelFileRecord& entry : context_.channelFiles) {
+        if (entry.channel == state_.currentChannel) entry.written = true;
+    }
 }
 
 void PacketEngine::Close() {
@@ -876,6 +907,8 @@ void PacketEngine::Close() {
     if (state_.outcome != CommsState::Outcome::Failed) {
         state_.outcome = CommsState::Outcome::Done;
         context_.link.Events().ToProgressWindow(progress::kDone, state_.loggerId);
+    } else {
+        context_.link.Events().ToProgressWindow(progress::kFailed, state_.loggerId);
     }
     state_.image.reset();
     state_.result = ListResult::None;

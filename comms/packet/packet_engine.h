@@ -74,10 +74,10 @@ private:
         std::uint16_t address = 0;
         std::uint8_t count = 0;
     };
-    // A table whose reads are in the batch: its image record and the number of its reads.
+    // A table whose reads or writes are in the batch: its number, and the number of its requests after its select.
     struct TableInBatch {
         std::uint8_t number = 0;
-        std::size_t reads = 0;
+        std::size_t requests = 0;
     };
 
     [[nodiscard]] bool Select(std::uint8_t table);
@@ -102,6 +102,7 @@ private:
     void AddTableWrite(const LoggerTable& table, std::uint16_t address, std::size_t count,
                        std::optional<std::uint16_t> from = std::nullopt);
 
+    void TakeTableWrites();
     void TakeClock();
     void TakeTableHeaders();
     void TakeTables();
@@ -126,6 +127,7 @@ private:
     [[nodiscard]] std::optional<std::uint32_t> ContinueChannelFile(const DataFileHeader& expected,
                                                                    std::uint8_t tableType);
     void ChannelFailure(PacketFileMessage message);
+    void MarkChannelWritten();
     [[nodiscard]] DateTime AlignToInterval(DateTime time, std::uint16_t interval) const;
     [[nodiscard]] DateTime StampTime(ByteView stamp) const;
 
@@ -142,6 +144,7 @@ private:
     std::string writingFile_;
     PacketSpan span_;
     bool writesDropped_ = false;  // A table write did not fit in its batch.
+    bool stoppedByJob_ = false;   // This job has stopped the logger.
 };
 
 }  // namespace qarv::comms

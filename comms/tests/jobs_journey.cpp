@@ -98,6 +98,35 @@ TEST_F(Jobs, ReadsTheTablesThenWritesOnlyTheChangedOneSetsTheClockAndStartsLoggi
     ShutDown();
 }
 
+TEST_F(Jobs, ATableThatTheLoggerRefusesFailsTheWriteAndTheProgressWindowNamesIt) {
+    rig::Cable cable(3);
+    sim::PacketLogger logger(PacketConfig(42));
+    const Line line(cable, logger);
+    StartWirehand();
+    Request(kReadTables, 42);
+    EXPECT_EQ(listener_.WaitFor(Command::JobDone), 42U);
+
+    // A table 5, which this logger does not have.
+    std::optional<LoggerImage> image = ReadLoggerImage(rig::FileBytes(rig::SuitePath("0000.tmp")));
+    ASSERT_TRUE(image);
+    LoggerTable missing = image->tables[2];
+    missing.number = 5;
+    missing.MarkChanged();
+    image->tables.push_back(missing);
+    rig::PutFile(rig::SuitePath("0000.tmp"), EncodeLoggerImage(*image));
+
+    Request(kWriteAndStart, 42);
+    EXPECT_EQ(listener_.WaitFor(Command::JobFailed), 42U);
+    EXPECT_EQ(listener_.Count(Command::JobDone), 1U);
+    const rig::Window progress = rig::WaitForWindow("Local Logger Comms - R7204 Protocol");
+    WAIT_UNTIL(progress.Item(IDC_PROGRESS_STAGE).Text() == "Logger Comms Failed. The logger refused table 5.");
+    progress.Screenshot("wirehand-progress-table-refused");
+    EXPECT_THAT(Log(), testing::HasSubstr("The logger refused table 5"));
+    progress.Item(IDC_PROGRESS_CANCEL).Click();
+    progress.WaitUntilGone();
+    ShutDown();
+}
+
 TEST_F(Jobs, TakesTheFirstListedPortWithALoggerAndSavesItAtTheEnd) {
     rig::Cable com3(3);
     rig::Cable com5(5);

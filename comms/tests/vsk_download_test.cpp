@@ -216,6 +216,21 @@ TEST_F(VskDownload, APartialDownloadAsksForTheDaysSinceTheDefaultFileEndsAndAtMo
     }
     const std::string debugLog(AsText(files.Contents(R"(C:\QARVDbg.txt)")));
     EXPECT_NE(debugLog.find("numofdays:30 (max 30) FileLen(pts):1 "), std::string::npos);
+
+    // Fast events count in tenths, which make no whole seconds: their file is taken to end on its start day, two
+    // days and ten and a half hours before the PC's clock.
+    for (const std::uint32_t cap : {0u, 30u}) {
+        files.Put(kDefaultFile, qarv::test::DataFileBuilder(Strategy::HiResEvent)
+                                    .Start(DateTime{2026, 12, 12, 15, 0, 0})
+                                    .Interval(Tenths(1))
+                                    .Event(5)
+                                    .Event(9000)
+                                    .Build());
+        settings.maxDaysToDownload = cap;
+        sim::VskLogger logger(Reservoir());
+        Download(logger, kReadData);
+        EXPECT_EQ(logger.Memory(kDaysToRead), 3) << "cap " << cap;
+    }
 }
 
 TEST_F(VskDownload, ANotepadThatNamesAnotherLoggerEndsTheJobWithNothingDone) {
@@ -267,19 +282,86 @@ TEST_F(VskDownload, AppendsAfterAGapOrOverAnOverlapAndRefusesAnotherRange) {
               notices.end());
 }
 
-TEST_F(VskDownload, WritesAChangedMemoryTableWithTheRingCountOnlyToTheLoggerItIsFor) {
-    constexpr std::size_t kRingCount = 527;
-    const Bytes image = qarv::test::VskImageBuilder("U123").Set(VskTable::Memory, kRingCount, {7}).Build();
-    auto changed = ReadLoggerImage(image);
+TEST_F(VskDownload, WritesAChangedMemoryTableByteForByteAndOnlyToTheLoggerItIsFor) {
+    constexpr std::uint16_t kWriteTables = 0xA011;
+    constexpr std::uint16_t kRingCount = 0x20F;  // The logger's own count, which the PC never sets.
+    struct Write {
+        std::uint16_t address;
+        std::size_t count;
+        std::optional<std::uint8_t> value;  // Of a one-byte write that is not the table's byte.
+    };
+    struct Case {
+        std::string idText;
+        std::uint8_t status;  // The table's byte at 0x60.
+        std::uint32_t features;
+        std::vector<Write> writes;
+    };
+    const std::vector<Case> cases = {
+        {"U123",
+         0xC1,
+         0,
+         {{0x60, 1},
+          {0x40, 16},
+          {0x61, 2},
+          {0x63, 2},
+          {0x200, 5},
+          {0x209, 2},
+          {0x20B, 4},
+          {0x210, 16},
+          {0x300, 16},
+          {0x310, 16},
+          {0x320, 16}}},
+        // With bit 0x40, an "N" logger takes the byte without bit 0x80 first, and as it is after all the others.
+        {"N123", 0xC1, feature::kMemoryMirror180, {{0x60, 1, 0x41}, {0x40, 16}, {0x61, 2}, {0x180, 16}, {0x60, 1}}},
+        {"N123", 0x81, 0, {{0x60, 1}, {0x40, 16}, {0x61, 2}}},
+    };
+    for (const auto& [idText, status, featureBits, writes] : cases) {
+        SCOPED_TRACE(idText + " " + std::to_string(status));
+        features = [bits = featureBits](std::string_view) { return LoggerFeatures{.features = bits}; };
+        Bytes memory(VskTableSize(VskTable::Memory));
+        for (std::size_t i = 0; i < memory.size(); ++i) memory[i] = LowByte(i * 7 + 3);
+        memory[0x60] = status;
+        auto image = ReadLoggerImage(qarv::test::VskImageBuilder(idText).Set(VskTable::Memory, 0, memory).Build());
+        ASSERT_TRUE(image);
+        image->FindKind(VskTable::Memory)->MarkChanged();
+        files.Put(R"(C:\Qarv\0000.tmp)", EncodeLoggerImage(*image));
+        sim::VskLoggerConfig config = Reservoir();
+        config.idText = idText;
+        sim::VskLogger logger(config);
+        Download(logger, kWriteTables);
+        EXPECT_EQ(replies.lastAnswer, "400 42");
+
+        std::vector<Bytes> expected;
+        for (const auto& [address, count, value] : writes) {
+            Bytes command{'M', HighByte(address), LowByte(address)};
+            if (value) {
+                command.push_back(*value);
+            } else {
+                command.insert(command.end(), memory.begin() + address, memory.begin() + address + count);
+            }
+            expected.push_back(command);
+        }
+        std::vector<Bytes> sent;
+        for (const Bytes& command : logger.Commands()) {
+            if (command[0] == 'M') sent.push_back(command);
+        }
+        EXPECT_EQ(sent, expected);
+        EXPECT_EQ(logger.Memory(kRingCount), 0);
+    }
+}
+
+TEST_F(VskDownload, WritesTheTablesOnlyToTheLoggerTheImageIsFor) {
+    constexpr std::uint16_t kWriteTables = 0xA011;
+    constexpr std::size_t kInterval = 0x210;
+    auto changed = ReadLoggerImage(qarv::test::VskImageBuilder("U123").Set(VskTable::Memory, kInterval, {7}).Build());
     ASSERT_TRUE(changed);
     changed->FindKind(VskTable::Memory)->MarkChanged();
     const Bytes working = EncodeLoggerImage(*changed);
-    constexpr std::uint16_t kWriteTables = 0xA011;
 
     sim::VskLogger right(Reservoir());
     files.Put(R"(C:\Qarv\0000.tmp)", working);
     Download(right, kWriteTables);
-    EXPECT_EQ(right.Memory(kRingCount), 7);
+    EXPECT_EQ(right.Memory(kInterval), 7);
     EXPECT_EQ(replies.lastAnswer, "400 42");
 
     sim::VskLoggerConfig other = Reservoir();
@@ -287,7 +369,7 @@ TEST_F(VskDownload, WritesAChangedMemoryTableWithTheRingCountOnlyToTheLoggerItIs
     sim::VskLogger wrong(other);
     files.Put(R"(C:\Qarv\0000.tmp)", working);
     Download(wrong, kWriteTables);
-    EXPECT_EQ(wrong.Memory(kRingCount), 0);
+    EXPECT_EQ(wrong.Memory(kInterval), 0);
     EXPECT_EQ(replies.lastAnswer, "401 42");
 
     sim::VskLogger packetImage(Reservoir());
@@ -295,7 +377,7 @@ TEST_F(VskDownload, WritesAChangedMemoryTableWithTheRingCountOnlyToTheLoggerItIs
     packet.Table(0, 0, 71);
     files.Put(R"(C:\Qarv\0000.tmp)", packet.Build());
     Download(packetImage, kWriteTables);
-    EXPECT_EQ(packetImage.Memory(kRingCount), 0);
+    EXPECT_EQ(packetImage.Memory(kInterval), 0);
     EXPECT_EQ(replies.lastAnswer, "401 42");
 }
 

@@ -60,8 +60,11 @@ void RunBinaryStartStop(Link& link, ToolHost& host) {
         EndLoggerSession(link);
         return;
     }
+    // 0, or the 254 that a stop leaves, is standby; anything else is logging.
+    const std::uint8_t controlByte = (*control)[kDataByte];
+    const bool logging = controlByte != 0 && controlByte != kControlStop;
     std::uint32_t code = 0;
-    if ((*control)[kDataByte] != 0) {
+    if (logging) {
         code = !host.Ask(ToolQuestion::StopLogging) ? kDeclined : BinaryStopLogging(link) ? kStopped : kStopFailed;
     } else if (!host.Ask(ToolQuestion::StartLogging)) {
         code = kDeclined;

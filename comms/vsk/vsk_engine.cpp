@@ -82,7 +82,7 @@ void PutLoggerDateTime(ByteWriter& out, const DateTime& time) {
 
 FeatureLookup LoggedFeatureLookup(DebugLog& log, FeatureLookup lookup) {
     return [&log, lookup = std::move(lookup)](std::string_view idText) {
-        const LoggerFeatures found = lookup ? lookup(idText) : LoggerFeatures{};
+        LoggerFeatures found = lookup ? lookup(idText) : LoggerFeatures{};
         if (found.known) {
             log.Write(fmt::format("Verfeatures - checked logger version features:  {} = {} ({})", idText,
                                   found.deviceName, found.features));
@@ -260,8 +260,9 @@ std::uint32_t VskEngine::DaysToRead() {
     ByteReader in(bytes);
     const auto header = ReadDataFileHeader(in);
     const std::size_t recordSize = header ? RecordSize(header->strategy) : 0;
-    const auto seconds = header ? header->interval.count() / 10 : 0;
-    if (!header || recordSize == 0 || seconds == 0) return cap;  // Of no known length: as if missing.
+    if (!header || recordSize == 0) return cap;  // Of no known length: as if missing.
+    // In whole seconds: an interval of tenths (fast events) leaves the end on the file's start day.
+    const auto seconds = header->interval.count() / 10;
     context_.link.Log().Write(
         fmt::format("DyToRe1. (SiteID:{})  FileLen:{} FirstDy:{} FirstHr:{}, FirstMi:{} FirstSe:{}", state_.loggerId,
                     *size, header->start.day, header->start.hour, header->start.minute, header->start.second));
@@ -317,12 +318,15 @@ void VskEngine::QueueTableWrite(const LoggerTable& table) {
     const auto same = [&](std::uint16_t address, std::size_t count) { write(address, count, address); };
     switch (static_cast<VskTable>(table.kind)) {
         case VskTable::Memory: {
+            // An "N" logger with bit 0x40 takes the other writes with bit 0x80 of its status clear; the status as
+            // the table holds it goes last.
             const bool guarded = TypeLetter() == 'N' && data.size() > kStatus && (data[kStatus] & 0x40) != 0;
             if (guarded) {
                 const std::uint8_t held[] = {static_cast<std::uint8_t>(data[kStatus] & ~0x80)};
                 (void)Write(kStatus, held);
+            } else {
+                same(kStatus, 1);
             }
-            same(0x60, 1);
             same(0x40, 16);
             same(0x61, 2);
             if ((state_.features & feature::kMemoryMirror180) != 0) same(0x180, 16);
@@ -330,7 +334,7 @@ void VskEngine::QueueTableWrite(const LoggerTable& table) {
                 same(0x63, 2);
                 same(0x200, 5);
                 same(0x209, 2);
-                same(0x20B, 5);  // With the ring count at 0x20F.
+                same(0x20B, 4);  // Not the ring count at 0x20F, which is the logger's own.
                 same(0x210, 16);
                 same(0x300, 16);
                 same(0x310, 16);

@@ -270,14 +270,18 @@ private:
              ++skipped) {
             ++k;
         }
+        // An end record is copied as it is, but never right after another.
+        bool afterEnd = pc_.endsWithEndRecord;
         ByteWriter out;
         for (; k < count; ++k) {
             const ByteView record = records.subspan(k * size, size);
             const std::uint32_t time = timeAt(k);
             if (time == kEndOfEvents) {
-                out.Raw(record);
+                if (!afterEnd) out.Raw(record);
+                afterEnd = true;
                 continue;
             }
+            afterEnd = false;
             const auto index = static_cast<std::uint32_t>(((time & kEventIndexMask) + shift) & kEventIndexMask);
             out.U32(index | (time & kEventTimeFlag));
             out.Raw(record.subspan(4));
@@ -288,7 +292,8 @@ private:
 
     bool WritePcFile(Write write, const Tail& tail) {
         const Bytes missing = MissingRecord(pc_.header.strategy);
-        if (write == Write::Append && pc_.endsWithEndRecord) return ReplaceEndOfEvents(tail);
+        // A series that ends in its closing pair keeps it: the new events follow as a series of their own, and the
+        // closing index reads as the end of the old one, not as an event.
         if (write == Write::Append) {
             const auto file = context_.files.Open(pc_.path, OpenMode::Update, Sharing::None);
             if (!file) return false;
@@ -302,23 +307,6 @@ private:
         WriteRepeated(file, missing, tail.missingRecords);
         file.Write(tail.records);
         return write == Write::Create ? file.CommitAsNew() : file.Commit();
-    }
-
-    // New events go before the end record, so that the series keeps one end, at its end. The file is rebuilt beside
-    // its place, so that a failure leaves it as it was.
-    bool ReplaceEndOfEvents(const Tail& tail) {
-        if (tail.records.empty()) return true;
-        const auto bytes = ReadWholeFile(context_.files, pc_.path, Sharing::None);
-        const std::size_t size = pc_.recordSize;
-        const std::size_t kept = kDataFileHeaderSize + pc_.dataBytes - size;
-        if (!bytes || bytes->size() < kept + size) return false;
-        const ByteView endRecord = ByteView(*bytes).subspan(kept, size);
-        PendingFile file(context_.files, pc_.path);
-        file.Write(ByteView(*bytes).first(kept));
-        file.Write(tail.records);
-        const bool tailEnds = ByteReader(ByteView(tail.records).last(size)).U32() == kEndOfEvents;
-        if (!tailEnds) file.Write(endRecord);
-        return file.Commit();
     }
 
     static void WriteRepeated(PendingFile& file, const Bytes& record, std::int64_t count) {

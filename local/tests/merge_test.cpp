@@ -151,13 +151,15 @@ TEST_F(Read, HeadersThatDifferLeaveThePcFileAlone) {
 
 TEST_F(Read, OverlappingEventsAreStoredOnceInOrder) {
     // Events of strategy 17, a minute apart; and of strategy 33, a tenth of a second apart, the download a second
-    // later than the PC file.
+    // later than the PC file. A series that ends in its closing pair (the closing index, then the end record) keeps
+    // it, so that the closing index is never read as an event; the new events follow it.
+    constexpr std::uint32_t kEnd = kEndOfEvents;
     const auto events = [](Strategy strategy, const DateTime& start, Tenths interval,
                            const std::vector<std::uint32_t>& times) {
         DataFileBuilder file(strategy);
         file.Site("Gate").Start(start).Interval(interval);
         for (const auto time : times) file.Event(time);
-        return file.End().Build();
+        return file.Build();
     };
     struct Case {
         Strategy strategy;
@@ -166,12 +168,31 @@ TEST_F(Read, OverlappingEventsAreStoredOnceInOrder) {
         std::vector<std::uint32_t> onPc, download, expected;
     };
     const std::vector<Case> cases = {
-        {Strategy::Event, kMinute, At(9), {2, 5, 9}, {2, 5, 9, 12, 0x8000'000F}, {2, 5, 9, 12, 0x8000'000F}},
-        {Strategy::HiResEvent, Tenths{1}, At(9, 0, 1), {3, 8, 14}, {4, 7, 20}, {3, 8, 14, 17, 30}},
-        {Strategy::HiResEvent, Tenths{1}, At(9), {3, 8, 8}, {3, 8, 8, 9}, {3, 8, 8, 9}},
+        {Strategy::Event,
+         kMinute,
+         At(9),
+         {2, 5, 10, kEnd},
+         {2, 5, 12, 15, 20, kEnd},
+         {2, 5, 10, kEnd, 12, 15, 20, kEnd}},
+        {Strategy::Event,
+         kMinute,
+         At(9),
+         {2, 5, 9, kEnd},
+         {2, 5, 9, 12, 0x8000'000F, kEnd},
+         {2, 5, 9, kEnd, 12, 0x8000'000F, kEnd}},
+        {Strategy::Event, kMinute, At(9), {2, 5, 9}, {2, 5, 9, 12, kEnd}, {2, 5, 9, 12, kEnd}},
+        // The download's own closing pair at the PC file's end is not doubled.
+        {Strategy::Event, kMinute, At(9), {2, 5, 9, kEnd}, {2, 5, 9, kEnd, 12, kEnd}, {2, 5, 9, kEnd, 12, kEnd}},
+        {Strategy::HiResEvent,
+         Tenths{1},
+         At(9, 0, 1),
+         {3, 8, 14, kEnd},
+         {4, 7, 20, kEnd},
+         {3, 8, 14, kEnd, 17, 30, kEnd}},
+        {Strategy::HiResEvent, Tenths{1}, At(9), {3, 8, 8, kEnd}, {3, 8, 8, 9, kEnd}, {3, 8, 8, kEnd, 9, kEnd}},
     };
     for (const auto& [strategy, interval, downloadStart, onPc, download, expected] : cases) {
-        SCOPED_TRACE(static_cast<int>(strategy));
+        SCOPED_TRACE(testing::PrintToString(onPc) + " + " + testing::PrintToString(download));
         pc.Put("C:\\data\\Gate(01).dat", events(strategy, At(9), interval, onPc));
         OnHandheld(kHandheldDat, "0005_01.DAT", events(strategy, downloadStart, interval, download));
         rig.Reset();
@@ -319,7 +340,8 @@ TEST(ReadDamage, ThePcFileIsAsBeforeOrComplete) {
         {std::nullopt, later, ExistingFileAnswer::AppendFile, later},
         {old, later, ExistingFileAnswer::AppendFile, Concat({old, Repeated(Hex("FF 7F"), 30), Records(later)})},
         {old, later, ExistingFileAnswer::OverwriteFile, later},
-        {oldEvents, newEvents, ExistingFileAnswer::AppendFile, newEvents},
+        {oldEvents, newEvents, ExistingFileAnswer::AppendFile,
+         DataFileBuilder(events).Event(3).End().Event(7).End().Build()},
     };
     for (const auto& [onPc, download, answer, complete] : cases) {
         qarv::test::ForEachFailingWrite(

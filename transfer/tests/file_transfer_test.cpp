@@ -196,6 +196,31 @@ TEST(FileTransfer, AddsOnlyTheNewEventsRebasedAndKeepsEndRecords) {
     EXPECT_EQ(store.events.broadcasts.size(), 2u);
 }
 
+TEST(FileTransfer, ATargetThatEndsInItsClosingPairKeepsIt) {
+    // The closing index (10) is the end of the target's series, not an event: the new events follow the pair.
+    constexpr std::uint32_t kEnd = kEndOfEvents;
+    const auto file = [](Strategy strategy, const std::vector<std::uint32_t>& times) {
+        DataFileBuilder built(strategy);
+        for (const auto time : times) built.Event(time);
+        return built.Build();
+    };
+    struct Case {
+        Strategy strategy;
+        std::vector<std::uint32_t> target, source, expected;
+    };
+    const std::vector<Case> cases = {
+        {Strategy::Event, {2, 5, 10, kEnd}, {2, 5, 12, 15, 20, kEnd}, {2, 5, 10, kEnd, 12, 15, 20, kEnd}},
+        {Strategy::HiResEvent, {2, 5, 10, kEnd}, {2, 5, 10, kEnd, 12, kEnd}, {2, 5, 10, kEnd, 12, kEnd}},
+    };
+    for (const auto& [strategy, target, source, expected] : cases) {
+        SCOPED_TRACE(testing::PrintToString(source));
+        Store store;
+        store.files.Put(kTarget, file(strategy, target));
+        ASSERT_EQ(store.Transfer(file(strategy, source)).error, kNoError);
+        EXPECT_EQ(store.files.Contents(kTarget), file(strategy, expected));
+    }
+}
+
 TEST(FileTransfer, AnEventSourceThatStartsBeforeItsTargetAddsItsLaterEvents) {
     Store store;
     store.files.Put(kTarget, DataFileBuilder(Strategy::HiResEvent).Start({2000, 1, 2}).Event(3).Build());

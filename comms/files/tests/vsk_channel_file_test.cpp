@@ -391,6 +391,47 @@ TEST(VskChannelFile, ReopensAClosedSeriesOfEventsForLaterOnes) {
               Hex("01000000 02000000 03000000 04000000 05000000 85130000 44350000 FFFFFFFF"));
 }
 
+TEST(VskChannelFile, KeepsTheClosingPairOfASeriesThatEndedBeforeTheNewData) {
+    // The file's series of events, 10 seconds apart from 10:07:20, ends at index 10 with its closing pair. A stream
+    // that starts after that end adds a series of its own behind the pair; one that starts before it takes the pair
+    // off. Either way the closing index never becomes an event. The stream's events are at 22 and 25 (ticks 3666 and
+    // 3669 of the day), and its time mark of the next day ends it at index 4996.
+    const DateTime fileStart{2020, 6, 1, 10, 7, 20};
+    const auto stream = [](const DateTime& start) {
+        ByteWriter samples;
+        for (const int tick : {3666, 3669}) samples.U8(LowByte(tick >> 7)).U8(LowByte(tick & 0x7F));
+        samples.Raw(Hex("FF 14 06 02 00 00 00 000000000000000000"));
+        return Blocks(Settings(start, 0, 0x00), samples.Take());
+    };
+    const auto records = [](const std::vector<std::uint32_t>& times) {
+        ByteWriter out;
+        for (const auto time : times) out.U32(time);
+        return out.Take();
+    };
+    constexpr std::uint32_t kEnd = kEndOfEvents;
+    struct Case {
+        DateTime start;
+        std::vector<std::uint32_t> before, after;
+    };
+    const std::vector<Case> cases = {
+        {{2020, 6, 1, 10, 10, 40}, {2, 5, 10, kEnd}, {2, 5, 10, kEnd, 22, 25, 4996, kEnd}},
+        {{2020, 6, 1, 10, 8, 10}, {2, 5, 10, kEnd}, {2, 5, 22, 25, 4996, kEnd}},
+        {{2020, 6, 1, 10, 10, 40}, {2, 5, 10, kEnd, 12, kEnd}, {2, 5, 10, kEnd, 12, kEnd, 22, 25, 4996, kEnd}},
+    };
+    for (const auto& [start, before, after] : cases) {
+        SCOPED_TRACE(testing::PrintToString(before) + " from " + std::to_string(start.minute));
+        MemoryFileSystem files;
+        Download download(files);
+        ASSERT_EQ(download.Run(stream(fileStart)), std::nullopt);
+        const Bytes header = ToBytes(ByteView(files.Contents(kFile)).first(kDataFileHeaderSize));
+        Bytes file = header;
+        Append(file, records(before));
+        files.Put(kFile, file);
+        ASSERT_EQ(download.Run(stream(start)), std::nullopt);
+        EXPECT_EQ(ToBytes(ByteView(files.Contents(kFile)).subspan(kDataFileHeaderSize)), records(after));
+    }
+}
+
 TEST(VskChannelFile, KeepsEarlierDataWhenAWriteFails) {
     const Bytes before = ReservoirFile().Samples({1, 2}).Build();
     const auto blocks = Blocks(Settings({2020, 6, 1, 11, 0, 0}, 15, kAnalogue), Ramp(300));

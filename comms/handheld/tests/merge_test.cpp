@@ -136,6 +136,21 @@ TEST(Merge, RefusesUnlikeSeriesAndLeavesBothFiles) {
         EXPECT_EQ(files.Contents(kExisting), old.Build());
         EXPECT_EQ(files.Contents(kReceived), received);
     }
+    // Series of events are not joined, so an old one that ends in its closing pair keeps it as it is.
+    {
+        MemoryFileSystem files;
+        Answers answers;
+        OverlapAnswer forAll;
+        const auto events = DataFileBuilder(Strategy::Event).Interval(1min).Scale(100).Event(2).Event(5);
+        const Bytes existing = DataFileBuilder(events).Event(10).End().Build();
+        const Bytes later = DataFileBuilder(events).Event(12).Event(20).End().Build();
+        files.Put(kExisting, existing);
+        files.Put(kReceived, later);
+        EXPECT_FALSE(MergeDataFiles(files, answers, forAll, kReceived, kExisting));
+        EXPECT_EQ(answers.boxes,
+                  std::vector<std::string>{"File Strategies Do Not Match / The File Strategies Do Not Match!"});
+        EXPECT_EQ(files.Contents(kExisting), existing);
+    }
     // Within 0.2 % the ranges agree.
     MemoryFileSystem files;
     Answers answers;

@@ -6,6 +6,7 @@
 #include "comms/jobs/job_start.h"
 #include "comms/jobs/progress_texts.h"
 #include "comms/packet/packet_engine.h"
+#include "comms/packet/packet_tables.h"
 #include "comms/tests/link_fixture.h"
 #include "comms/tests/recorded_replies.h"
 #include "simulators/packet/packet_logger.h"
@@ -327,6 +328,22 @@ TEST_F(PacketDownload, AnyFrameButTheDataAskedForFailsTheChannel) {
     EXPECT_EQ(replies.lastAnswer, "401 42");
 }
 
+TEST_F(PacketDownload, ANewFileIsTheSitesFromItsHeaderOnEvenWhenItsFirstReadFails) {
+    sim::PacketLogger logger(Logger({Series(1, 300, kOldest)}));
+    logger.RefuseReads(1, 33, 332);
+    Run(logger, kDownload);
+
+    EXPECT_EQ(Header(kFirstFile).start, (DateTime{2026, 12, 13, 10, 0, 15}));
+    EXPECT_EQ(Records(kFirstFile), Bytes{});
+    EXPECT_TRUE(files.Exists(R"(C:\Qarv\data\0042.lgr)"));
+    const auto progress = events.Progress();
+    const auto said = [&](std::uint32_t code) {
+        return std::ranges::any_of(progress, [code](const auto& notice) { return notice.first == code; });
+    };
+    EXPECT_TRUE(said(progress::kDataWritten));
+    EXPECT_FALSE(said(progress::kNoData));
+}
+
 TEST_F(PacketDownload, ATableWithoutAFileEntryFailsItsChannel) {
     channels = {2};
     sim::PacketLogger logger(Logger({Series(1, 20, kOldest), Series(2, 20, kOldest)}));
@@ -473,6 +490,51 @@ TEST_F(PacketDownload, ReadsTheTablesThenWritesOnlyTheChangedOneSetsTheClockAndS
     EXPECT_EQ(Bytes(clock.begin() + 1, clock.end()), (Bytes{30, 10, 14, 12, 26, 2}));
     EXPECT_TRUE(again.Logging());
     EXPECT_EQ(replies.lastAnswer, "400 42");
+}
+
+TEST_F(PacketDownload, ATableThatTheLoggerRefusesFailsTheWriteAndIsNamed) {
+    // The image holds a table 5 that the logger does not have: it answers its select with a status of 1.
+    sim::PacketLogger logger(Logger({Series(1, 20, kOldest)}));
+    Run(logger, kReadTables);
+    auto image = LoadLoggerImage(files, kFolder);
+    ASSERT_TRUE(image);
+    LoggerTable missing = image->tables[1];
+    missing.number = 5;
+    missing.MarkChanged();
+    image->tables.push_back(missing);
+    ASSERT_TRUE(SaveLoggerImage(files, kFolder, *image, ProtocolFamily::Packet));
+    sim::PacketLogger again(Logger({Series(1, 20, kOldest)}));
+    Run(again, kWriteAndStart);
+
+    EXPECT_EQ(replies.lastAnswer, "401 42");
+    const auto progress = events.Progress();
+    EXPECT_NE(std::ranges::find(progress, std::pair<std::uint32_t, std::int64_t>{progress::kTableRefused, 5}),
+              progress.end());
+    EXPECT_NE(std::ranges::find(progress, std::pair<std::uint32_t, std::int64_t>{progress::kFailed, 42}),
+              progress.end());
+    const std::string debugLog(AsText(files.Contents(R"(C:\QARVDbg.txt)")));
+    EXPECT_NE(debugLog.find("The logger refused table 5"), std::string::npos);
+}
+
+TEST_F(PacketDownload, AJobThatStopsTheLoggerWritesWhatIsHeldBackWhileItLogs) {
+    // Read while logging; the interval, range and unit bytes at 4 to 9 of table 1 are changed.
+    sim::PacketLogger logger(Logger({Series(1, 20, kOldest)}));
+    Run(logger, kReadTables);
+    auto image = LoadLoggerImage(files, kFolder);
+    ASSERT_TRUE(image);
+    ASSERT_EQ(TableByte(image->tables[0], 22), 1);
+    LoggerTable& table = image->tables[1];
+    const Bytes changed{0x01, 0x2C, 0x40, 0x00, 0x01, 0x08};
+    std::ranges::copy(changed, table.data.begin());
+    table.MarkChanged();
+    ASSERT_TRUE(SaveLoggerImage(files, kFolder, *image, ProtocolFamily::Packet));
+
+    constexpr std::uint16_t kStopAndWrite = 0x8000 | 0x2000 | job::kStopLogging | job::kWriteTables | job::kFinish;
+    sim::PacketLogger again(Logger({Series(1, 20, kOldest)}));
+    Run(again, kStopAndWrite);
+    EXPECT_EQ(replies.lastAnswer, "400 42");
+    EXPECT_FALSE(again.Logging());
+    EXPECT_EQ(Bytes(again.Table(1)->data.begin(), again.Table(1)->data.begin() + 6), changed);
 }
 
 TEST_F(PacketDownload, ATableReadThatCannotKeepItsImageFails) {

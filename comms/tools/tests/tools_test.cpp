@@ -242,6 +242,16 @@ TEST_F(Tools, PacketStartStopReadsTheControlRegister) {
     EXPECT_FALSE(logger.Logging());
     EXPECT_EQ(state.loggerId, 42);
 
+    // The stop leaves 254 in the control register, which is standby too: the tool offers to start it again.
+    link.CloseComPort();
+    ports.Attach(5, logger);
+    Open(5);
+    ScriptedHost restart;
+    RunBinaryStartStop(link, restart);
+    EXPECT_EQ(restart.asked, std::vector<ToolQuestion>{ToolQuestion::StartLogging});
+    EXPECT_EQ(restart.CodesOnly(), (std::vector<std::uint32_t>{start_stop::kGettingStatus, start_stop::kStarted}));
+    EXPECT_TRUE(logger.Logging());
+
     // A stopped logger whose control register reads 0 is started.
     link.CloseComPort();
     sim::PacketLoggerConfig config = Packet(4, 80);
