@@ -334,7 +334,7 @@ void VskEngine::QueueTableWrite(const LoggerTable& table) {
                 same(0x63, 2);
                 same(0x200, 5);
                 same(0x209, 2);
-                same(0x20B, 4);  // Not the ring count at 0x20F, which is the logger's own.
+                same(0x20B, 4);  // Up to, not with, the rings before answering at 0x20F.
                 same(0x210, 16);
                 same(0x300, 16);
                 same(0x310, 16);
