@@ -157,6 +157,13 @@ TEST_F(VskDownload, AChannelThatCannotBeWrittenKeepsTheLoggerLoggingAndFailsTheJ
     EXPECT_EQ(replies.lastAnswer, "401 42");
     EXPECT_TRUE(logger.Logging());
     for (const Bytes& command : logger.Commands()) EXPECT_NE(command[0], 'O');
+    // The progress window is told of the failure, never of success.
+    const auto notices = events.Progress();
+    const auto said = [&](std::uint32_t code) {
+        return std::ranges::any_of(notices, [code](const auto& notice) { return notice.first == code; });
+    };
+    EXPECT_TRUE(said(progress::kFailed));
+    EXPECT_FALSE(said(progress::kDone));
 }
 
 TEST_F(VskDownload, DataWrittenToAnyChannelIsReportedAsDownloaded) {

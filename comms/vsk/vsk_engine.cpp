@@ -176,9 +176,19 @@ void VskEngine::Plan(bool restartChannels) {
         state_.keepSession = true;
         state_.step = 1000;
     } else {
-        if (state_.outcome != CommsState::Outcome::Failed) state_.outcome = CommsState::Outcome::Done;
-        context_.link.Events().ToProgressWindow(progress::kDone, state_.loggerId);
+        ReportOutcome();
     }
+}
+
+// A job that failed (a channel that could not be written, say) says so in its progress window too, as its requester
+// hears 401.
+void VskEngine::ReportOutcome() {
+    if (state_.outcome == CommsState::Outcome::Failed) {
+        context_.link.Events().ToProgressWindow(progress::kFailed, state_.loggerId);
+        return;
+    }
+    state_.outcome = CommsState::Outcome::Done;
+    context_.link.Events().ToProgressWindow(progress::kDone, state_.loggerId);
 }
 
 bool VskEngine::PlanCounters() {
@@ -779,10 +789,7 @@ void VskEngine::Close() {
     if ((state_.jobActions & job::kEndWithText) == 0) EndLoggerSession(context_.link);
     state_.step = 0;
     if (!state_.keepSession) state_.sessionFlags &= static_cast<std::uint16_t>(~session::kContacted);
-    if (state_.outcome != CommsState::Outcome::Failed) {
-        state_.outcome = CommsState::Outcome::Done;
-        context_.link.Events().ToProgressWindow(progress::kDone, state_.loggerId);
-    }
+    ReportOutcome();
     state_.image.reset();
     state_.result = ListResult::None;
 }

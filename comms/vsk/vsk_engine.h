@@ -91,6 +91,7 @@ private:
     void RequestBlocks();
     void TakeBlocks();
     void TakeCounters();
+    void ReportOutcome();
     void Close();
     void NextChannel(bool failed);
     void ChannelAppended();
