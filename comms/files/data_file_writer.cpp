@@ -31,8 +31,29 @@ Tenths NearestDivisorOfAnHour(Tenths interval) {
     return Tenths{above - given < given - below ? above : below};
 }
 
-std::optional<DataFileHeader> DataFile_GetDataFileHeader(File& file, DebugLog& log) {
-    auto header = ReadDataFileHeader(file);
+std::optional<Bytes> DataFile_GetFileEntry(FileSystem& files, File& file, DebugLog& log, std::uint64_t offset,
+                                           std::size_t count) {
+    Bytes bytes(count);
+    const auto got = file.ReadAt(offset, bytes);
+    if (!got) {
+        log.Write(Sprintf("DataFile_GetFileEntry - Failed to read datafile section.  Error=%lu", files.LastError()),
+                  Importance::Always);
+        return std::nullopt;
+    }
+    if (*got != count) {
+        log.Write(Sprintf("DataFile_GetFileEntry - Failed to full reading (%lu bytes instead of %lu bytes)",
+                          static_cast<unsigned long>(*got), static_cast<unsigned long>(count)),
+                  Importance::Always);
+        return std::nullopt;
+    }
+    return bytes;
+}
+
+std::optional<DataFileHeader> DataFile_GetDataFileHeader(FileSystem& files, File& file, DebugLog& log) {
+    const auto bytes = DataFile_GetFileEntry(files, file, log, 0, kDataFileHeaderSize);
+    if (!bytes) return std::nullopt;
+    ByteReader in(*bytes);
+    auto header = ReadDataFileHeader(in);
     if (!header) return std::nullopt;
     const Tenths corrected = NearestDivisorOfAnHour(header->interval);
     if (corrected != header->interval) {
@@ -125,7 +146,7 @@ ShaftFix DataFile_ShaftEncoderFileFix(FileSystem& files, DebugLog& log, std::str
                               files.LastError()));
             return ShaftFix::NoFile;
         }
-        header = DataFile_GetDataFileHeader(*file, log);
+        header = DataFile_GetDataFileHeader(files, *file, log);
         if (!header) {
             log.Write(
                 Sprintf("DataFile_ShaftEncoderFileFix - failed to get the data file header from \"%s\" (error=%lu)",

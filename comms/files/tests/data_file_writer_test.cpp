@@ -29,7 +29,35 @@ TEST(DataFileWriter, ReadsAnIntervalAsTheNearestDivisorOfAnHour) {
     Fixture f;
     f.files.Put("C:\\d.dat", DataFileBuilder(Strategy::Analogue).Interval(Tenths{35}).Build());
     const auto file = f.files.Open("C:\\d.dat", OpenMode::Read, Sharing::ReadWrite);
-    EXPECT_EQ(DataFile_GetDataFileHeader(*file, f.log)->interval, Tenths{36});
+    EXPECT_EQ(DataFile_GetDataFileHeader(f.files, *file, f.log)->interval, Tenths{36});
+}
+
+// A file that cannot be read at all.
+class UnreadableFile final : public File {
+public:
+    std::optional<std::uint64_t> Size() override { return 100; }
+    std::optional<std::size_t> ReadAt(std::uint64_t /*offset*/, ByteSpan /*buffer*/) override { return std::nullopt; }
+    bool WriteAt(std::uint64_t /*offset*/, ByteView /*bytes*/) override { return false; }
+    bool Truncate(std::uint64_t /*size*/) override { return false; }
+    bool Flush() override { return false; }
+};
+
+TEST(DataFileWriter, LogsAHeaderThatCannotBeReadWhole) {
+    Fixture f;
+    f.files.PutFolder("C:\\Qarv");
+    f.files.Put("C:\\short.dat", Bytes(50));
+    const auto file = f.files.Open("C:\\short.dat", OpenMode::Read, Sharing::ReadWrite);
+    EXPECT_FALSE(DataFile_GetDataFileHeader(f.files, *file, f.log));
+    UnreadableFile unreadable;
+    EXPECT_FALSE(DataFile_GetDataFileHeader(f.files, unreadable, f.log));
+    const std::string log = f.files.Text("C:\\Qarv\\QARVDbg.txt");
+    EXPECT_NE(
+        log.find("(Err=11,Imp=99)DataFile_GetFileEntry - Failed to full reading (50 bytes instead of 78 bytes)\r\n"),
+        std::string::npos)
+        << log;
+    EXPECT_NE(log.find("(Err=11,Imp=99)DataFile_GetFileEntry - Failed to read datafile section.  Error="),
+              std::string::npos)
+        << log;
 }
 
 TEST(DataFileWriter, CreatesANewFileAndKeepsTheOldOne) {
