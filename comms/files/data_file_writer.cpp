@@ -204,13 +204,29 @@ ShaftFix DataFile_ShaftEncoderFileFix(FileSystem& files, DebugLog& log, std::str
         return ShaftFix::CheckedOk;
     }
     PendingFile pending(files, path);
-    pending.Write(EncodeDataFileHeader(*header));
-    pending.Write(*samples);
-    if (!pending.Commit()) {
+    if (!pending.Ok()) {
+        log.Write(Sprintf("DataFile_ShaftEncoderFileFix - Failed to create temporary data file (%s, err=%lu)", path,
+                          files.LastError()));
+        return ShaftFix::Failed;
+    }
+    if (!pending.Write(EncodeDataFileHeader(*header)) || !pending.Write(*samples)) {
         log.Write(
             Sprintf("DataFile_ShaftEncoderFileFix - failed to update the data file contents (%lu bytes, %lu "
                     "bytes written, error=%lu)",
                     static_cast<unsigned long>(samples->size()), 0UL, files.LastError()));
+        return ShaftFix::Failed;
+    }
+    const std::string temporary = pending.TemporaryPath();
+    if (!pending.Commit()) {
+        log.Write(Sprintf("DataFile_ShaftEncoderFileFix - Failed to rename temporary data file (%s to %s) - error=%lu",
+                          temporary, path, files.LastError()));
+        return ShaftFix::Failed;
+    }
+    if (!files.Open(path, OpenMode::Read, Sharing::ReadWrite)) {
+        log.Write(
+            Sprintf("DataFile_ShaftEncoderFileFix - Failed to re-open the data file after the movefile operation (%s "
+                    "to %s) - error=%lu",
+                    temporary, path, files.LastError()));
         return ShaftFix::Failed;
     }
     log.Write(Sprintf("DataFile_ShaftEncoderFileFix - Channel %u file updated OK", static_cast<unsigned>(channel)));

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "comms/files/channel_file_list.h"
 #include "tests/builders/data_file_builder.h"
 #include "tests/builders/hex.h"
@@ -143,15 +145,28 @@ TEST(DataFileWriter, UndoesTheWrapOfAShaftEncoder) {
     f.files.Put(kPath, DataFileBuilder(Strategy::Count).Build());
     EXPECT_EQ(DataFile_ShaftEncoderFileFix(f.files, f.log, "C:\\Qarv", 42, 2), ShaftFix::NotShaftEncoder);
 
+    // Each step of the replacement that fails says which it was.
+    std::set<std::string> failures;
     test::ForEachFailingWrite([&](MemoryFileSystem& files) {
         test::FakeClock clock;
         DebugLog log{files, clock, "C:\\log.txt"};
+        log.SetVerbose(true);
         const Bytes before = DataFileBuilder(Strategy::Frequency).Scale(32766).Samples({3, 16380}).Build();
         files.Put(kPath, before);
         if (DataFile_ShaftEncoderFileFix(files, log, "C:\\Qarv", 42, 2) != ShaftFix::Updated) {
             EXPECT_EQ(files.Contents(kPath), before);
+            const std::string text = files.Text("C:\\log.txt");
+            for (const char* line : {"Failed to create temporary data file (C:\\Qarv\\data\\0042_02.dat, err=",
+                                     "failed to update the data file contents (4 bytes, 0 bytes written, error=",
+                                     "Failed to rename temporary data file (C:\\Qarv\\data\\~qarv0.new to "
+                                     "C:\\Qarv\\data\\0042_02.dat) - error="}) {
+                if (text.find(std::string("DataFile_ShaftEncoderFileFix - ") + line) != std::string::npos) {
+                    failures.insert(line);
+                }
+            }
         }
     });
+    EXPECT_EQ(failures.size(), 3U);
 }
 
 TEST(ChannelFileList, NamesFilesInsideTheirFolder) {
