@@ -336,8 +336,8 @@ private:
     void OnCreate() override {
         CenterInWorkArea();
         List().AddExtendedStyle(LVS_EX_FULLROWSELECT);
-        List().AddColumn("Psion File Name", win::Scaled(124));
-        List().AddColumn("QARV File Name", win::Scaled(124));
+        List().AddColumn(win::LoadText(IDS_PSION_FILE_COLUMN), win::Scaled(124));
+        List().AddColumn(win::LoadText(IDS_QARV_FILE_COLUMN), win::Scaled(124));
         Item(IDC_PROPERTIES_FOLDER).SetText(folder_);
         ShowEntry();
         FillList();
