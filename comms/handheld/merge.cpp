@@ -84,7 +84,7 @@ std::optional<Series> Open(FileSystem& files, const std::string& path) {
     return series;
 }
 
-bool Refuse(MergeQuestions& questions, MergeFailure failure) {
+bool Stop(MergeQuestions& questions, MergeFailure failure) {
     questions.ShowError(failure);
     return false;
 }
@@ -111,19 +111,19 @@ bool MergeDataFiles(FileSystem& files, MergeQuestions& questions, OverlapAnswer&
     const DataFileHeader& old = existing->header;
 
     if (!ScalesAgree(old.range, fresh.range) || !ScalesAgree(old.offset, fresh.offset)) {
-        return Refuse(questions, MergeFailure::RangesDiffer);
+        return Stop(questions, MergeFailure::RangesDiffer);
     }
     // Series of events are refused when they are received, and cannot be joined by position.
     if (old.strategy != fresh.strategy || old.interval != fresh.interval || old.interval <= Tenths{} ||
         RecordSize(old.strategy) == 0 || IsTimeStamped(old.strategy)) {
-        return Refuse(questions, MergeFailure::StrategiesDiffer);
+        return Stop(questions, MergeFailure::StrategiesDiffer);
     }
 
     const std::size_t size = RecordSize(old.strategy);
     for (Series* series : {&*received, &*existing}) {
         const auto bytes = series->file->Size();
         if (!bytes) {
-            return Refuse(questions, MergeFailure::NoLength);
+            return Stop(questions, MergeFailure::NoLength);
         }
         series->records = RecordCount(*bytes, size);
     }
