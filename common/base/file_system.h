@@ -89,6 +89,9 @@ public:
     bool Write(ByteView bytes);
     [[nodiscard]] bool Ok() const { return ok_; }
 
+    // Where the bytes are until Commit; empty when no such file could be made or after the commit.
+    [[nodiscard]] const std::string& TemporaryPath() const { return temporaryPath_; }
+
     // Replaces any file of that name.
     [[nodiscard]] bool Commit();
 

@@ -265,7 +265,7 @@ void DialOutDialog::FillAlarmList() {
     list.Clear();
     const DialOutWords words = Words();
     for (const int channel : settings_.AlarmChannels()) {
-        const AlarmRow row = AlarmRowOf(settings_, Notepad(), channel, words);
+        const AlarmRow row = AlarmRowOf(context_.link.Log(), settings_, Notepad(), channel, words);
         list.AddRow({row.begin(), row.end()});
     }
 }
@@ -275,7 +275,7 @@ void DialOutDialog::RefreshRow(int channel) {
     const auto found = std::ranges::find(listed, channel);
     if (found == listed.end()) return;
     const auto row = static_cast<int>(found - listed.begin());
-    const AlarmRow texts = AlarmRowOf(settings_, Notepad(), channel, Words());
+    const AlarmRow texts = AlarmRowOf(context_.link.Log(), settings_, Notepad(), channel, Words());
     const auto list = Item<win::ListView>(IDC_DIAL_ALARM_LIST);
     for (int column = 0; column < static_cast<int>(texts.size()); ++column) list.SetCell(row, column, texts[column]);
 }
@@ -287,7 +287,7 @@ void DialOutDialog::Select(int row) {
     if (Runner().Busy() || row < 0 || static_cast<std::size_t>(row) >= listed.size()) return;
     selected_ = listed[static_cast<std::size_t>(row)];
     const DialOutWords words = Words();
-    const ChannelAlarmView view = ShowChannelAlarm(settings_, Notepad(), selected_, words);
+    const ChannelAlarmView view = ShowChannelAlarm(context_.link.Log(), settings_, Notepad(), selected_, words);
     Item(IDC_DIAL_CHANNEL_GROUP).SetText(view.title);
     Item(IDC_DIAL_HIGH).SetText(view.high);
     Item(IDC_DIAL_LOW).SetText(view.low);
@@ -335,7 +335,7 @@ void DialOutDialog::EndEdit(bool allowUpdate) {
         if (!index || *index < 0 || *index > 2) return std::nullopt;
         return static_cast<AlarmChoice>(*index);
     };
-    StoreChannelAlarm(settings_, Notepad(), selected_,
+    StoreChannelAlarm(context_.link.Log(), settings_, Notepad(), selected_,
                       {.high = Item(IDC_DIAL_HIGH).Text(),
                        .low = Item(IDC_DIAL_LOW).Text(),
                        .highChoice = choice(IDC_DIAL_HIGH_CHOICE),

@@ -122,12 +122,20 @@ private:
 };
 
 // Message boxes and "Choose File Overlap Priority" for the merge of a received file.
+static_assert(static_cast<int>(MergeFailure::RangesDiffer) == IDS_MERGE_RANGES &&
+              static_cast<int>(MergeFailure::StrategiesDiffer) == IDS_MERGE_STRATEGIES &&
+              static_cast<int>(MergeFailure::NoLength) == IDS_MERGE_NO_LENGTH &&
+              static_cast<int>(MergeFailure::ReadFailed) == IDS_MERGE_READ_FAILED &&
+              static_cast<int>(MergeFailure::WriteFailed) == IDS_MERGE_WRITE_FAILED &&
+              static_cast<int>(MergeFailure::NoTemporaryFile) == IDS_MERGE_NO_TEMPORARY);
+
 class MergeDialogs final : public MergeQuestions {
 public:
     explicit MergeDialogs(HWND owner) : owner_(owner) {}
 
-    void ShowError(std::string_view text, std::string_view caption) override {
-        win::ShowMessage(owner_, std::string(text), std::string(caption), MB_OK | MB_ICONSTOP);
+    void ShowError(MergeFailure failure) override {
+        const int text = static_cast<int>(failure);
+        win::ShowMessage(owner_, win::LoadText(text), win::LoadText(text + 1), MB_OK | MB_ICONSTOP);
     }
     [[nodiscard]] OverlapChoice AskOverlap(const std::string& oldPath, const std::string& newPath) override;
     void ShowGapMerged() override {
@@ -332,8 +340,8 @@ private:
     void OnCreate() override {
         CenterInWorkArea();
         List().AddExtendedStyle(LVS_EX_FULLROWSELECT);
-        List().AddColumn("Psion File Name", win::Scaled(124));
-        List().AddColumn("QARV File Name", win::Scaled(124));
+        List().AddColumn(win::LoadText(IDS_PSION_FILE_COLUMN), win::Scaled(124));
+        List().AddColumn(win::LoadText(IDS_QARV_FILE_COLUMN), win::Scaled(124));
         Item(IDC_PROPERTIES_FOLDER).SetText(folder_);
         ShowEntry();
         FillList();

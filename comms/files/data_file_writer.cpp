@@ -45,8 +45,29 @@ DateTime AlignedStart(DateTime start, Tenths interval, Tenths alignedBelow) {
     return start;
 }
 
-std::optional<DataFileHeader> DataFile_GetDataFileHeader(File& file, DebugLog& log) {
-    auto header = ReadDataFileHeader(file);
+std::optional<Bytes> DataFile_GetFileEntry(FileSystem& files, File& file, DebugLog& log, std::uint64_t offset,
+                                           std::size_t count) {
+    Bytes bytes(count);
+    const auto got = file.ReadAt(offset, bytes);
+    if (!got) {
+        log.Write(Sprintf("DataFile_GetFileEntry - Failed to read datafile section.  Error=%lu", files.LastError()),
+                  Importance::Always);
+        return std::nullopt;
+    }
+    if (*got != count) {
+        log.Write(Sprintf("DataFile_GetFileEntry - Failed to full reading (%lu bytes instead of %lu bytes)",
+                          static_cast<unsigned long>(*got), static_cast<unsigned long>(count)),
+                  Importance::Always);
+        return std::nullopt;
+    }
+    return bytes;
+}
+
+std::optional<DataFileHeader> DataFile_GetDataFileHeader(FileSystem& files, File& file, DebugLog& log) {
+    const auto bytes = DataFile_GetFileEntry(files, file, log, 0, kDataFileHeaderSize);
+    if (!bytes) return std::nullopt;
+    ByteReader in(*bytes);
+    auto header = ReadDataFileHeader(in);
     if (!header) return std::nullopt;
     const Tenths corrected = NearestDivisorOfAnHour(header->interval);
     if (corrected != header->interval) {
@@ -139,7 +160,7 @@ ShaftFix DataFile_ShaftEncoderFileFix(FileSystem& files, DebugLog& log, std::str
                               files.LastError()));
             return ShaftFix::NoFile;
         }
-        header = DataFile_GetDataFileHeader(*file, log);
+        header = DataFile_GetDataFileHeader(files, *file, log);
         if (!header) {
             log.Write(
                 Sprintf("DataFile_ShaftEncoderFileFix - failed to get the data file header from \"%s\" (error=%lu)",
@@ -197,13 +218,29 @@ ShaftFix DataFile_ShaftEncoderFileFix(FileSystem& files, DebugLog& log, std::str
         return ShaftFix::CheckedOk;
     }
     PendingFile pending(files, path);
-    pending.Write(EncodeDataFileHeader(*header));
-    pending.Write(*samples);
-    if (!pending.Commit()) {
+    if (!pending.Ok()) {
+        log.Write(Sprintf("DataFile_ShaftEncoderFileFix - Failed to create temporary data file (%s, err=%lu)", path,
+                          files.LastError()));
+        return ShaftFix::Failed;
+    }
+    if (!pending.Write(EncodeDataFileHeader(*header)) || !pending.Write(*samples)) {
         log.Write(
             Sprintf("DataFile_ShaftEncoderFileFix - failed to update the data file contents (%lu bytes, %lu "
                     "bytes written, error=%lu)",
                     static_cast<unsigned long>(samples->size()), 0UL, files.LastError()));
+        return ShaftFix::Failed;
+    }
+    const std::string temporary = pending.TemporaryPath();
+    if (!pending.Commit()) {
+        log.Write(Sprintf("DataFile_ShaftEncoderFileFix - Failed to rename temporary data file (%s to %s) - error=%lu",
+                          temporary, path, files.LastError()));
+        return ShaftFix::Failed;
+    }
+    if (!files.Open(path, OpenMode::Read, Sharing::ReadWrite)) {
+        log.Write(
+            Sprintf("DataFile_ShaftEncoderFileFix - Failed to re-open the data file after the movefile operation (%s "
+                    "to %s) - error=%lu",
+                    temporary, path, files.LastError()));
         return ShaftFix::Failed;
     }
     log.Write(Sprintf("DataFile_ShaftEncoderFileFix - Channel %u file updated OK", static_cast<unsigned>(channel)));

@@ -12,9 +12,13 @@
 
 namespace qarv::comms {
 
+// Exactly count bytes of an open file from the offset; none, and a line in the log, when they cannot all be read.
+[[nodiscard]] std::optional<Bytes> DataFile_GetFileEntry(FileSystem& files, File& file, DebugLog& log,
+                                                         std::uint64_t offset, std::size_t count);
+
 // The header of an open file. An interval that does not divide an hour is taken as the nearest one that does (the
 // lower of two equally near); the file is not changed. An interval of 0 stays 0, which no writer accepts.
-[[nodiscard]] std::optional<DataFileHeader> DataFile_GetDataFileHeader(File& file, DebugLog& log);
+[[nodiscard]] std::optional<DataFileHeader> DataFile_GetDataFileHeader(FileSystem& files, File& file, DebugLog& log);
 
 // The interval that DataFile_GetDataFileHeader reads.
 [[nodiscard]] Tenths NearestDivisorOfAnHour(Tenths interval);

@@ -166,7 +166,7 @@ void VskChannelFile::StartStream(const ChannelSettings& settings) {
 
 PrepareResult VskChannelFile::PrepareExisting(File& file, const DataFileHeader& wanted, double perCount,
                                               DateTime start) {
-    const auto header = DataFile_GetDataFileHeader(file, log_);
+    const auto header = DataFile_GetDataFileHeader(files_, file, log_);
     if (!header) {
         return Fail(PrepareError::HeaderReadFailed, DatMessage::CannotRead,
                     "EP_PrepareDAT - error reading header from file");

@@ -16,15 +16,11 @@ struct Series {
     [[nodiscard]] std::int64_t End() const { return start + static_cast<std::int64_t>(records); }
 };
 
-void DiskError(MergeQuestions& questions, std::string_view what) {
-    questions.ShowError(what, "Disk Error - " + std::string(what) + ".");
-}
-
 class Joiner {
 public:
     Joiner(FileSystem& files, MergeQuestions& questions, const std::string& path)
-        : questions_(questions), pending_(files, path) {
-        if (!pending_.Ok()) DiskError(questions_, "Failed to create temporary file");
+        : questions_(questions), pending_(files, path), created_(pending_.Ok()) {
+        if (!created_) questions_.ShowError(MergeFailure::NoTemporaryFile);
     }
 
     [[nodiscard]] bool Ok() const { return ok_ && pending_.Ok(); }
@@ -44,7 +40,7 @@ public:
             const std::size_t piece = std::min(kPiece, count - done);
             const auto bytes = ReadExactly(*series.file, offset + done, piece);
             if (!bytes) {
-                DiskError(questions_, "Failed to read from data file");
+                questions_.ShowError(MergeFailure::ReadFailed);
                 ok_ = false;
                 return;
             }
@@ -64,9 +60,9 @@ public:
     }
 
     [[nodiscard]] bool Commit() {
-        if (!Ok()) return false;
+        if (!ok_ || !created_) return false;  // Its box has been shown.
         if (pending_.Commit()) return true;
-        DiskError(questions_, "Failed to write to data file");
+        questions_.ShowError(MergeFailure::WriteFailed);
         return false;
     }
 
@@ -75,7 +71,8 @@ private:
 
     MergeQuestions& questions_;
     PendingFile pending_;
-    bool ok_ = true;
+    bool created_;
+    bool ok_ = true;  // No read failed.
 };
 
 std::optional<Series> Open(FileSystem& files, const std::string& path) {
@@ -87,8 +84,8 @@ std::optional<Series> Open(FileSystem& files, const std::string& path) {
     return series;
 }
 
-bool Refuse(MergeQuestions& questions, std::string_view what) {
-    questions.ShowError(what, "The " + std::string(what.substr(0, what.find(" Do Not"))) + " Do Not Match!");
+bool Stop(MergeQuestions& questions, MergeFailure failure) {
+    questions.ShowError(failure);
     return false;
 }
 
@@ -114,21 +111,19 @@ bool MergeDataFiles(FileSystem& files, MergeQuestions& questions, OverlapAnswer&
     const DataFileHeader& old = existing->header;
 
     if (!ScalesAgree(old.range, fresh.range) || !ScalesAgree(old.offset, fresh.offset)) {
-        return Refuse(questions, "File Ranges Do Not Match");
+        return Stop(questions, MergeFailure::RangesDiffer);
     }
     // Series of events are refused when they are received, and cannot be joined by position.
     if (old.strategy != fresh.strategy || old.interval != fresh.interval || old.interval <= Tenths{} ||
         RecordSize(old.strategy) == 0 || IsTimeStamped(old.strategy)) {
-        return Refuse(questions, "File Strategies Do Not Match");
+        return Stop(questions, MergeFailure::StrategiesDiffer);
     }
 
     const std::size_t size = RecordSize(old.strategy);
     for (Series* series : {&*received, &*existing}) {
         const auto bytes = series->file->Size();
         if (!bytes) {
-            questions.ShowError("Failed get the length of the data file",
-                                "Disk Error - Failed get the length of the data file.");
-            return false;
+            return Stop(questions, MergeFailure::NoLength);
         }
         series->records = RecordCount(*bytes, size);
     }

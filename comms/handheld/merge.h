@@ -8,6 +8,16 @@
 
 namespace qarv::comms {
 
+// Why a merge stopped. Each has a box of two string-table texts: the message at this id and its caption at the next.
+enum class MergeFailure {
+    RangesDiffer = 2130,
+    StrategiesDiffer = 2132,
+    NoLength = 2134,
+    ReadFailed = 2136,
+    WriteFailed = 2138,
+    NoTemporaryFile = 2140,
+};
+
 // The answers of "Choose File Overlap Priority".
 enum class OverlapChoice { None = 0, OldFile = 1, NewFile = 2, OldForAll = 3, NewForAll = 4 };
 
@@ -16,7 +26,7 @@ public:
     virtual ~MergeQuestions() = default;
 
     // A message box with a stop icon.
-    virtual void ShowError(std::string_view text, std::string_view caption) = 0;
+    virtual void ShowError(MergeFailure failure) = 0;
 
     // Which file's records to keep where both have some.
     [[nodiscard]] virtual OverlapChoice AskOverlap(const std::string& oldPath, const std::string& newPath) = 0;

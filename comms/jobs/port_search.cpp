@@ -23,23 +23,23 @@ public:
           settings_(settings) {}
 
     void Run() {
-        const auto note = [&](std::string_view what) {
-            log_.Write(fmt::format("{}: {}", what, number_), Importance::Detail);
+        const auto note = [&](fmt::format_string<int> line) {
+            log_.Write(fmt::format(line, int{number_}), Importance::Detail);
         };
-        note("Trying Port");
+        note("Trying Port: {}");
         InitPortState(state_, number_, settings_.baud);
         if (link_.SetupComPort(ports_)) {
-            note("Setup Port");
+            note("Setup Port: {}");
             const Protocol protocol = DetectLoggerProtocol(link_, settings_.protocols, lastProtocol_);
             if (protocol != Protocol::None) {
-                note("Found Logger on Port");
+                note("Found Logger on Port: {}");
                 found_ = FoundLogger{number_, protocol, state_.loggerAddress, state_.idText, false};
             }
             link_.CloseComPort();
         } else {
-            note("FAILED to setup port");
+            note("FAILED to setup port: {}");
         }
-        note("Exiting Port");
+        note("Exiting Port: {}");
     }
 
     void Cancel() { state_.cancelRequested = true; }

@@ -179,8 +179,8 @@ bool ReadNotepad(Link& link) {
 bool ReadNotepadThroughPointer(Link& link) {
     CommsState& state = link.State();
     DebugLog& log = link.Log();
-    const auto fail = [&](std::string_view why) {
-        log.Write(fmt::format("VXDComms_ReadNotepadNewMethod - {}", why));
+    const auto fail = [&](std::string_view line) {
+        log.Write(line);
         return false;
     };
     link.Events().ToDialog(kNotepadProgress, 0);
@@ -188,7 +188,7 @@ bool ReadNotepadThroughPointer(Link& link) {
     const auto pointerBytes = ReadLoggerMemory(link, vsk::kNotepadPointer, banked ? 17 : 2);
     if (!pointerBytes) {
         EndLoggerSession(link);
-        return fail("Failed to read the start of notepad pointer.");
+        return fail("VXDComms_ReadNotepadNewMethod - Failed to read the start of notepad pointer.");
     }
     const auto pointer = static_cast<std::uint16_t>((*pointerBytes)[0] << 8 | (*pointerBytes)[1]);
     const std::uint8_t bank = banked ? (*pointerBytes)[16] : 0;
@@ -197,7 +197,7 @@ bool ReadNotepadThroughPointer(Link& link) {
         const std::uint8_t select[] = {kSwitchBank, bank};
         if (!SendAsciiCommand(link, select)) {
             EndLoggerSession(link);
-            return fail("Bank-switch command failed.");
+            return fail("VXDComms_ReadNotepadNewMethod - Bank-switch command failed.");
         }
     }
 
@@ -207,7 +207,7 @@ bool ReadNotepadThroughPointer(Link& link) {
             link.Events().ToDialog(kNotepadProgress, block);
             const std::uint8_t size = block == 0 ? 250 : 128;
             const auto bytes = ReadLoggerMemory(link, static_cast<std::uint16_t>(pointer + area.size()), size);
-            if (!bytes) return fail("Failed to read notepad block"), std::nullopt;
+            if (!bytes) return fail("VXDComms_ReadNotepadNewMethod - Failed to read notepad block"), std::nullopt;
             Append(area, *bytes);
             if (link.Cancelled()) return area;
             int crs = 0;
@@ -219,11 +219,17 @@ bool ReadNotepadThroughPointer(Link& link) {
                     return area;
                 }
                 if (area[i] == '\r' && ++crs > kMostNotepadCrs) {
-                    return fail("found more than 19 CR's.  Assuming there's a poorly notepad."), std::nullopt;
+                    return fail(
+                               "VXDComms_ReadNotepadNewMethod - found more than 19 CR's.  Assuming there's a poorly "
+                               "notepad."),
+                           std::nullopt;
                 }
             }
             if (area.size() > kNotepadScanLimit || area.size() >= kNotepadArea) {
-                return fail("NotepadPointer > 6760. Looks like there was no end-of-notepad pointer.."), std::nullopt;
+                return fail(
+                           "VXDComms_ReadNotepadNewMethod - NotepadPointer > 6760. Looks like there was no "
+                           "end-of-notepad pointer.."),
+                       std::nullopt;
             }
         }
     };
@@ -253,7 +259,7 @@ bool ReadNotepadThroughPointer(Link& link) {
     }
     if (switched) {
         const std::uint8_t back[] = {kSwitchBank, vsk::kMainBank};
-        if (!SendAsciiCommand(link, back)) ok = fail("Bank-switch command failed.");
+        if (!SendAsciiCommand(link, back)) ok = fail("VXDComms_ReadNotepadNewMethod - Bank-switch command failed.");
     }
     if (!ok) EndLoggerSession(link);
     return ok;

@@ -104,6 +104,12 @@ bool Link::PortWrite(ByteView bytes) {
     return true;
 }
 
+std::size_t Link::PortRead(ByteSpan buffer) {
+    const auto got = state_.port->Read(buffer);
+    if (!got) log_.Write(LogCategory::Port, "Failed to read from the port.", Importance::Detail);
+    return got.value_or(0);
+}
+
 void Link::PurgePort() {
     if (state_.PortOpen()) state_.port->Purge();
 }
@@ -130,7 +136,7 @@ Bytes Link::PortReadTimed(std::size_t count, Milliseconds interval, Milliseconds
     (void)port.SetTimeouts({interval, slice, saved.writePerByte, saved.writeTotal});
     Bytes bytes(count);
     std::size_t got = 0;
-    for (int i = 0; i < slices && got == 0 && !Cancelled(); ++i) got = port.Read(bytes).value_or(0);
+    for (int i = 0; i < slices && got == 0 && !Cancelled(); ++i) got = PortRead(bytes);
     bytes.resize(got);
     const bool noReadTimeouts = saved.readInterval == 0ms && saved.readTotal == 0ms;
     if (!noReadTimeouts) (void)port.SetTimeouts(saved);
@@ -212,7 +218,7 @@ std::optional<Reply> Link::SendPacketCollectReply(Request request, bool noWait) 
     std::optional<FrameClass> accepted;
     std::array<std::uint8_t, kReceiveArea> chunk{};
     while (!accepted && !Cancelled()) {
-        const std::size_t got = port.Read(ByteSpan(chunk).first(asked)).value_or(0);
+        const std::size_t got = PortRead(ByteSpan(chunk).first(asked));
         const std::size_t room = kReceiveArea - collected.size();
         collected.insert(collected.end(), chunk.begin(),
                          chunk.begin() + static_cast<std::ptrdiff_t>(std::min(got, room)));
@@ -317,7 +323,7 @@ Exchange Link::PortSendReceivePacket(ByteView request, Bytes& reply, bool wantRe
     bool accepted = false;
     std::array<std::uint8_t, kSingleReplyRoom> chunk{};
     while (!Cancelled() && reply.size() < kSingleReplyRoom) {
-        const std::size_t got = port.Read(ByteSpan(chunk).first(kSingleReplyRoom - reply.size())).value_or(0);
+        const std::size_t got = PortRead(ByteSpan(chunk).first(kSingleReplyRoom - reply.size()));
         if (got > 0) {
             reply.insert(reply.end(), chunk.begin(), chunk.begin() + static_cast<std::ptrdiff_t>(got));
             const std::size_t common = std::min(reply.size(), request.size());

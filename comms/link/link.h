@@ -73,6 +73,8 @@ private:
     [[nodiscard]] bool ValidatePortReply(ByteView frame) const;
     void CountPacket(bool received, std::size_t size);
     void LogPort(std::string_view text);
+    // The bytes that came into the buffer; none when the port failed.
+    [[nodiscard]] std::size_t PortRead(ByteSpan buffer);
 
     CommsState& state_;
     Clock& clock_;

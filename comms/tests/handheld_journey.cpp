@@ -166,6 +166,7 @@ TEST_F(HandheldDownload, ManualJoinsReceivedFilesOntoTheFileThatTheUserNames) {
     const rig::Window properties = rig::WaitForWindow("Qarv Lite File Properties");
     const rig::Window files = properties.Item(IDC_RECEIVED_FILES);
     WAIT_UNTIL(files.Rows().size() == 2);
+    EXPECT_EQ(files.Headings(), (std::vector<std::string>{"Psion File Name", "QARV File Name"}));
     EXPECT_EQ(properties.Item(IDC_NEW_FILE_NAME).Text(), "DATA0101");
     EXPECT_EQ(properties.Item(IDC_NEW_SITE_NAME).Text(), "Main");
     properties.Screenshot("wirehand-file-properties");

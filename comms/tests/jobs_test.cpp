@@ -98,9 +98,15 @@ TEST_F(PortSearchTest, TakesTheFirstListedPortWithALoggerAndClosesEveryProbe) {
     ports.Attach(5, onFive);
     ports.Attach(3, onThree);
     ports.AttachDead(1);
+    log.SetVerbose(true);
     const auto found = search.Find(0, observer);
     ASSERT_TRUE(found);
     EXPECT_EQ(found->port, 3);
+    const std::string text(AsText(files.Contents(R"(C:\QARVDbg.txt)")));
+    for (const char* line : {"Trying Port: 1", "FAILED to setup port: 1", "Exiting Port: 1", "Trying Port: 3",
+                             "Setup Port: 3", "Found Logger on Port: 3", "Exiting Port: 3", "Setup Port: 5"}) {
+        EXPECT_NE(text.find(std::string("(Err=11,Imp=1)") + line + "\r\n"), std::string::npos) << line;
+    }
     EXPECT_EQ(found->protocol, Protocol::Vsk);
     EXPECT_EQ(found->address, 0x2A);
     EXPECT_EQ(found->idText, "U123");

@@ -14,6 +14,43 @@ class Echo final : public sim::Device {
     void Hear(ByteView bytes, unsigned /*baud*/, sim::WireTime at) override { Reply(bytes, at); }
 };
 
+// A port that opens and then fails every read, each after its time-out.
+class FailingReads final : public SerialPorts {
+public:
+    explicit FailingReads(Clock& clock) : clock_(clock) {}
+
+    std::unique_ptr<SerialPort> Open(int /*number*/) override { return std::make_unique<Port>(clock_); }
+    std::uint32_t LastError() const override { return 0; }
+
+private:
+    class Port final : public SerialPort {
+    public:
+        explicit Port(Clock& clock) : clock_(clock) {}
+        bool Configure(unsigned /*baud*/, Handshake /*handshake*/) override { return true; }
+        bool SetBaud(unsigned /*baud*/) override { return true; }
+        SerialTimeouts Timeouts() const override { return timeouts_; }
+        bool SetTimeouts(const SerialTimeouts& timeouts) override {
+            timeouts_ = timeouts;
+            return true;
+        }
+        std::optional<std::size_t> Read(ByteSpan /*buffer*/) override {
+            clock_.Sleep(timeouts_.readTotal);
+            return std::nullopt;
+        }
+        bool Write(ByteView /*bytes*/) override { return true; }
+        void Purge() override {}
+        void ClearErrors() override {}
+        void SetRts(bool /*on*/) override {}
+        void SetDtr(bool /*on*/) override {}
+
+    private:
+        Clock& clock_;
+        SerialTimeouts timeouts_;
+    };
+
+    Clock& clock_;
+};
+
 sim::VskLoggerConfig Logger() {
     sim::VskLoggerConfig config;
     config.idText = "U123";
@@ -179,6 +216,19 @@ TEST_F(LinkFixture, ASingleExchangeTakesNoEchoAndWakesAVskLoggerWhenAsked) {
     EXPECT_FALSE(state.wakeNeeded);
     EXPECT_EQ(state.traffic.packetsSent, 1u);
     EXPECT_EQ(state.traffic.packetsReceived, 1u);
+}
+
+TEST_F(LinkFixture, AFailedReadIsLoggedAndBringsNoReply) {
+    log.SetVerbose(true);
+    FailingReads failing(clock);
+    InitPortState(state, 3, 1200);
+    ASSERT_TRUE(link.SetupComPort(failing));
+    state.protocol = Protocol::Vsk;
+    Bytes reply;
+    EXPECT_EQ(link.PortSendReceivePacket(summed::Frame(0x2A, AsBytes("V")), reply, true), Exchange::NoReply);
+    EXPECT_TRUE(link.PortReadTimed(10, 200ms, 500ms).empty());
+    const std::string text(AsText(files.Contents(R"(C:\QARVDbg.txt)")));
+    EXPECT_NE(text.find("(Err=1,Imp=1)Failed to read from the port.\r\n"), std::string::npos) << text;
 }
 
 }  // namespace

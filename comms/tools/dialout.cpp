@@ -91,7 +91,7 @@ Strategy ThresholdStrategy(const AlarmChannel& channel) {
     }
 }
 
-std::optional<ChannelScale> ScaleOf(const DialOutSettings& settings, ByteView notepad, int channel) {
+std::optional<ChannelScale> ScaleOf(DebugLog& log, const DialOutSettings& settings, ByteView notepad, int channel) {
     const AlarmChannel& alarm = settings.channels[static_cast<std::size_t>(channel)];
     ChannelSettings scaling;
     scaling.count = settings.intervalValue;
@@ -100,7 +100,13 @@ std::optional<ChannelScale> ScaleOf(const DialOutSettings& settings, ByteView no
     scaling.threshold = alarm.thresholdFlag != 0;
     scaling.SetTypeByte(alarm.settings);
     scaling.channel = channel;
-    return CalculateOffsetRangeUnits(scaling, ReadScaleFields(notepad, channel), NumberedRate::AsWritten);
+    auto scale = CalculateOffsetRangeUnits(scaling, ReadScaleFields(notepad, channel), NumberedRate::AsWritten);
+    if (!scale) {
+        log.Write(Sprintf("DataFile_CalculateOffsetRangeUnits - interval out of range (%lu)",
+                          static_cast<unsigned long>(scaling.Period().count())),
+                  Importance::Always);
+    }
+    return scale;
 }
 
 std::string ChannelName(ByteView notepad, int channel) {
@@ -123,7 +129,7 @@ std::uint8_t WithChoice(std::uint8_t flags, std::optional<AlarmChoice> choice, s
     return flags;
 }
 
-std::string AlarmText(const DialOutSettings& settings, ByteView notepad, int channel, bool high,
+std::string AlarmText(DebugLog& log, const DialOutSettings& settings, ByteView notepad, int channel, bool high,
                       const DialOutWords& words) {
     const AlarmChannel& alarm = settings.channels[static_cast<std::size_t>(channel)];
     const std::uint8_t on = high ? kHighOn : kLowOn;
@@ -135,7 +141,7 @@ std::string AlarmText(const DialOutSettings& settings, ByteView notepad, int cha
         const auto [scaleWord, offsetWord] = GetNotepadFirstWords(notepad, channel);
         text = (high ? scaleWord : offsetWord) + inWindow;
     } else if (const auto threshold =
-                   FormatAlarmThreshold(settings, notepad, channel, high ? alarm.highRaw : alarm.lowRaw)) {
+                   FormatAlarmThreshold(log, settings, notepad, channel, high ? alarm.highRaw : alarm.lowRaw)) {
         text = threshold->value + threshold->units + inWindow;
     } else {
         // Without scaling the row still says whether the alarm is on.
@@ -199,9 +205,9 @@ bool SetLoggerKind(DialOutSettings& settings, std::string_view idText) {
     return settings.gsm || settings.dial || settings.ambrit;
 }
 
-std::optional<ThresholdText> FormatAlarmThreshold(const DialOutSettings& settings, ByteView notepad, int channel,
-                                                  std::uint16_t raw) {
-    const auto scale = ScaleOf(settings, notepad, channel);
+std::optional<ThresholdText> FormatAlarmThreshold(DebugLog& log, const DialOutSettings& settings, ByteView notepad,
+                                                  int channel, std::uint16_t raw) {
+    const auto scale = ScaleOf(log, settings, notepad, channel);
     if (!scale) return std::nullopt;
     const Strategy strategy = ThresholdStrategy(settings.channels[static_cast<std::size_t>(channel)]);
     const std::size_t size = RecordSize(strategy);
@@ -212,9 +218,9 @@ std::optional<ThresholdText> FormatAlarmThreshold(const DialOutSettings& setting
     return ThresholdText{*value, scale->units};
 }
 
-bool ParseAlarmThreshold(const DialOutSettings& settings, ByteView notepad, int channel, std::uint16_t& raw,
-                         std::string_view text) {
-    const auto scale = ScaleOf(settings, notepad, channel);
+bool ParseAlarmThreshold(DebugLog& log, const DialOutSettings& settings, ByteView notepad, int channel,
+                         std::uint16_t& raw, std::string_view text) {
+    const auto scale = ScaleOf(log, settings, notepad, channel);
     if (!scale) return false;
     const Strategy strategy = ThresholdStrategy(settings.channels[static_cast<std::size_t>(channel)]);
     const std::size_t size = RecordSize(strategy);
@@ -229,18 +235,19 @@ bool ParseAlarmThreshold(const DialOutSettings& settings, ByteView notepad, int 
     return true;
 }
 
-AlarmRow AlarmRowOf(const DialOutSettings& settings, ByteView notepad, int channel, const DialOutWords& words) {
+AlarmRow AlarmRowOf(DebugLog& log, const DialOutSettings& settings, ByteView notepad, int channel,
+                    const DialOutWords& words) {
     const std::uint8_t options = settings.channels[static_cast<std::size_t>(channel)].dialOptions;
     std::string dial = words.dataCall;
     if ((options & 3) != 0) {
         dial = (options & 3) == 1 ? words.sms : words.sms + words.plus + words.data;
         if (Has(options, 3)) dial += words.plus + words.modulo;
     }
-    return {ChannelName(notepad, channel), AlarmText(settings, notepad, channel, true, words),
-            AlarmText(settings, notepad, channel, false, words), dial};
+    return {ChannelName(notepad, channel), AlarmText(log, settings, notepad, channel, true, words),
+            AlarmText(log, settings, notepad, channel, false, words), dial};
 }
 
-ChannelAlarmView ShowChannelAlarm(const DialOutSettings& settings, ByteView notepad, int channel,
+ChannelAlarmView ShowChannelAlarm(DebugLog& log, const DialOutSettings& settings, ByteView notepad, int channel,
                                   const DialOutWords& words) {
     const AlarmChannel& alarm = settings.channels[static_cast<std::size_t>(channel)];
     ChannelAlarmView view;
@@ -248,8 +255,8 @@ ChannelAlarmView ShowChannelAlarm(const DialOutSettings& settings, ByteView note
     if (alarm.IsState()) {
         std::tie(view.high, view.low) = GetNotepadFirstWords(notepad, channel);
     } else {
-        const auto high = FormatAlarmThreshold(settings, notepad, channel, alarm.highRaw);
-        const auto low = FormatAlarmThreshold(settings, notepad, channel, alarm.lowRaw);
+        const auto high = FormatAlarmThreshold(log, settings, notepad, channel, alarm.highRaw);
+        const auto low = FormatAlarmThreshold(log, settings, notepad, channel, alarm.lowRaw);
         if (high && low) {
             view = {view.title, high->value, low->value, high->units, low->units};
             view.thresholdsEditable = true;
@@ -260,18 +267,19 @@ ChannelAlarmView ShowChannelAlarm(const DialOutSettings& settings, ByteView note
     return view;
 }
 
-void StoreChannelAlarm(DialOutSettings& settings, ByteView notepad, int channel, const ChannelAlarmEdits& edits) {
+void StoreChannelAlarm(DebugLog& log, DialOutSettings& settings, ByteView notepad, int channel,
+                       const ChannelAlarmEdits& edits) {
     if (channel < 0 || channel >= kDialOutChannels) return;
     AlarmChannel& alarm = settings.channels[static_cast<std::size_t>(channel)];
     const DialOutWords words;
-    const ChannelAlarmView shown = ShowChannelAlarm(settings, notepad, channel, words);
+    const ChannelAlarmView shown = ShowChannelAlarm(log, settings, notepad, channel, words);
     if (shown.thresholdsEditable && edits.high != shown.high &&
-        !ParseAlarmThreshold(settings, notepad, channel, alarm.highRaw, edits.high)) {
+        !ParseAlarmThreshold(log, settings, notepad, channel, alarm.highRaw, edits.high)) {
         return;
     }
     alarm.alarmFlags = WithChoice(alarm.alarmFlags, edits.highChoice, kHighOn, kHighWindow);
     if (shown.thresholdsEditable && edits.low != shown.low &&
-        !ParseAlarmThreshold(settings, notepad, channel, alarm.lowRaw, edits.low)) {
+        !ParseAlarmThreshold(log, settings, notepad, channel, alarm.lowRaw, edits.low)) {
         return;
     }
     alarm.alarmFlags = WithChoice(alarm.alarmFlags, edits.lowChoice, kLowOn, kLowWindow);

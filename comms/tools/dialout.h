@@ -110,15 +110,16 @@ struct ThresholdText {
     std::string value;
     std::string units;
 };
-[[nodiscard]] std::optional<ThresholdText> FormatAlarmThreshold(const DialOutSettings& settings, ByteView notepad,
-                                                                int channel, std::uint16_t raw);
+// A channel whose interval is 0 or longer than an hour has no scaling, and the log says so.
+[[nodiscard]] std::optional<ThresholdText> FormatAlarmThreshold(DebugLog& log, const DialOutSettings& settings,
+                                                                ByteView notepad, int channel, std::uint16_t raw);
 // Codes the typed value into the raw field; false, with the field untouched, when the channel has no scaling.
-[[nodiscard]] bool ParseAlarmThreshold(const DialOutSettings& settings, ByteView notepad, int channel,
+[[nodiscard]] bool ParseAlarmThreshold(DebugLog& log, const DialOutSettings& settings, ByteView notepad, int channel,
                                        std::uint16_t& raw, std::string_view text);
 
 // The row of a channel: name, high alarm, low alarm, dial-out options.
 using AlarmRow = std::array<std::string, 4>;
-[[nodiscard]] AlarmRow AlarmRowOf(const DialOutSettings& settings, ByteView notepad, int channel,
+[[nodiscard]] AlarmRow AlarmRowOf(DebugLog& log, const DialOutSettings& settings, ByteView notepad, int channel,
                                   const DialOutWords& words);
 
 // The editor of one channel's alarms.
@@ -131,8 +132,8 @@ struct ChannelAlarmView {
     AlarmChoice lowChoice = AlarmChoice::Disabled;
     bool thresholdsEditable = false;  // Neither a state channel nor one without scaling.
 };
-[[nodiscard]] ChannelAlarmView ShowChannelAlarm(const DialOutSettings& settings, ByteView notepad, int channel,
-                                                const DialOutWords& words);
+[[nodiscard]] ChannelAlarmView ShowChannelAlarm(DebugLog& log, const DialOutSettings& settings, ByteView notepad,
+                                                int channel, const DialOutWords& words);
 
 // What the user left in that editor. A text that is still the one shown keeps its raw value, so that a visit
 // moves no threshold.
@@ -140,7 +141,8 @@ struct ChannelAlarmEdits {
     std::string high, low;
     std::optional<AlarmChoice> highChoice, lowChoice;
 };
-void StoreChannelAlarm(DialOutSettings& settings, ByteView notepad, int channel, const ChannelAlarmEdits& edits);
+void StoreChannelAlarm(DebugLog& log, DialOutSettings& settings, ByteView notepad, int channel,
+                       const ChannelAlarmEdits& edits);
 
 // Wrapping arrows of the hour and minute fields: a delta of 0 or less adds one.
 [[nodiscard]] std::uint8_t StepWrapping(std::uint8_t value, int delta, std::uint8_t largest);

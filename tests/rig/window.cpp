@@ -235,6 +235,17 @@ std::vector<std::vector<std::string>> Window::Rows() const {
     return rows;
 }
 
+std::vector<std::string> Window::Headings() const {
+    const RemoteMemory memory(handle_);
+    std::vector<std::string> headings;
+    for (int column = 0; column < win::ListView(handle_).ColumnCount(); ++column) {
+        const LVCOLUMNA request{
+            .mask = LVCF_TEXT, .pszText = memory.TextAddress(), .cchTextMax = RemoteMemory::kTextSize};
+        headings.push_back(Send(LVM_GETCOLUMNA, column, memory.Put(request)) ? memory.Text() : "");
+    }
+    return headings;
+}
+
 void Window::SelectRow(int row, bool addToSelection) const {
     WAIT_UNTIL(win::ListView(handle_).RowCount() > row);
     const RemoteMemory memory(handle_);

@@ -56,6 +56,7 @@ public:
 
     // List views
     [[nodiscard]] std::vector<std::vector<std::string>> Rows() const;
+    [[nodiscard]] std::vector<std::string> Headings() const;
     void SelectRow(int row, bool addToSelection = false) const;
     [[nodiscard]] POINT CellCenter(int row, int column = 0) const;
 

@@ -104,7 +104,7 @@
 
 #define ABOUT_CAPTION "About QARV Lite to QARV Plus Data Transfer"
 #define ABOUT_ICON IDI_TRANSFER
-#define ABOUT_VERSION_LABEL "Transfer Program Version:"
+#define ABOUT_VERSION_LABEL "QVL2QVP Version:"
 
 #define IDB_CONNECT_TOOLS 143
 #define IDB_TRANSFER_TOOLS 145

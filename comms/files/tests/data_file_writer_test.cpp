@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "comms/files/channel_file_list.h"
 #include "tests/builders/data_file_builder.h"
 #include "tests/builders/hex.h"
@@ -29,7 +31,35 @@ TEST(DataFileWriter, ReadsAnIntervalAsTheNearestDivisorOfAnHour) {
     Fixture f;
     f.files.Put("C:\\d.dat", DataFileBuilder(Strategy::Analogue).Interval(Tenths{35}).Build());
     const auto file = f.files.Open("C:\\d.dat", OpenMode::Read, Sharing::ReadWrite);
-    EXPECT_EQ(DataFile_GetDataFileHeader(*file, f.log)->interval, Tenths{36});
+    EXPECT_EQ(DataFile_GetDataFileHeader(f.files, *file, f.log)->interval, Tenths{36});
+}
+
+// A file that cannot be read at all.
+class UnreadableFile final : public File {
+public:
+    std::optional<std::uint64_t> Size() override { return 100; }
+    std::optional<std::size_t> ReadAt(std::uint64_t /*offset*/, ByteSpan /*buffer*/) override { return std::nullopt; }
+    bool WriteAt(std::uint64_t /*offset*/, ByteView /*bytes*/) override { return false; }
+    bool Truncate(std::uint64_t /*size*/) override { return false; }
+    bool Flush() override { return false; }
+};
+
+TEST(DataFileWriter, LogsAHeaderThatCannotBeReadWhole) {
+    Fixture f;
+    f.files.PutFolder("C:\\Qarv");
+    f.files.Put("C:\\short.dat", Bytes(50));
+    const auto file = f.files.Open("C:\\short.dat", OpenMode::Read, Sharing::ReadWrite);
+    EXPECT_FALSE(DataFile_GetDataFileHeader(f.files, *file, f.log));
+    UnreadableFile unreadable;
+    EXPECT_FALSE(DataFile_GetDataFileHeader(f.files, unreadable, f.log));
+    const std::string log = f.files.Text("C:\\Qarv\\QARVDbg.txt");
+    EXPECT_NE(
+        log.find("(Err=11,Imp=99)DataFile_GetFileEntry - Failed to full reading (50 bytes instead of 78 bytes)\r\n"),
+        std::string::npos)
+        << log;
+    EXPECT_NE(log.find("(Err=11,Imp=99)DataFile_GetFileEntry - Failed to read datafile section.  Error="),
+              std::string::npos)
+        << log;
 }
 
 TEST(DataFileWriter, CreatesANewFileAndKeepsTheOldOne) {
@@ -115,15 +145,28 @@ TEST(DataFileWriter, UndoesTheWrapOfAShaftEncoder) {
     f.files.Put(kPath, DataFileBuilder(Strategy::Count).Build());
     EXPECT_EQ(DataFile_ShaftEncoderFileFix(f.files, f.log, "C:\\Qarv", 42, 2), ShaftFix::NotShaftEncoder);
 
+    // Each step of the replacement that fails says which it was.
+    std::set<std::string> failures;
     test::ForEachFailingWrite([&](MemoryFileSystem& files) {
         test::FakeClock clock;
         DebugLog log{files, clock, "C:\\log.txt"};
+        log.SetVerbose(true);
         const Bytes before = DataFileBuilder(Strategy::Frequency).Scale(32766).Samples({3, 16380}).Build();
         files.Put(kPath, before);
         if (DataFile_ShaftEncoderFileFix(files, log, "C:\\Qarv", 42, 2) != ShaftFix::Updated) {
             EXPECT_EQ(files.Contents(kPath), before);
+            const std::string text = files.Text("C:\\log.txt");
+            for (const char* line : {"Failed to create temporary data file (C:\\Qarv\\data\\0042_02.dat, err=",
+                                     "failed to update the data file contents (4 bytes, 0 bytes written, error=",
+                                     "Failed to rename temporary data file (C:\\Qarv\\data\\~qarv0.new to "
+                                     "C:\\Qarv\\data\\0042_02.dat) - error="}) {
+                if (text.find(std::string("DataFile_ShaftEncoderFileFix - ") + line) != std::string::npos) {
+                    failures.insert(line);
+                }
+            }
         }
     });
+    EXPECT_EQ(failures.size(), 3U);
 }
 
 TEST(ChannelFileList, NamesFilesInsideTheirFolder) {

@@ -179,7 +179,7 @@ TEST(HandheldReceiver, WritesUnderTheHandheldsNameAndKeepsAnotherSitesFile) {
 struct MergeAnswers final : MergeQuestions {
     OverlapChoice choice = OverlapChoice::NewFile;
     int gapNotices = 0;
-    void ShowError(std::string_view, std::string_view) override {}
+    void ShowError(MergeFailure) override {}
     OverlapChoice AskOverlap(const std::string&, const std::string&) override { return choice; }
     void ShowGapMerged() override { ++gapNotices; }
     void ShowGapTooLong() override {}

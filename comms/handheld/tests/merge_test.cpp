@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "comms/handheld/received_files.h"
 #include "tests/builders/data_file_builder.h"
 #include "tests/fakes/memory_file_system.h"
+#include "tests/fakes/resource_texts.h"
 
 namespace qarv::comms {
 namespace {
@@ -25,8 +28,11 @@ struct Answers final : MergeQuestions {
     int asked = 0;
     int gapNotices = 0;
 
-    void ShowError(std::string_view text, std::string_view caption) override {
-        boxes.push_back(std::string(text) + " / " + std::string(caption));
+    // The box as the user reads it, from the program's string table.
+    void ShowError(MergeFailure failure) override {
+        static const auto texts = test::ReadResourceTexts("comms/res/handheld.rc");
+        const int text = static_cast<int>(failure);
+        boxes.push_back(texts.at(text) + " / " + texts.at(text + 1));
     }
     OverlapChoice AskOverlap(const std::string&, const std::string&) override {
         ++asked;
@@ -163,6 +169,7 @@ TEST(Merge, RefusesUnlikeSeriesAndLeavesBothFiles) {
 TEST(Merge, KeepsBothFilesWhenAWriteFails) {
     const Bytes old = Minutes({2020, 6, 1, 10, 0, 0}).Samples({1, 2}).Build();
     const Bytes received = Minutes({2020, 6, 1, 10, 12, 0}).Samples({3, 4}).Build();
+    std::set<std::string> boxes;
     test::ForEachFailingWrite([&](MemoryFileSystem& files) {
         Answers answers;
         OverlapAnswer forAll;
@@ -172,8 +179,13 @@ TEST(Merge, KeepsBothFilesWhenAWriteFails) {
             EXPECT_EQ(files.Contents(kExisting), old);
             EXPECT_EQ(files.Contents(kReceived), received);
             EXPECT_EQ(files.Paths().size(), 2U);
+            EXPECT_EQ(answers.boxes.size(), 1U);
+            boxes.insert(answers.boxes.begin(), answers.boxes.end());
         }
     });
+    EXPECT_EQ(boxes,
+              (std::set<std::string>{"Failed to create temporary file / Disk Error - Failed to create temporary file.",
+                                     "Failed to write to data file / Disk Error - Failed to write to data file."}));
 }
 
 TEST(ReceivedFiles, WriteEachMarkedEntryAndLeaveTheOthers) {

@@ -105,8 +105,8 @@ protected:
     // Every row selected and left as it was shown.
     void VisitAllRows() {
         for (const int channel : settings.AlarmChannels()) {
-            const ChannelAlarmView shown = ShowChannelAlarm(settings, state.notepad, channel, {});
-            StoreChannelAlarm(settings, state.notepad, channel,
+            const ChannelAlarmView shown = ShowChannelAlarm(log, settings, state.notepad, channel, {});
+            StoreChannelAlarm(log, settings, state.notepad, channel,
                               {shown.high, shown.low, shown.highChoice, shown.lowChoice});
         }
     }
@@ -159,8 +159,12 @@ TEST_F(DialOut, AnOmbrelIsReadWhole) {
                                             {"Flow", "Disabled", "3333.33l/s", "Data Call"}};
     std::vector<AlarmRow> rows;
     for (const int channel : settings.AlarmChannels())
-        rows.push_back(AlarmRowOf(settings, state.notepad, channel, words));
+        rows.push_back(AlarmRowOf(log, settings, state.notepad, channel, words));
     EXPECT_EQ(rows, expected);
+    // Support reads why that channel has none.
+    EXPECT_NE(files.Text(R"(C:\QARVDbg.txt)")
+                  .find("(Err=11,Imp=99)DataFile_CalculateOffsetRangeUnits - interval out of range (0)\r\n"),
+              std::string::npos);
 }
 
 TEST_F(DialOut, VisitingEveryRowAndUpdatingChangesNoByte) {
@@ -180,20 +184,20 @@ TEST_F(DialOut, EditsAreCodedInTheChannelsScaling) {
     sim::VskLogger logger(Ombrel("C371"));
     Read(logger);
     // Channel 0: 10 m at a third of a metre a step is raw 30; its high byte is the logger's.
-    StoreChannelAlarm(settings, state.notepad, 0,
+    StoreChannelAlarm(log, settings, state.notepad, 0,
                       {.high = "10", .low = "0.00", .highChoice = AlarmChoice::Window, .lowChoice = std::nullopt});
     EXPECT_EQ(settings.channels[0].highRaw, 30);
     EXPECT_EQ(settings.channels[0].lowRaw, 0x1200);
     EXPECT_EQ(settings.channels[0].alarmFlags, 0x0A);
-    EXPECT_EQ(AlarmRowOf(settings, state.notepad, 0, {})[1], "10.00m (Window)");
+    EXPECT_EQ(AlarmRowOf(log, settings, state.notepad, 0, {})[1], "10.00m (Window)");
     // A state channel keeps its words; its choices are still stored.
     const Bytes notepad = state.notepad;
-    StoreChannelAlarm(settings, state.notepad, 1, {"x", "y", AlarmChoice::Enabled, AlarmChoice::Enabled});
+    StoreChannelAlarm(log, settings, state.notepad, 1, {"x", "y", AlarmChoice::Enabled, AlarmChoice::Enabled});
     EXPECT_EQ(settings.channels[1].alarmFlags, 0x03);
     EXPECT_EQ(state.notepad, notepad);
     EXPECT_EQ(settings.channels[1].highRaw, 0);
     // Without scaling nothing is coded, and the raw values stay.
-    StoreChannelAlarm(settings, state.notepad, 3, {"5", "5", AlarmChoice::Disabled, std::nullopt});
+    StoreChannelAlarm(log, settings, state.notepad, 3, {"5", "5", AlarmChoice::Disabled, std::nullopt});
     EXPECT_EQ(settings.channels[3].highRaw, 0x0102);
     EXPECT_EQ(settings.channels[3].alarmFlags, 0x00);
 }
