@@ -115,6 +115,15 @@ bool DataFile_MoveFile(FileSystem& files, Clock& clock, DebugLog& log, const std
     return false;
 }
 
+std::size_t DataFile_RecordSize(Strategy strategy, DebugLog& log) {
+    const std::size_t size = RecordSize(strategy);
+    if (size == 0) {
+        log.Write(Sprintf("DataFile_RecordSize - Trying to get the record size for an unknown strategy (%lu)",
+                          static_cast<unsigned long>(strategy)));
+    }
+    return size;
+}
+
 std::optional<std::array<double, 4>> DataFile_DecodeValue(Strategy strategy, float offset, float range,
                                                           ByteView record) {
     using enum Strategy;

@@ -269,7 +269,7 @@ std::uint32_t VskEngine::DaysToRead() {
     if (!size || !read || *read < bytes.size()) return cap;
     ByteReader in(bytes);
     const auto header = ReadDataFileHeader(in);
-    const std::size_t recordSize = header ? RecordSize(header->strategy) : 0;
+    const std::size_t recordSize = header ? DataFile_RecordSize(header->strategy, context_.link.Log()) : 0;
     if (!header || recordSize == 0) return cap;  // Of no known length: as if missing.
     // In whole seconds: an interval of tenths (fast events) leaves the end on the file's start day.
     const auto seconds = header->interval.count() / 10;

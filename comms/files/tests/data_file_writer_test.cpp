@@ -62,6 +62,19 @@ TEST(DataFileWriter, LogsAHeaderThatCannotBeReadWhole) {
         << log;
 }
 
+TEST(DataFileWriter, LogsAStrategyWithoutRecordsOfItsOwn) {
+    Fixture f;
+    f.files.PutFolder("C:\\Qarv");
+    f.log.SetVerbose(true);
+    EXPECT_EQ(DataFile_RecordSize(Strategy::StateEvent, f.log), 5U);
+    EXPECT_EQ(DataFile_RecordSize(Strategy{5}, f.log), 0U);
+    const std::string log = f.files.Text("C:\\Qarv\\QARVDbg.txt");
+    EXPECT_NE(log.find("DataFile_RecordSize - Trying to get the record size for an unknown strategy (5)\r\n"),
+              std::string::npos)
+        << log;
+    EXPECT_EQ(log.find("strategy (20)"), std::string::npos);
+}
+
 TEST(DataFileWriter, CreatesANewFileAndKeepsTheOldOne) {
     test::ForEachFailingWrite([](MemoryFileSystem& files) {
         test::FakeClock clock;
