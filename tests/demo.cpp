@@ -105,6 +105,13 @@ TEST(Demo, DownloadsASimulatedLoggerFromTheBar) {
         fmt::print("Open them with Graph or Values from the bar too; exit the bar to end the demo.\n");
         std::fflush(stdout);
         EXPECT_EQ(bar.Wait(Milliseconds(INFINITE)), 0U);
+        // What the user made meanwhile (exports, sums, later downloads) goes out with the rest.
+        if (!out.empty()) {
+            rig::RunOnHost(
+                fmt::format("cp -r '{1}'/. '{2}'/. '{0}'/", out, OnHost(data), OnHost(rig::SuitePath("demo"))));
+            fmt::print("Your files from the suite's data and demo folders are in {} too.\n", out);
+            std::fflush(stdout);
+        }
     } else {
         barWindow.Close();  // As Exit does, the bar closes the suite.
         EXPECT_EQ(rig::WaitForExit(bar), 0U);
