@@ -150,6 +150,31 @@ TEST_F(Bar, AButtonStartsACopyOrRestoresTheRunningOne) {
     EXPECT_FALSE(rig::WindowTitled("Probe []"));
 }
 
+// As the shipped bar has them: a second press of Communications or Logger Configuration restores the running copy.
+TEST_F(Bar, CommunicationsAndTheEditorAreBroughtBackRatherThanStartedTwice) {
+    SetButtons(
+        "button0=Communications,local.exe,0,1,local.exe\nbutton4=Logger Configuration,Tunebench.exe,0,1,"
+        "Tunebench.exe\n");
+    Start();
+    const auto copies = [](std::string_view title) {
+        const auto titled = [&](win::WindowRef window) {
+            return IsWindowVisible(window) != FALSE && window.Text().starts_with(title);
+        };
+        return std::ranges::count_if(win::TopLevelWindows(), titled);
+    };
+    const std::pair<int, const char*> programs[] = {{0, "QARV Lite Communications"}, {1, "Logger Settings Editor"}};
+    for (const auto& [button, title] : programs) {
+        Buttons()[button].Click();
+        const rig::Window window = rig::WaitForWindow(title);
+        SetForegroundWindow(bar_);
+        WAIT_UNTIL(GetForegroundWindow() == bar_.Handle());
+        Buttons()[button].Click();
+        WAIT_UNTIL(GetForegroundWindow() == window.Handle());
+        EXPECT_EQ(copies(title), 1) << title;
+    }
+    Exit();
+}
+
 TEST_F(Bar, IsDraggedAboutAndComesBackWhereItWas) {
     SetButtons("button4=Last,QARVLite.exe,0,0,probe.exe\n");
     Start();
