@@ -22,11 +22,15 @@ constexpr std::uint16_t kAlarmFlags = 513;        // + c: bit 1 a high alarm, bi
 // From here: the auto-answer window's first and last hour, the day data are sent (0 every day), the wake-up's hour
 // and minute, the modem options and the rings before the logger answers.
 constexpr std::uint16_t kDialOutSchedule = 521;
-constexpr std::uint16_t kAlarmThresholds = 528;  // + 4c: the high and the low threshold, each a raw sample.
-constexpr std::uint16_t kDialOutNumbers = 768;   // Three numbers of 16 characters, padded with NULs.
+// + 4c: the high and the low threshold, two bytes each, whose low byte is a raw sample.
+constexpr std::uint16_t kAlarmThresholds = 528;
+constexpr std::uint16_t kDialOutNumbers = 768;  // Three numbers of 16 characters, padded with NULs.
 
 constexpr std::uint8_t kAnalogue = static_cast<std::uint8_t>(VskInput::Analogue);
+constexpr std::size_t kSamples = 7 * 24 * 4;  // A week of 15-minute samples, one byte each.
+// The channels' memory areas share the upper 32 KB; the first one's size leaves out the 32 KB below it.
 constexpr std::uint16_t kDataMemory = 0x8000;
+constexpr std::uint16_t kAreaSize = 0x4000;
 
 // The address of channel c's entry in a table of entries so many bytes apart.
 std::uint16_t Entry(std::uint16_t table, std::size_t c, std::size_t apart = 2) {
@@ -75,8 +79,8 @@ VskLoggerConfig HilltopReservoir() {
     const auto quarter = std::chrono::minutes(15);
     VskLoggerConfig config;
     config.clockAtStart = MakeTime(2026, 12, 13, 23, 55, 0);
-    // Each field that a label names is marked '?', so that it pairs with the value after it. The scales give 10 m
-    // of head and 1 l/s of flow a fifth and a quarter of a step: raw × scale / span.
+    // Each label is marked '?', so that it pairs with the value after it. A raw step is scale / span: a fifth of a
+    // metre of head, a quarter of a litre a second.
     config.notepad = {"QARV", "?SITE NAME\\Hilltop Reservoir\\?QARV ID\\42",
                       "",     "?CH 1 NAME\\Pressure\\?SCALE\\10.0 m\\?OFFSET\\0\\?SPAN\\50",
                       "",     "?CH 2 NAME\\Flow\\?SCALE\\1.00 l/s\\?OFFSET\\0\\?SPAN\\4"};
@@ -84,23 +88,22 @@ VskLoggerConfig HilltopReservoir() {
     // Pressure alarms below 20 m (raw 100) and above 40 m (raw 200); flow above 55 l/s (raw 220).
     const Channel channels[] = {{Curve::Pressure, 200, 100}, {Curve::Flow, 220, 0}};
     config.liveInputs.resize(8);
-    Bytes table(0x20);  // The rates, then the settings.
+    Bytes rates(16);
+    Bytes settings(16);
     for (std::size_t c = 0; c < std::size(channels); ++c) {
         const Channel& channel = channels[c];
         config.channels[c] = SteadyChannel(VskInput::Analogue, start, 15, VskUnit::Minutes,
-                                           DailyCurve(channel.curve, start, quarter, HilltopReservoirLayout::kSamples));
+                                           DailyCurve(channel.curve, start, quarter, kSamples));
         const std::uint8_t last = config.channels[c]->stream.back();
-        table[2 * c] = 1;                          // Every timebase.
-        table[0x10 + 2 * c] = 1 | kAnalogue << 1;  // In use, analogue.
+        rates[2 * c] = 1;                      // Every timebase.
+        settings[2 * c] = 1 | kAnalogue << 1;  // In use, analogue.
         config.memory.push_back({Entry(kLastLogged, c), {0, last}});
 
-        const auto areaStart = static_cast<std::uint16_t>(kDataMemory + c * HilltopReservoirLayout::kAreaSize);
+        const auto areaStart = static_cast<std::uint16_t>(kDataMemory + c * kAreaSize);
         // The last area ends at the top of memory.
-        const auto areaEnd =
-            static_cast<std::uint16_t>(std::min<unsigned>(areaStart + HilltopReservoirLayout::kAreaSize, 0xFFFF));
+        const auto areaEnd = static_cast<std::uint16_t>(std::min<unsigned>(areaStart + kAreaSize, 0xFFFF));
         config.memory.push_back({Entry(kAreaStart, c), Word(areaStart)});
-        config.memory.push_back(
-            {Entry(kAreaCurrent, c), Word(static_cast<std::uint16_t>(areaStart + HilltopReservoirLayout::kSamples))});
+        config.memory.push_back({Entry(kAreaCurrent, c), Word(static_cast<std::uint16_t>(areaStart + kSamples))});
         config.memory.push_back({Entry(kAreaEnd, c), Word(areaEnd)});
         config.memory.push_back({Entry(kAreaBank, c), {0x80}});
 
@@ -109,7 +112,8 @@ VskLoggerConfig HilltopReservoir() {
         config.memory.push_back({Entry(kAlarmThresholds, c, 4), {0, channel.highAlarm, 0, channel.lowAlarm}});
         config.liveInputs[c] = MovingInput(last);
     }
-    config.memory.push_back({kChannelRate, table});
+    config.memory.push_back({kChannelRate, rates});
+    config.memory.push_back({kChannelSettings, settings});
     config.memory.push_back({kTimebase, {15, 1}});
     config.memory.push_back({kMemorySize, {0}});
 

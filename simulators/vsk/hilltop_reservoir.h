@@ -7,11 +7,6 @@
 
 namespace qarv::sim {
 
-struct HilltopReservoirLayout {
-    static constexpr std::size_t kSamples = 7 * 24 * 4;  // A week of 15-minute samples, one byte each.
-    static constexpr std::uint16_t kAreaSize = 0x4000;   // Each channel's memory area, in the upper 32 KB.
-};
-
 // Logging since midnight on the 7th of December 2026; its clock, when the line's time is 0, reads 23:55 on the 13th,
 // ten minutes after its last sample. Channel 1 is the pressure in metres of head, channel 2 the flow in litres a
 // second; both are analogue inputs.
