@@ -182,9 +182,17 @@ TEST_F(DemoLogger, TunebenchShowsTheSameChannelsAndSettings) {
     EXPECT_EQ(Selected(dialOut.Item(IDC_ANSWER)), "After 3 Rings");
     EXPECT_EQ(dialOut.Item(IDC_DIAL_NUMBER_EDIT_FIRST).Text(), "01632960041");
     frame.Screenshot("demo-logger-tunebench");
+    // Each panel restored and in front in turn, for its picture.
     for (const rig::Window& window : frame.Descendants()) {
-        if (window.ClassName() == "KIVOGX02.DLL")
-            window.Screenshot("demo-logger-tunebench-" + window.Text().substr(0, 4));
+        const std::string name = window.ClassName() == "KIVOGX02.DLL" ? window.Text().substr(0, window.Text().find(' '))
+                                 : window.ClassName() == "KIVOGX00.DLL" ? "global"
+                                 : window.ClassName() == "KIVOGX04.DLL" ? "dialout"
+                                                                        : "";
+        if (name.empty()) continue;
+        const rig::Window client(window.Parent());
+        client.Send(WM_MDIRESTORE, reinterpret_cast<WPARAM>(window.Handle()));
+        client.Send(WM_MDIACTIVATE, reinterpret_cast<WPARAM>(window.Handle()));
+        window.Screenshot("demo-logger-tunebench-" + name);
     }
     suite::BroadcastCommand(Command::Shutdown);
     EXPECT_EQ(rig::WaitForExit(editor), 0U);
