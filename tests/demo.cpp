@@ -2,8 +2,7 @@
 // of pressure and flow on COM3, which Wirehand downloads as the bar's Read Data asks. Graph then shows both channels;
 // its picture and an export of the pressure go out of the Wine session with the files. With a display the suite stays
 // until the user exits the bar; without one the demo ends by itself.
-#include "simulators/vsk/vsk_logger.h"
-#include "simulators/wire/recordings.h"
+#include "simulators/vsk/hilltop_reservoir.h"
 #include "simulators/wire/served_line.h"
 #include "tests/rig/rig.h"
 #include "win/clipboard.h"
@@ -11,25 +10,7 @@
 namespace qarv {
 namespace {
 
-constexpr std::size_t kWeek = 7 * 24 * 4;  // Samples of 15 minutes.
-constexpr WPARAM kGraphExport = 32852;     // Graph's Line, Export.
-
-// "Hilltop Reservoir", logger 42: its pressure on channel 1 and its flow on channel 2, a week of each.
-sim::VskLoggerConfig Hilltop() {
-    const sim::DeviceTime start = sim::MakeTime(2026, 12, 7, 0, 0, 0);
-    sim::VskLoggerConfig config;
-    // Each channel's record follows an empty one; the scales give metres of head and litres a second.
-    config.notepad = {"QARV", "SITE NAME\\Hilltop Reservoir\\?QARV ID\\42",
-                      "",     "CH 1 NAME\\Pressure\\SCALE\\10 m\\OFFSET\\0\\SPAN\\50",
-                      "",     "CH 2 NAME\\Flow\\SCALE\\1 l/s\\OFFSET\\0\\SPAN\\4"};
-    config.clockAtStart = sim::MakeTime(2026, 12, 14, 0, 5, 0);
-    const auto quarter = std::chrono::minutes(15);
-    config.channels[0] = sim::SteadyChannel(sim::VskInput::Analogue, start, 15, sim::VskUnit::Minutes,
-                                            sim::DailyCurve(sim::Curve::Pressure, start, quarter, kWeek));
-    config.channels[1] = sim::SteadyChannel(sim::VskInput::Analogue, start, 15, sim::VskUnit::Minutes,
-                                            sim::DailyCurve(sim::Curve::Flow, start, quarter, kWeek));
-    return config;
-}
+constexpr WPARAM kGraphExport = 32852;  // Graph's Line, Export.
 
 // The folder of the suite as the host sees it, from the folder that is C:\.
 std::string OnHost(std::string path) {
@@ -54,7 +35,7 @@ std::string ExportFirstLine(const rig::Window& graph) {
 TEST(Demo, DownloadsASimulatedLoggerFromTheBar) {
     rig::RemoveAllPorts();
     rig::Cable cable(3);
-    sim::VskLogger logger(Hilltop());
+    sim::VskLogger logger(sim::HilltopReservoir());
     const sim::ServedLine<rig::Cable> line(cable, logger);
 
     const win::Process bar = rig::Start("QARVLite.exe");

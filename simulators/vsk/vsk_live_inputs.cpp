@@ -9,16 +9,18 @@ constexpr Milliseconds kAnswerAfter = 20ms;
 }  // namespace
 
 std::vector<TimedReply> LiveInputAnswer(const std::vector<std::optional<VskLiveInput>>& inputs, std::string_view line,
-                                        std::uint8_t leadByte) {
+                                        std::uint8_t leadByte, std::size_t request) {
     if (line.size() != 2 || line[0] != 'I' || line[1] < '1' || line[1] > '8') return {};
     const auto channel = static_cast<std::size_t>(line[1] - '1');
     if (channel >= inputs.size() || !inputs[channel]) return {};
     const VskLiveInput& input = *inputs[channel];
     std::vector<TimedReply> replies;
     if (!input.counts) {
+        const std::size_t turn = request % (1 + input.laterReadings.size());
+        const std::string& reading = turn == 0 ? input.reading : input.laterReadings[turn - 1];
         Bytes answer;
         if (leadByte != 0) answer.push_back(leadByte);
-        answer.insert(answer.end(), input.reading.begin(), input.reading.end());
+        answer.insert(answer.end(), reading.begin(), reading.end());
         answer.push_back('\r');
         replies.push_back({answer, kAnswerAfter});
         return replies;

@@ -23,6 +23,8 @@ struct VskLiveInput {
     // Each pulse that the logger sends; they are all on their way once the request is heard, so a CR that ends the
     // request stops none of them.
     std::vector<VskPulse> pulses;
+    // The answers to the requests after the first, one each, and then from the first again: an input that moves.
+    std::vector<std::string> laterReadings;
 };
 
 // One burst of an answer, so long after the request.
@@ -32,7 +34,9 @@ struct TimedReply {
 };
 
 // The answer to a terminal line "I<digit>"; none for a line that is no such request or an input that is not set.
+// The request counts from 0 for each input.
 [[nodiscard]] std::vector<TimedReply> LiveInputAnswer(const std::vector<std::optional<VskLiveInput>>& inputs,
-                                                      std::string_view line, std::uint8_t leadByte);
+                                                      std::string_view line, std::uint8_t leadByte,
+                                                      std::size_t request = 0);
 
 }  // namespace qarv::sim

@@ -298,7 +298,8 @@ void VskLogger::HearTerminal(std::uint8_t byte, WireTime at) {
 void VskLogger::RunTerminalLine(WireTime at) {
     if (config_.gsm && config_.gsm->TerminalLine(line_, at)) return;
     if (line_.starts_with("I")) {
-        for (const TimedReply& reply : LiveInputAnswer(config_.liveInputs, line_, config_.leadByte))
+        const std::size_t request = inputRequests_[line_]++;
+        for (const TimedReply& reply : LiveInputAnswer(config_.liveInputs, line_, config_.leadByte, request))
             Reply(reply.bytes, at, reply.after);
     } else if (line_ == "Q") {
         mode_ = Mode::Asleep;

@@ -122,6 +122,7 @@ private:
     std::vector<Bytes> commands_;
     std::uint8_t heardAddress_ = 0;
     std::map<std::uint8_t, std::map<int, std::string>> deviceLines_;
+    std::map<std::string, std::size_t> inputRequests_;  // By request line, how many were heard.
 
     // The block transfer of one channel.
     Bytes sending_;
