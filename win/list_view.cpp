@@ -8,6 +8,11 @@ void ListView::AddColumn(std::string heading, int width, int format) const {
     Send(LVM_INSERTCOLUMNA, ColumnCount(), &column);
 }
 
+void ListView::FitColumn(int column, int leastWidth) const {
+    SetColumnWidth(column, LVSCW_AUTOSIZE_USEHEADER);
+    if (ColumnWidth(column) < leastWidth) SetColumnWidth(column, leastWidth);
+}
+
 int ListView::ColumnCount() const {
     const WindowRef header = reinterpret_cast<HWND>(Send(LVM_GETHEADER));
     return static_cast<int>(header.Send(HDM_GETITEMCOUNT));
