@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <future>
+#include <map>
 
 #include "tests/builders/data_file_builder.h"
 #include "tests/builders/hex.h"
@@ -164,16 +165,17 @@ constexpr int kListLabelMargin = 10;
 
 class LiveCheck {
 public:
-    explicit LiveCheck(std::vector<Finding>& clipped) : clipped_(clipped), font_(win::CreateMessageFont()) {}
+    explicit LiveCheck(std::vector<Finding>& clipped) : clipped_(clipped) {}
 
-    // Every control within the window; the programs show their windows in the message font.
+    // Every control within the window, measured in a copy of the font that the program gave it.
     void Check(const rig::Window& window, const std::string& where) {
         window.Settle();
         ++checked_;
+        const rig::RemoteMemory memory(window);
         for (const rig::Window& item : window.Descendants()) {
             if (!item.IsVisible()) continue;
             const std::string place = fmt::format("{} control {} ({})", where, item.Id(), win::Narrow(ClassOf(item)));
-            if (auto text = Clipping(item, font_.get())) clipped_.push_back({place, *text});
+            if (auto text = Clipping(item, FontOf(item, memory))) clipped_.push_back({place, *text});
             if (ClassOf(item) == WC_LISTVIEWW) CheckList(item, place);
             if (ClassOf(item) == L"#32770") CheckPage(item, place);
         }
@@ -182,6 +184,24 @@ public:
     [[nodiscard]] int Checked() const { return checked_; }
 
 private:
+    HFONT FontOf(const rig::Window& control, const rig::RemoteMemory& memory) {
+        // Asked on the program's own thread: under Wine, WM_GETFONT sent from another process comes back unanswered.
+        const LPARAM theirs = memory.Call("SendMessageW", {control.Handle(), WM_GETFONT, 0, 0, 0});
+        auto& copy = fonts_[theirs];
+        if (!copy) {
+            LOGFONTA details{};
+            void* place = memory.Put(details);
+            if (theirs == 0 ||
+                memory.Call("GetObjectA", {theirs, static_cast<int>(sizeof details), place, 0, 0}) != sizeof details) {
+                GetObjectA(GetStockObject(SYSTEM_FONT), sizeof details, &details);  // A control's font by default.
+            } else {
+                details = memory.Get<LOGFONTA>();
+            }
+            copy.reset(CreateFontIndirectA(&details));
+        }
+        return copy.get();
+    }
+
     // Each heading and each cell of a list in report view, measured by the list in its own font.
     void CheckList(const rig::Window& list, const std::string& where) {
         if ((GetWindowLongPtrW(list, GWL_STYLE) & LVS_TYPEMASK) != LVS_REPORT) return;
@@ -246,7 +266,7 @@ private:
     }
 
     std::vector<Finding>& clipped_;
-    win::OwnedFont font_;
+    std::map<LPARAM, win::OwnedFont> fonts_;  // Copies of the programs' fonts, by their handles there.
     int checked_ = 0;
 };
 
