@@ -4,6 +4,7 @@
 #include <commctrl.h>
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <future>
 #include <map>
@@ -13,6 +14,7 @@
 #include "tests/builders/image_builder.h"
 #include "tests/rig/remote_memory.h"
 #include "tests/rig/rig.h"
+#include "win/dialog_template.h"
 #include "win/dispatch.h"
 #include "win/gdi.h"
 #include "win/list_view.h"
@@ -100,6 +102,15 @@ std::optional<std::string> Clipping(HWND control, HFONT font) {
     return win::Narrow(text);
 }
 
+// The style of a DIALOGEX lies after its version, signature, help id and extended style.
+DWORD StyleOf(const DLGTEMPLATE* layout) {
+    const auto* words = reinterpret_cast<const WORD*>(layout);
+    if (words[1] != 0xFFFF) return layout->style;
+    DWORD style = 0;
+    std::memcpy(&style, words + 6, sizeof style);
+    return style;
+}
+
 struct Finding {
     std::string where;
     std::string text;
@@ -119,9 +130,20 @@ void CheckDialogs(HMODULE module, const std::string& moduleName, const Language&
     for (const WORD id : ids) {
         HRSRC found = FindResourceExW(module, MAKEINTRESOURCEW(5), MAKEINTRESOURCEW(id), language.id);
         if (!found) continue;
-        const auto* layout = static_cast<const DLGTEMPLATE*>(LockResource(LoadResource(module, found)));
-        HWND dialog = CreateDialogIndirectParamW(GetModuleHandleW(nullptr), layout, nullptr, BareDialog, 0);
-        if (!dialog) continue;
+        // In the message font, as the programs show their dialogs.
+        const win::DialogTemplate layout(std::span(static_cast<const WORD*>(LockResource(LoadResource(module, found))),
+                                                   SizeofResource(module, found) / sizeof(WORD)));
+        // A page is a child window, made in a frame of its own.
+        const bool page = (StyleOf(layout.Get()) & WS_CHILD) != 0;
+        const HWND frame = page ? CreateWindowExW(WS_EX_TOOLWINDOW, L"Static", L"", WS_POPUP, 0, 0, 1, 1, nullptr,
+                                                  nullptr, nullptr, nullptr)
+                                : nullptr;
+        HWND dialog = CreateDialogIndirectParamW(GetModuleHandleW(nullptr), layout.Get(), frame, BareDialog, 0);
+        if (!dialog) {
+            ADD_FAILURE() << fmt::format("{} {} dialog {} cannot be made", moduleName, language.name, id);
+            if (frame) DestroyWindow(frame);
+            continue;
+        }
         ++checked;
         for (HWND child = GetWindow(dialog, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
             if (auto text = Clipping(child, reinterpret_cast<HFONT>(SendMessageW(child, WM_GETFONT, 0, 0)))) {
@@ -130,9 +152,14 @@ void CheckDialogs(HMODULE module, const std::string& moduleName, const Language&
                      *text});
             }
         }
+        if (frame) {
+            RECT bounds{};
+            GetWindowRect(dialog, &bounds);
+            SetWindowPos(frame, HWND_TOP, 0, 0, win::Width(bounds), win::Height(bounds), SWP_SHOWWINDOW);
+        }
         SetWindowPos(dialog, HWND_TOP, 0, 0, 0, 0, SWP_NOSIZE | SWP_SHOWWINDOW);
         rig::Window(dialog).Screenshot(fmt::format("layout-{}-{}-{}", language.name, moduleName, id));
-        DestroyWindow(dialog);
+        DestroyWindow(frame ? frame : dialog);
     }
 }
 
@@ -157,6 +184,10 @@ TEST(DialogLayout, NoTextIsClippedInAnyLanguage) {
 }
 
 // ---- Windows as the programs show them
+
+// Commands of the programs' menus; the windows are found by their classes, so that the checks hold in any language.
+constexpr int kAddInfoColumn = 32833;  // Graph: Line, Add Info Column.
+constexpr int kTunebenchExit = 101;    // Tunebench: File, Exit.
 
 // The room that a list gives a text besides the text itself, as its own fitting of a column leaves it: a heading
 // or a later column's cell, and the label of the first column, which lies beside the row's picture.
@@ -272,7 +303,7 @@ private:
 
 void CheckLocalPages(LiveCheck& check) {
     const win::Process local = rig::Start("local.exe");
-    const rig::Window window = rig::WaitForWindow("QARV Lite Communications");
+    const rig::Window window = rig::WaitForWindowOfClass("#32770");
     const rig::Window tabs = window.ItemOfClass(WC_TABCONTROLA);
     for (int tab = 0; tab < 3; ++tab) {
         tabs.Select(tab);
@@ -298,7 +329,7 @@ void CheckChooserLists(LiveCheck& check) {
                     *chooser, 1, {tab, std::string(R"(C:\layout)"), std::string(), std::int32_t{0}, std::int16_t{0}});
             }
         });
-        const rig::Window dialog = rig::WaitForWindow("Select Data File");
+        const rig::Window dialog = rig::WaitForWindowOfClass("#32770");
         WAIT_UNTIL(dialog.FindItemOfClass(WC_LISTVIEWA).Rows().size() == 2);
         check.Check(dialog, fmt::format("chooser tab {}", tab));
         dialog.Screenshot(fmt::format("live-chooser-{}", tab));
@@ -311,8 +342,8 @@ void CheckGraphLines(LiveCheck& check) {
     const std::string file = R"(C:\layout\0012_03.dat)";
     rig::PutFile(file, test::DataFileBuilder(Strategy::Count).Site("Hill").Start({2003, 2, 1}).Repeat(2, 4).Build());
     const win::Process graph = rig::Start("Graph.exe", file);
-    const rig::Window frame = rig::WaitForWindow("Graph - Hill");
-    frame.ChooseMenu({"Line", "Add Info Column"});
+    const rig::Window frame = rig::WaitForWindowOfClass("QarvGraphFrame");
+    frame.ChooseCommand(kAddInfoColumn);
     check.Check(frame, "Graph");
     frame.Screenshot("live-graph");
     frame.Close();
@@ -329,15 +360,15 @@ void CheckPanels(LiveCheck& check) {
                             .Table(5, 33, 40)
                             .Build());
     const win::Process editor = rig::Start("Tunebench.exe", "\"" + image + "\"");
-    const rig::Window frame = rig::WaitForWindow("Logger Settings Editor : Local");
+    const rig::Window frame = rig::WaitForWindowOfClass("Tunebench");
     const rig::Window workspace = frame.ItemOfClass("MDIClient");
     for (rig::Window panel = GetWindow(workspace, GW_CHILD); panel; panel = GetWindow(panel, GW_HWNDNEXT)) {
         panel.Post(WM_SYSCOMMAND, SC_RESTORE);
         check.Check(panel, win::Narrow(ClassOf(panel)));
         panel.Screenshot(fmt::format("live-{}", win::Narrow(ClassOf(panel))));
     }
-    frame.ChooseMenu({"File", "Exit"});
-    rig::WaitForWindow("Exit Logger Settings Editor").Click("OK");
+    frame.ChooseCommand(kTunebenchExit);
+    rig::WaitForWindowOfClass("#32770").Click(IDOK);
     rig::WaitForExit(editor);
 }
 
