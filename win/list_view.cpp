@@ -1,5 +1,10 @@
 #include "win/list_view.h"
 
+#include <algorithm>
+#include <array>
+
+#include "win/screen.h"
+
 namespace qarv::win {
 
 void ListView::AddColumn(std::string heading, int width, int format) const {
@@ -9,8 +14,14 @@ void ListView::AddColumn(std::string heading, int width, int format) const {
 }
 
 void ListView::FitColumn(int column, int leastWidth) const {
-    SetColumnWidth(column, LVSCW_AUTOSIZE_USEHEADER);
-    if (ColumnWidth(column) < leastWidth) SetColumnWidth(column, leastWidth);
+    // The heading is drawn with the header's margins on both sides, which the list's own fitting leaves out.
+    constexpr int kHeadingMargins = 12;
+    std::array<char, 256> heading{};
+    LVCOLUMNA request{.mask = LVCF_TEXT, .pszText = heading.data(), .cchTextMax = static_cast<int>(heading.size())};
+    Send(LVM_GETCOLUMNA, column, &request);
+    const int headingWidth = static_cast<int>(Send(LVM_GETSTRINGWIDTHA, 0, heading.data())) + Scaled(kHeadingMargins);
+    SetColumnWidth(column, LVSCW_AUTOSIZE);
+    SetColumnWidth(column, std::max({leastWidth, headingWidth, ColumnWidth(column)}));
 }
 
 int ListView::ColumnCount() const {

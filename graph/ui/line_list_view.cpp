@@ -54,7 +54,9 @@ bool CLineListView::Create(win::Splitter& splitter, int id) {
     list_.AddExtendedStyle(LVS_EX_FULLROWSELECT | LVS_EX_DOUBLEBUFFER);
     legends_.reset(ImageList_Create(LegendSize().width, LegendSize().height, ILC_COLOR24, 0, 1));
     list_.SetImages(legends_.get());
-    list_.AddColumn(ColumnTitle(doc_.Env().host, Column::Line), win::Scaled(kLineColumnWidth));
+    std::string title = ColumnTitle(doc_.Env().host, Column::Line);
+    const int width = std::max(win::Scaled(kLineColumnWidth), NeededWidth(title));
+    list_.AddColumn(std::move(title), width);
     columns_ = {Column::Line};
 
     control_.On(WM_CONTEXTMENU, [this](const win::Message& message) { OnContextMenu(message); });
