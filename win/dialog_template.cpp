@@ -46,8 +46,9 @@ void AppendMessageFont(std::vector<WORD>& words) {
 
 }  // namespace
 
-DialogTemplate::DialogTemplate(int id) {
-    const Words source = FindTemplate(id);
+DialogTemplate::DialogTemplate(int id) : DialogTemplate(FindTemplate(id)) {}
+
+DialogTemplate::DialogTemplate(Words source) {
     if (source.empty()) return;
 
     const std::size_t windowClass = SkipName(source, kFixedHeaderWords);

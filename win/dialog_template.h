@@ -3,6 +3,7 @@
 
 #include <windows.h>
 
+#include <span>
 #include <vector>
 
 namespace qarv::win {
@@ -11,6 +12,8 @@ class DialogTemplate {
 public:
     // The resource is a DIALOGEX of this module, with a FONT line.
     explicit DialogTemplate(int id);
+    // A DIALOGEX with a FONT line, as found in any module.
+    explicit DialogTemplate(std::span<const WORD> source);
 
     // Null when there is no such resource.
     [[nodiscard]] const DLGTEMPLATE* Get() const;

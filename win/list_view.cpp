@@ -1,11 +1,27 @@
 #include "win/list_view.h"
 
+#include <algorithm>
+#include <array>
+
+#include "win/screen.h"
+
 namespace qarv::win {
 
 void ListView::AddColumn(std::string heading, int width, int format) const {
     const LVCOLUMNA column{
         .mask = LVCF_FMT | LVCF_WIDTH | LVCF_TEXT, .fmt = format, .cx = width, .pszText = heading.data()};
     Send(LVM_INSERTCOLUMNA, ColumnCount(), &column);
+}
+
+void ListView::FitColumn(int column, int leastWidth) const {
+    // The heading is drawn with the header's margins on both sides, which the list's own fitting leaves out.
+    constexpr int kHeadingMargins = 12;
+    std::array<char, 256> heading{};
+    LVCOLUMNA request{.mask = LVCF_TEXT, .pszText = heading.data(), .cchTextMax = static_cast<int>(heading.size())};
+    Send(LVM_GETCOLUMNA, column, &request);
+    const int headingWidth = static_cast<int>(Send(LVM_GETSTRINGWIDTHA, 0, heading.data())) + Scaled(kHeadingMargins);
+    SetColumnWidth(column, LVSCW_AUTOSIZE);
+    SetColumnWidth(column, std::max({leastWidth, headingWidth, ColumnWidth(column)}));
 }
 
 int ListView::ColumnCount() const {

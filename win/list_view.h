@@ -18,6 +18,8 @@ public:
     [[nodiscard]] int ColumnCount() const;
     [[nodiscard]] int ColumnWidth(int column) const { return static_cast<int>(Send(LVM_GETCOLUMNWIDTH, column)); }
     void SetColumnWidth(int column, int width) const { Send(LVM_SETCOLUMNWIDTH, column, width); }
+    // At least the width given, and wider where the heading or a cell needs more.
+    void FitColumn(int column, int leastWidth) const;
 
     // Returns the new row.
     int AddRow(const std::vector<std::string>& cells, int image = I_IMAGENONE, LPARAM data = 0) const;

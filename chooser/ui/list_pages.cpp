@@ -75,6 +75,8 @@ void DetailsPage::OnInit() {
 void DetailsPage::Fill() {
     ShowFiles(ListWithDetails(Context().files, Folder(), Context().cache),
               [](const ListedFile& file) { return CellsOf(file, win::LoadText); });
+    // A long name or a translated heading is shown whole; the list scrolls sideways if it must.
+    for (int column = 0; const int width : kDetailWidths) List().FitColumn(column++, win::Scaled(width));
 }
 
 void DetailsPage::SortBy(Column column) {

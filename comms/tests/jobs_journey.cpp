@@ -153,6 +153,7 @@ TEST_F(Jobs, WithoutALoggerTheSearchSaysSoAndTheJobFails) {
     EXPECT_EQ(listener_.WaitFor(Command::JobFailed), 7U);
     const rig::Window box = rig::WaitForMessageBox("No Logger Found");
     EXPECT_EQ(box.Text(), "Logger Search");
+    box.Screenshot("wirehand-no-logger");
     rig::AnswerMessageBox("No Logger Found");
     WAIT_UNTIL(!rig::WindowTitled("Logger Communications Setup"));
     ShutDown();

@@ -1,5 +1,7 @@
 #include "graph/ui/line_list_view.h"
 
+#include <algorithm>
+
 #include "graph/core/line_texts.h"
 #include "graph/res/resource.h"
 #include "graph/ui/gdi_canvas.h"
@@ -52,7 +54,9 @@ bool CLineListView::Create(win::Splitter& splitter, int id) {
     list_.AddExtendedStyle(LVS_EX_FULLROWSELECT | LVS_EX_DOUBLEBUFFER);
     legends_.reset(ImageList_Create(LegendSize().width, LegendSize().height, ILC_COLOR24, 0, 1));
     list_.SetImages(legends_.get());
-    list_.AddColumn(ColumnTitle(doc_.Env().host, Column::Line), win::Scaled(kLineColumnWidth));
+    std::string title = ColumnTitle(doc_.Env().host, Column::Line);
+    const int width = std::max(win::Scaled(kLineColumnWidth), NeededWidth(title));
+    list_.AddColumn(std::move(title), width);
     columns_ = {Column::Line};
 
     control_.On(WM_CONTEXTMENU, [this](const win::Message& message) { OnContextMenu(message); });
@@ -101,7 +105,7 @@ std::shared_ptr<CDataLine> CLineListView::SelectedOrOnlyLine() const {
     return doc_.AllLines().size() == 1 ? doc_.AllLines().front() : nullptr;
 }
 
-// A column that stays keeps its width.
+// A column that stays keeps its width; a new one is as wide as its kind and at least as its heading.
 void CLineListView::RebuildColumns() {
     if (columns_ == doc_.columns.Shown()) return;
     std::map<Column, int> widths;
@@ -111,10 +115,12 @@ void CLineListView::RebuildColumns() {
     }
     columns_ = doc_.columns.Shown();
     for (const Column column : std::span(columns_).subspan(1)) {
+        std::string title = ColumnTitle(doc_.Env().host, column);
         if (!widths.contains(column)) {
-            widths[column] = ownWidths_[column] = doc_.page.lineHeight * ColumnWidthFactor(column);
+            widths[column] = ownWidths_[column] =
+                std::max(doc_.page.lineHeight * ColumnWidthFactor(column), NeededWidth(title));
         }
-        list_.AddColumn(ColumnTitle(doc_.Env().host, column), widths[column]);
+        list_.AddColumn(std::move(title), widths[column]);
     }
 }
 
@@ -130,11 +136,15 @@ void CLineListView::SetCell(int row, Column column, const std::string& text) {
     const auto place = doc_.columns.PlaceOf(column);
     if (!place) return;
     list_.SetCell(row, *place, text);
-    const int needed = static_cast<int>(list_.Send(LVM_GETSTRINGWIDTHA, 0, text.c_str())) + win::Scaled(kCellPadding);
+    const int needed = NeededWidth(text);
     int& own = ownWidths_[column];
     if (column != Column::File && needed > own && list_.ColumnWidth(*place) == own) {
         list_.SetColumnWidth(*place, own = needed);
     }
+}
+
+int CLineListView::NeededWidth(const std::string& text) const {
+    return static_cast<int>(list_.Send(LVM_GETSTRINGWIDTHA, 0, text.c_str())) + win::Scaled(kCellPadding);
 }
 
 void CLineListView::FitPane() const {

@@ -31,6 +31,8 @@ private:
     void RebuildColumns();
     void AddRow(const ListRow& row);
     void SetCell(int row, Column column, const std::string& text);
+    // The width that shows the text whole, heading or cell.
+    [[nodiscard]] int NeededWidth(const std::string& text) const;
     void FitPane() const;
     void OnContextMenu(const win::Message& message);
 

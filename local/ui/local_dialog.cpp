@@ -1,5 +1,7 @@
 #include "local/ui/local_dialog.h"
 
+#include <uxtheme.h>
+
 #include "common/suite/about_dialog.h"
 #include "common/suite/command_message.h"
 #include "common/suite/settings.h"
@@ -80,6 +82,8 @@ void CLocalDlg::CreateCurrentPage() {
     }
     const auto tabs = Item<win::TabControl>(IDC_ROUTE_TABS);
     if (!page->Create(tabs)) return;
+    // The page is smaller than the tab's body; drawn in the body's own background, it shows no edge within it.
+    EnableThemeDialogTexture(*page, ETDT_ENABLETAB);
     const LONG units = GetDialogBaseUnits();
     RECT item{};
     tabs.Send(TCM_GETITEMRECT, 0, &item);

@@ -1,5 +1,5 @@
-// A window hook that the rig puts into a tested program. It calls a function of user32 for the rig on the thread
-// of the window that the rig names, between two of that thread's messages.
+// A window hook that the rig puts into a tested program. It calls a function of user32 or gdi32 for the rig on the
+// thread of the window that the rig names, between two of that thread's messages.
 //
 // A thread of the rig's own in that process would do the same, but Wine starts such a thread from a signal, which may
 // arrive while the program is inside the C library's allocator and then never returns.
@@ -12,7 +12,8 @@ namespace {
 using AnyFunction = std::uint64_t (*)(std::uint64_t, std::uint64_t, std::uint64_t, std::uint64_t, std::uint64_t);
 
 void Run(qarv::rig::RemoteCallRequest& request) {
-    const FARPROC found = GetProcAddress(GetModuleHandleA("user32"), request.function);
+    FARPROC found = GetProcAddress(GetModuleHandleA("user32"), request.function);
+    if (found == nullptr) found = GetProcAddress(GetModuleHandleA("gdi32"), request.function);
     if (found == nullptr) return;
     const auto function = reinterpret_cast<AnyFunction>(reinterpret_cast<void*>(found));
     const auto& arguments = request.arguments;

@@ -11,7 +11,7 @@ inline constexpr char kRemoteCallHook[] = "RemoteCallHook";
 inline constexpr char kRemoteCallLibrary[] = "rig_call_hook.dll";
 
 struct RemoteCallRequest {
-    char function[64];  // A function of user32.
+    char function[64];  // A function of user32 or gdi32.
     std::uint64_t arguments[5];
     std::uint64_t result;
     std::uint32_t called;  // Set once the function has returned.

@@ -31,7 +31,8 @@ public:
         return structure;
     }
 
-    // Calls a function of user32 on the window's own thread, with up to five arguments. The result has 32 bits.
+    // Calls a function of user32 or gdi32 on the window's own thread, with up to five arguments. The result has 32
+    // bits.
     DWORD Call(const char* function, const std::array<win::Param, 5>& arguments) const;
 
     [[nodiscard]] char* TextAddress() const { return block_ + kStructureSize; }
