@@ -13,8 +13,10 @@ namespace {
 // The room beside the caption's text: the icon at its left and the buttons at its right, within the frame. A window
 // manager that draws the title itself (as under Wine) may give the box three buttons and more space between them.
 int CaptionChrome() {
+    constexpr int kTitleButtons = 4;  // Close, maximise and minimise, and a help button that some managers add.
+    constexpr int kTitleGaps = 32;    // Between icon, text and buttons, at 96 DPI.
     const int frame = GetSystemMetrics(SM_CXFIXEDFRAME) + GetSystemMetrics(SM_CXPADDEDBORDER);
-    return GetSystemMetrics(SM_CXSMICON) + 4 * GetSystemMetrics(SM_CXSIZE) + 2 * frame + Scaled(32);
+    return GetSystemMetrics(SM_CXSMICON) + kTitleButtons * GetSystemMetrics(SM_CXSIZE) + 2 * frame + Scaled(kTitleGaps);
 }
 
 int CaptionTextWidth(HWND box) {

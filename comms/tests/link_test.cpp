@@ -3,6 +3,7 @@
 #include "comms/link/frames.h"
 #include "comms/tests/link_fixture.h"
 #include "simulators/vsk/vsk_logger.h"
+#include "tests/fakes/quiet_serial_port.h"
 
 namespace qarv::comms {
 namespace {
@@ -23,29 +24,17 @@ public:
     std::uint32_t LastError() const override { return 0; }
 
 private:
-    class Port final : public SerialPort {
+    class Port final : public qarv::test::QuietSerialPort {
     public:
         explicit Port(Clock& clock) : clock_(clock) {}
-        bool Configure(unsigned /*baud*/, Handshake /*handshake*/) override { return true; }
-        bool SetBaud(unsigned /*baud*/) override { return true; }
-        SerialTimeouts Timeouts() const override { return timeouts_; }
-        bool SetTimeouts(const SerialTimeouts& timeouts) override {
-            timeouts_ = timeouts;
-            return true;
-        }
         std::optional<std::size_t> Read(ByteSpan /*buffer*/) override {
-            clock_.Sleep(timeouts_.readTotal);
+            clock_.Sleep(CurrentTimeouts().readTotal);
             return std::nullopt;
         }
         bool Write(ByteView /*bytes*/) override { return true; }
-        void Purge() override {}
-        void ClearErrors() override {}
-        void SetRts(bool /*on*/) override {}
-        void SetDtr(bool /*on*/) override {}
 
     private:
         Clock& clock_;
-        SerialTimeouts timeouts_;
     };
 
     Clock& clock_;

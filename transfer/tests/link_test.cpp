@@ -7,6 +7,7 @@
 
 #include "common/formats/crc.h"
 #include "tests/builders/data_file_builder.h"
+#include "tests/fakes/quiet_serial_port.h"
 #include "transfer/core/command_line.h"
 #include "transfer/tests/transfer_fixture.h"
 
@@ -381,30 +382,20 @@ public:
     }
 
 private:
-    class Port final : public SerialPort {
+    class Port final : public qarv::test::QuietSerialPort {
     public:
         explicit Port(UnpluggedPorts& ports) : ports_(ports) {}
-        bool Configure(unsigned /*baud*/, Handshake /*handshake*/) override { return true; }
-        bool SetBaud(unsigned /*baud*/) override { return true; }
-        SerialTimeouts Timeouts() const override { return timeouts_; }
-        bool SetTimeouts(const SerialTimeouts& timeouts) override {
-            timeouts_ = timeouts;
-            return true;
+        std::optional<std::size_t> Read(ByteSpan buffer) override {
+            return ports_.Read(buffer, CurrentTimeouts().readTotal);
         }
-        std::optional<std::size_t> Read(ByteSpan buffer) override { return ports_.Read(buffer, timeouts_.readTotal); }
         bool Write(ByteView bytes) override {
             const std::lock_guard lock(ports_.mutex_);
             Append(ports_.written_, bytes);
             return true;
         }
-        void Purge() override {}
-        void ClearErrors() override {}
-        void SetRts(bool /*on*/) override {}
-        void SetDtr(bool /*on*/) override {}
 
     private:
         UnpluggedPorts& ports_;
-        SerialTimeouts timeouts_{};
     };
 
     std::optional<std::size_t> Read(ByteSpan buffer, Milliseconds timeout) {

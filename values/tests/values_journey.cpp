@@ -236,6 +236,7 @@ TEST_F(Values, HelpThatCannotBeOpenedSaysSoAndNamesItsFile) {
     ASSERT_TRUE(DeleteFileA(page.c_str())) << page;
     const rig::Window values = StartValues(kData);
     values.ChooseMenu({"Help", "Contents"});
+    rig::WaitForMessageBox("The help could not be opened.").Screenshot("values-help-not-opened");
     const std::string text = rig::AnswerMessageBox("The help could not be opened.");
     EXPECT_THAT(text, HasSubstr(page));
     EXPECT_THAT(text, testing::Not(HasSubstr("%1")));
