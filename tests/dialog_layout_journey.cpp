@@ -164,6 +164,8 @@ void CheckDialogs(HMODULE module, const std::string& moduleName, const Language&
 }
 
 TEST(DialogLayout, NoTextIsClippedInAnyLanguage) {
+    // The templates of every language are measured in one session; the sessions of other languages show the rest.
+    if (rig::EnvironmentValue("QARV_LANG")) GTEST_SKIP() << "every language's templates are measured in English";
     const INITCOMMONCONTROLSEX controls{sizeof controls, ICC_WIN95_CLASSES | ICC_DATE_CLASSES | ICC_STANDARD_CLASSES};
     InitCommonControlsEx(&controls);
     std::vector<Finding> clipped;

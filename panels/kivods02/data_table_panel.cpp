@@ -180,7 +180,8 @@ private:
             AddCheckBox(IDC_PRIORITY_FIRST + event, {151, y, 38, 9}, PriorityText(event),
                         !table_->IsLowPriority(event));
             // Each says what the logger reported; a tick clears it.
-            if (IsFresh()) AddCheckBox(IDC_STATUS_FIRST + event, {198, y, 29, 11}, StatusText(event));
+            // Wide enough for the translations' longer words, and still inside the group.
+            if (IsFresh()) AddCheckBox(IDC_STATUS_FIRST + event, {198, y, 42, 11}, StatusText(event));
         }
     }
 

@@ -41,6 +41,7 @@ FIXED_LAYOUT = ["setarch", "x86_64", "--addr-no-randomize"]
 WINE = [*FIXED_LAYOUT, "/usr/lib/wine/wine64"]  # The wrapper on the path only adds a complaint of no 32-bit Wine.
 SUITE_FOLDER = "Field Software/QARV Lite"
 DPI = int(os.environ.get("QARV_DPI", 96))
+LANGUAGE = os.environ.get("QARV_LANG", "C")
 BAUD_RATES = {getattr(termios, name): int(name[1:]) for name in dir(termios) if re.fullmatch(r"B\d+", name)}
 QUIET = {"stdin": subprocess.DEVNULL, "stdout": subprocess.DEVNULL, "stderr": subprocess.DEVNULL}
 
@@ -48,13 +49,12 @@ QUIET = {"stdin": subprocess.DEVNULL, "stdout": subprocess.DEVNULL, "stderr": su
 def wine_environment(prefix):
     environment = {name: value for name, value in os.environ.items() if name not in ("DISPLAY", "LANGUAGE")}
     environment.setdefault("WINEDEBUG", "-all,err+all")  # Wine's own errors tell why a window or a process did not come.
-    language = os.environ.get("QARV_LANG", "C")
-    if language != "C":
-        environment["LOCPATH"] = str(compiled_locales(prefix.parent, language))
+    if LANGUAGE != "C":
+        environment["LOCPATH"] = str(compiled_locales(prefix.parent, LANGUAGE))
     return environment | {
         "WINEPREFIX": str(prefix),
         "WINEDLLOVERRIDES": "mscoree,mshtml,winedbg.exe,winemenubuilder.exe=",
-        "LC_ALL": language + ".UTF-8",
+        "LC_ALL": LANGUAGE + ".UTF-8",
     }
 
 
@@ -114,8 +114,10 @@ def copy_tree(source, target):
 
 
 def look_settings():
-    """Smooth 9-point text of about the size that it has on Windows, where Wine would use a smaller bitmap font."""
-    font = struct.pack("<5i8B64s", -12, 0, 0, 0, 400, 0, 0, 0, 1, 0, 0, 0, 0, "Liberation Sans".encode("utf-16-le"))
+    """Smooth text of about the size that it has on Windows, where Wine would use a smaller bitmap font. At 12 pixels
+    Wine draws some letters of this font a pixel further on than it measures them, so that a control which clips a
+    text to its measure loses the text's last letter; at 13 the two agree."""
+    font = struct.pack("<5i8B64s", -13, 0, 0, 0, 400, 0, 0, 0, 1, 0, 0, 0, 0, "Liberation Sans".encode("utf-16-le"))
     lines = ["", r"[Control Panel\\Desktop]", '"FontSmoothing"="2"', '"FontSmoothingType"=dword:00000001',
              f'"LogPixels"=dword:{DPI:08x}', r"[Control Panel\\Desktop\\WindowMetrics]"]
     lines += [f'"{use}Font"=hex:{font.hex(",")}' for use in ("Message", "Menu", "Status", "Icon", "Caption")]
@@ -289,8 +291,13 @@ class Request(socketserver.StreamRequestHandler):
         *edges, name = arguments.split(" ", 4)
         screen = ImageGrab.grab(xdisplay=self.session.environment["DISPLAY"])
         left, top, right, bottom = map(int, edges)
+        # Those of another screen or language each have a folder of their own.
         folder = self.session.build / "screenshots"
-        path = (folder if DPI == 96 else folder / f"{DPI}dpi") / f"{name}.png"
+        if DPI != 96:
+            folder /= f"{DPI}dpi"
+        if LANGUAGE != "C":
+            folder /= LANGUAGE
+        path = folder / f"{name}.png"
         path.parent.mkdir(parents=True, exist_ok=True)
         screen.crop((max(left, 0), max(top, 0), min(right, screen.width), min(bottom, screen.height))).save(path)
         self.wfile.write(bytes(path))
