@@ -104,7 +104,7 @@ bool MainFrame::Open() {
     rebar_.AddBand(bar_.Handle());
     bar_.ShowConnection(connection_.mode);
     UpdateNextButton();
-    link_ = std::make_unique<Link>(LinkEnvironment{ports_, clock_, disk_, drives_, DefaultDataFolder}, events_);
+    link_ = std::make_unique<Link>(pc_.LinkServices(), events_);
     ShowWindow(Handle(), SW_SHOWNORMAL);
     Arrange();
     StartClient(false);
@@ -182,10 +182,10 @@ void MainFrame::StartClient(bool force) {
     files_.Clear();
     shownFolder_ = 0;
     tree_ = std::make_unique<SourceTree>(
-        connection_.mode, TreeServices{*link_, clock_, disk_, drives_, events_, [](int code, std::uint32_t parameter) {
-                                           suite::BroadcastCommand(static_cast<qarv::Command>(code), parameter,
-                                                                   suite::Audience::Sibling);
-                                       }});
+        connection_.mode,
+        TreeServices{*link_, pc_.clock, pc_.disk, pc_.drives, events_, [](int code, std::uint32_t parameter) {
+                         suite::BroadcastCommand(static_cast<qarv::Command>(code), parameter, suite::Audience::Sibling);
+                     }});
 }
 
 void MainFrame::OnNotice(Notice notice, std::intptr_t argument) {

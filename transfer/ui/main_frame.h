@@ -14,15 +14,12 @@
 #include "transfer/ui/progress_page.h"
 #include "transfer/ui/site_list.h"
 #include "transfer/ui/system.h"
-#include "win/com_port.h"
 #include "win/commands.h"
 #include "win/dialog.h"
-#include "win/disk.h"
 #include "win/list_view.h"
 #include "win/rebar.h"
 #include "win/splitter.h"
 #include "win/status_bar.h"
-#include "win/system_clock.h"
 #include "win/toolbar.h"
 #include "win/tree_view.h"
 #include "win/window.h"
@@ -88,10 +85,7 @@ private:
 
     SiteList& sites_;
     Connection connection_;
-    win::ComPorts ports_;
-    win::SystemClock clock_;
-    win::Disk disk_;
-    SystemDrives drives_;
+    ThisPc pc_;
     WindowEvents events_;
     std::unique_ptr<Link> link_;
     std::unique_ptr<SourceTree> tree_;
