@@ -1,3 +1,4 @@
+// The client's frame: how it is made, its commands and notices, and the way back to a working connection.
 #include "transfer/ui/client.h"
 
 #include <shellapi.h>
@@ -190,11 +191,7 @@ void MainFrame::StartClient(bool force) {
 
 void MainFrame::OnNotice(Notice notice, std::intptr_t argument) {
     switch (notice) {
-        case Notice::Activity: {
-            const int text = argument == 1 ? IDS_RECEIVING : argument == 2 ? IDS_SENDING : 0;
-            statusBar_.SetPartText(1, text != 0 ? win::LoadText(text) : "");
-            return;
-        }
+        case Notice::Activity: ShowActivity(static_cast<LinkActivity>(argument)); return;
         case Notice::SessionOpened:  // A peer's session, which this copy serves.
             EnableWindow(Handle(), FALSE);
             SetCursor(LoadCursorA(nullptr, IDC_WAIT));
@@ -213,6 +210,15 @@ void MainFrame::OnNotice(Notice notice, std::intptr_t argument) {
         case Notice::EntryChanged: OnEntryNotice(argument, false); return;
         case Notice::ListingEnded: OnEntryNotice(argument, true); return;
         default: return;
+    }
+}
+
+// "SD" while sending, "RD" while receiving, in the status bar's second pane.
+void MainFrame::ShowActivity(LinkActivity activity) {
+    switch (activity) {
+        case LinkActivity::Idle: statusBar_.SetPartText(1, ""); return;
+        case LinkActivity::Receiving: statusBar_.SetPartText(1, win::LoadText(IDS_RECEIVING)); return;
+        case LinkActivity::Sending: statusBar_.SetPartText(1, win::LoadText(IDS_SENDING)); return;
     }
 }
 

@@ -50,6 +50,7 @@ private:
     void Arrange();
     [[nodiscard]] bool TakeKey(const MSG& message);
     void OnNotice(Notice notice, std::intptr_t argument);
+    void ShowActivity(LinkActivity activity);
     void OnEntryNotice(EntryId id, bool ended);
     void OnError(int kind);
     void Recover(int text);
