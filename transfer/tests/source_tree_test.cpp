@@ -177,7 +177,7 @@ TEST(SourceTree, AHeaderScanHandsTheLinkToAWaitingTransferAndPausesOnItsOwnClock
     const std::vector<EntryId> scanned = tree.View(scan)->children;
     for (const EntryId file : scanned) EXPECT_EQ(tree.View(file)->state, EntryState::Read);
     EXPECT_TRUE(notices.Errors().empty());
-    // The scan let the transfer have the link at least once, and each time paused on the tree's clock.
+    // The scan offered the link to the waiting transfer at least once, and paused on the tree's clock each time.
     EXPECT_GE(treeClock.Ticks(), 100ms);
     EXPECT_EQ(treeClock.Ticks() % 100ms, 0ms);
 }
