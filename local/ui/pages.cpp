@@ -26,7 +26,6 @@ constexpr std::uint32_t kSendConfigCommand = 808;
 constexpr std::uint32_t kKeyECommand = 810;
 constexpr std::uint32_t kPsionSendConfigCommand = 811;
 constexpr std::uint32_t kKeyVCommand = 812;
-constexpr std::uint32_t kSerialMonitorCommand = 1003;
 
 constexpr std::string_view kPageLetters = "CDERSUV";
 constexpr std::string_view kRouteLetters = "KLPTW";
@@ -122,9 +121,9 @@ void RoutePage::ForwardKeys(std::initializer_list<int> ids) {
 // ---- Logger page
 
 CLoggerTab::CLoggerTab(RouteHost& host) : RoutePage(IDD_LOGGER_PAGE, host) {
-    OnClick(IDC_READ_DATA, [this] { LoggerCommand(static_cast<std::uint32_t>(Command::ReadData)); });
-    OnClick(IDC_SETUP_LOGGER, [this] { LoggerCommand(static_cast<std::uint32_t>(Command::SetupLogger)); });
-    OnClick(IDC_MONITOR, [this] { LoggerCommand(kSerialMonitorCommand); });
+    OnClick(IDC_READ_DATA, [this] { LoggerCommand(Command::ReadData); });
+    OnClick(IDC_SETUP_LOGGER, [this] { LoggerCommand(Command::SetupLogger); });
+    OnClick(IDC_MONITOR, [this] { LoggerCommand(Command::SerialMonitor); });
     OnControl(IDC_BAUD, CBN_SELCHANGE, [this] { BaudChanged(); });
     OnClick(IDC_LIMIT, [this] {
         limit_ = Item<win::Button>(IDC_LIMIT).IsChecked();
@@ -158,11 +157,11 @@ void CLoggerTab::OnHotKey(char letter) {
     switch (letter) {
         case 'R':
             FlashButton(IDC_READ_DATA);
-            LoggerCommand(static_cast<std::uint32_t>(Command::ReadData));
+            LoggerCommand(Command::ReadData);
             break;
         case 'S':
             FlashButton(IDC_SETUP_LOGGER);
-            LoggerCommand(static_cast<std::uint32_t>(Command::SetupLogger));
+            LoggerCommand(Command::SetupLogger);
             break;
         case 'E': LoggerCommand(kKeyECommand); break;
         case 'V': DebugMessageCommand(); break;
@@ -513,35 +512,34 @@ EntryList CWorkaboutTab::Selection() const {
     return selected;
 }
 
-void CWorkaboutTab::ReadCommand() {
-    if (!listsOpen_) {
-        Run({.kind = OperationKind::Read, .listMode = ListMode::Both});
-        engineUsed_ = true;
-        return;
+// While the lists are open, the selected entries of the current list; while they are closed, all that the handheld
+// holds, and for a read those of both lists. None when the lists are open and nothing is selected.
+std::optional<OperationRequest> CWorkaboutTab::RequestOnEntries(OperationKind kind) const {
+    OperationRequest request{.kind = kind, .listMode = static_cast<ListMode>(currentList_)};
+    if (listsOpen_) {
+        request.selection = Selection();
+        if (request.selection.empty()) return std::nullopt;
+    } else if (kind == OperationKind::Read) {
+        request.listMode = ListMode::Both;
     }
-    auto selection = Selection();
-    if (selection.empty()) return;
-    Run({.kind = OperationKind::Read,
-         .selection = std::move(selection),
-         .listMode = static_cast<ListMode>(currentList_)});
-    engineUsed_ = true;
+    return request;
+}
+
+void CWorkaboutTab::ReadCommand() {
+    if (std::optional<OperationRequest> request = RequestOnEntries(OperationKind::Read)) {
+        Run(std::move(*request));
+        engineUsed_ = true;
+    }
 }
 
 void CWorkaboutTab::DeleteCommand() {
     const int question = listsOpen_ ? text::kDeleteSelectedWarning : text::kDeleteAllWarning;
     if (win::ShowMessage(host_.MainWindow(), TextOf(question), "", MB_OKCANCEL | MB_ICONQUESTION) != IDOK) return;
-    if (!listsOpen_) {
-        Run({.kind = OperationKind::Delete, .listMode = static_cast<ListMode>(currentList_)});
+    if (std::optional<OperationRequest> request = RequestOnEntries(OperationKind::Delete)) {
+        Run(std::move(*request));
         engineUsed_ = true;
-        return;
+        if (listsOpen_) RefreshList();  // The lists show what is left of the chosen entries.
     }
-    auto selection = Selection();
-    if (selection.empty()) return;
-    Run({.kind = OperationKind::Delete,
-         .selection = std::move(selection),
-         .listMode = static_cast<ListMode>(currentList_)});
-    engineUsed_ = true;
-    RefreshList();
 }
 
 void CWorkaboutTab::SendConfigFile() {

@@ -3,8 +3,10 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <vector>
 
+#include "common/formats/commands.h"
 #include "datafiles/api/data_library.h"
 #include "local/core/entries.h"
 #include "local/ui/operation_dialog.h"
@@ -68,6 +70,7 @@ public:
 private:
     void OnCreate() override;
     void LoggerCommand(std::uint32_t command);
+    void LoggerCommand(Command command) { LoggerCommand(static_cast<std::uint32_t>(command)); }
     void DebugMessageCommand();
     void SendConfigFile();
     void BaudChanged();
@@ -111,6 +114,7 @@ private:
     void RefreshList();
     void SelectAll();
     void UpdateButtons();
+    [[nodiscard]] std::optional<OperationRequest> RequestOnEntries(OperationKind kind) const;
     void ReadCommand();
     void DeleteCommand();
     void SendConfigFile();

@@ -11,7 +11,8 @@ namespace qarv::transfer {
 
 namespace {
 
-constexpr std::size_t kImagePreview = 2048;  // Enough for the site id while browsing.
+constexpr std::size_t kImagePreview = 2048;     // Enough for the site id while browsing.
+constexpr Milliseconds kHandOverPause = 100ms;  // Long enough for the thread that waits to take the link.
 constexpr int kLargestSiteId = 9999;
 
 struct ItemKind {
@@ -389,7 +390,7 @@ void SourceTree::ListRemote(EntryId id) {
                 (void)ask(SimpleCommand(Command::Quit));
                 link.SetBusy(false);
                 owner.reset();
-                std::this_thread::sleep_for(100ms);
+                services_.clock.Sleep(kHandOverPause);
                 owner = link.AcquireLink(Link::kOwnerWait, giveUp);
                 if (!owner) return fail(Stopping() ? 0 : kLinkNotHadAgain);
                 link.SetBusy(true);

@@ -73,6 +73,7 @@ struct EntryView {
 
 struct TreeServices {
     Link& link;
+    Clock& clock;            // For the pause in which a waiting thread takes the link over.
     FileSystem& localFiles;  // This PC's drives, for a local source and for the store.
     const Drives& localDrives;
     LinkEvents& events;  // The frame; the argument of the engine's notices is an entry's id.

@@ -27,11 +27,11 @@ public:
         changed_.notify_all();
     }
 
-    // Waits in real time, as the worker threads run in it.
-    bool WaitFor(Notice notice, std::intptr_t argument) {
+    // Waits in real time, as the worker threads run in it, until the notice has come so many times.
+    bool WaitFor(Notice notice, std::intptr_t argument, std::ptrdiff_t times = 1) {
         std::unique_lock lock(mutex_);
         return changed_.wait_for(lock, 30s, [&] {
-            return std::ranges::find(seen_, std::pair{notice, argument}) != seen_.end();
+            return std::ranges::count(seen_, std::pair{notice, argument}) >= times;
         });
     }
 
@@ -73,7 +73,7 @@ TEST(SourceTree, ListsTheServersFoldersInPagesAndReadsEachHeader) {
     Notices notices;
     Link link({cable.ports, cable.clock, store, cable.drives, [] { return std::string(); }}, notices);
     link.SetPort("COM1", false);
-    SourceTree tree(ConnectionMode::Serial, {link, store, cable.drives, notices, {}});
+    SourceTree tree(ConnectionMode::Serial, {link, cable.clock, store, cable.drives, notices, {}});
 
     ASSERT_TRUE(notices.WaitFor(Notice::ListingEnded, tree.Root()));
     EXPECT_EQ(tree.DefaultPath(), "C:\\QARV\\DATA");
@@ -113,10 +113,11 @@ TEST(SourceTree, TransfersAFileFromADriveAndKeepsTheResultWithTheEntry) {
     Link link({ports, clock, files, drives, [] { return std::string(); }}, notices);
     std::vector<std::pair<int, std::uint32_t>> broadcasts;
     std::mutex broadcastMutex;
-    SourceTree tree(ConnectionMode::Local, {link, files, drives, notices, [&](int code, std::uint32_t parameter) {
-                                                const std::lock_guard lock(broadcastMutex);
-                                                broadcasts.emplace_back(code, parameter);
-                                            }});
+    SourceTree tree(ConnectionMode::Local,
+                    {link, clock, files, drives, notices, [&](int code, std::uint32_t parameter) {
+                         const std::lock_guard lock(broadcastMutex);
+                         broadcasts.emplace_back(code, parameter);
+                     }});
     ASSERT_TRUE(notices.WaitFor(Notice::ListingEnded, tree.Root()));
     const EntryId c = ChildNamed(tree, tree.Root(), "C:");
     tree.StartWork(c, {.tree = true});
@@ -135,6 +136,50 @@ TEST(SourceTree, TransfersAFileFromADriveAndKeepsTheResultWithTheEntry) {
     EXPECT_EQ(files.Contents("C:\\STORE\\DATA\\0017_03.dat"), files.Contents("C:\\SRC\\Main Street(03).DAT"));
     const std::lock_guard lock(broadcastMutex);
     EXPECT_EQ(broadcasts, (std::vector<std::pair<int, std::uint32_t>>{{100, 0x0011FF03}, {809, 0x00110004}}));
+}
+
+TEST(SourceTree, AHeaderScanHandsTheLinkToAWaitingTransferAndPausesOnItsOwnClock) {
+    test::Cable cable(true);
+    cable.protocol.Close();
+    constexpr int kFiles = 6;  // Enough that the scan still has files to read when the transfer waits.
+    for (int i = 0; i < kFiles; ++i) {
+        cable.serverFiles.Put(fmt::format("C:\\SCAN\\Site {:02d}(01).DAT", i),
+                              DataFileBuilder(Strategy::Count).Samples({1, 2, 3}).Build());
+    }
+    MemoryFileSystem store;
+    store.PutFolder("C:\\STORE\\DATA");
+    store.PutFolder("C:\\STORE\\LGR");
+    Notices notices;
+    Link link({cable.ports, cable.clock, store, cable.drives, [] { return std::string(); }}, notices);
+    link.SetPort("COM1", false);
+    qarv::test::FakeClock treeClock;  // The link runs in real time; the tree's pauses take none.
+    SourceTree tree(ConnectionMode::Serial, {link, treeClock, store, cable.drives, notices, {}});
+    ASSERT_TRUE(notices.WaitFor(Notice::ListingEnded, tree.Root()));
+    const EntryId c = ChildNamed(tree, tree.Root(), "C:");
+    tree.StartWork(c, {.tree = true});
+    ASSERT_TRUE(notices.WaitFor(Notice::ListingEnded, c));
+    const EntryId scan = ChildNamed(tree, c, "SCAN");
+    tree.StartWork(scan, {.list = true});
+    ASSERT_TRUE(notices.WaitFor(Notice::ListingEnded, scan));
+    const EntryId first = ChildNamed(tree, scan, "Site 00(01).DAT");
+    ASSERT_NE(first, 0);
+    tree.SetTargetId(first, 17);
+
+    // Once the scan has read the first file, a transfer waits for the link.
+    tree.StartWork(scan, {.headers = true});
+    ASSERT_TRUE(notices.WaitFor(Notice::EntryChanged, first));
+    tree.StartTransfer(first, {"C:\\STORE\\DATA\\", "C:\\STORE\\LGR\\"});
+    ASSERT_TRUE(notices.WaitFor(Notice::TransferEnded, first));
+    ASSERT_TRUE(notices.WaitFor(Notice::ListingEnded, scan, 2));
+
+    EXPECT_EQ(tree.View(first)->error, kNoError);
+    EXPECT_EQ(store.Contents("C:\\STORE\\DATA\\0017_01.dat"), cable.serverFiles.Contents("C:\\SCAN\\Site 00(01).DAT"));
+    const std::vector<EntryId> scanned = tree.View(scan)->children;
+    for (const EntryId file : scanned) EXPECT_EQ(tree.View(file)->state, EntryState::Read);
+    EXPECT_TRUE(notices.Errors().empty());
+    // The scan offered the link to the waiting transfer at least once, and paused on the tree's clock each time.
+    EXPECT_GE(treeClock.Ticks(), 100ms);
+    EXPECT_EQ(treeClock.Ticks() % 100ms, 0ms);
 }
 
 }  // namespace

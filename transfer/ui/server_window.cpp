@@ -43,7 +43,7 @@ ServerWindow::~ServerWindow() {
 bool ServerWindow::Open() {
     const win::WindowClass windowClass{.name = "QARVLiteExportServer", .icon = IDI_TRANSFER};
     if (!Create(windowClass, {.title = win::LoadText(IDS_TITLE), .style = WS_OVERLAPPEDWINDOW})) return false;
-    link_ = std::make_unique<Link>(LinkEnvironment{ports_, clock_, disk_, drives_, DefaultDataFolder}, events_);
+    link_ = std::make_unique<Link>(pc_.LinkServices(), events_);
     tray_.Add(icon_.get(), Tip());
     link_->SetPort(port_, false);
     return true;

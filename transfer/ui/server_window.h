@@ -3,9 +3,6 @@
 
 #include "transfer/core/link.h"
 #include "transfer/ui/system.h"
-#include "win/com_port.h"
-#include "win/disk.h"
-#include "win/system_clock.h"
 #include "win/tray_icon.h"
 #include "win/window.h"
 
@@ -25,10 +22,7 @@ private:
     [[nodiscard]] std::string Tip() const;
 
     std::string port_;
-    win::ComPorts ports_;
-    win::SystemClock clock_;
-    win::Disk disk_;
-    SystemDrives drives_;
+    ThisPc pc_;
     WindowEvents events_;
     win::OwnedIcon icon_;
     win::TrayIcon tray_;

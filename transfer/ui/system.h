@@ -4,7 +4,10 @@
 
 #include "transfer/core/link.h"
 #include "transfer/core/server.h"
+#include "win/com_port.h"
+#include "win/disk.h"
 #include "win/message_target.h"
+#include "win/system_clock.h"
 
 namespace qarv::transfer {
 
@@ -15,6 +18,16 @@ public:
 
 // The sibling product's default data folder, which a server names to its client.
 [[nodiscard]] std::string DefaultDataFolder();
+
+// This PC as the link worker finds it: its serial ports, clock, disk and drives, and the folder that a server names.
+struct ThisPc {
+    win::ComPorts ports;
+    win::SystemClock clock;
+    win::Disk disk;
+    SystemDrives drives;
+
+    [[nodiscard]] LinkEnvironment LinkServices() { return {ports, clock, disk, drives, DefaultDataFolder}; }
+};
 
 // Threads never wait for the window: every notice is posted, and handled on the window's thread in order.
 class WindowEvents final : public LinkEvents {
