@@ -9,6 +9,10 @@ namespace {
 
 constexpr std::int64_t kTenthsPerHour = 36000;
 
+std::int64_t LastEventIndex(const FileEnd& end) {
+    return end.lastEvent ? std::int64_t{*end.lastEvent & kEventIndexMask} : 0;
+}
+
 bool SameStrategy(Strategy inFile, Strategy inNew, const JoinRules& rules) {
     return inFile == inNew || (rules.byteJoinsAnalogue && inNew == Strategy::Byte && inFile == Strategy::Analogue);
 }
@@ -36,36 +40,35 @@ std::optional<JoinRefusal> CompareHeaders(const DataFileHeader& file, Tenths int
     return std::nullopt;
 }
 
+// The place of the new series' first sample, from the file's start, for a file that holds so many intervals.
+std::int64_t FirstNew(std::int64_t held, Tenths newStart, Tenths interval, GapCount count) {
+    if (count == GapCount::FromFileStart) return newStart / interval;
+    return held - (interval * held - newStart) / interval;
+}
+
 // Samples: the gap after the file's records, or the new samples that it holds already.
-void PlaceSamples(JoinPlan& plan, std::uint64_t records, Tenths newStart, const NewSeries& series,
-                  const JoinRules& rules) {
+void PlaceSamples(JoinPlan& plan, Tenths newStart, const NewSeries& series) {
     const std::size_t recordSize = RecordSize(series.header.strategy);
-    const auto held = static_cast<std::int64_t>(records);
-    const Tenths fileEnd = plan.interval * held;
-    plan.firstNew = rules.gapCount == GapCount::FromFileStart ? newStart / plan.interval
-                                                                : held - (fileEnd - newStart) / plan.interval;
-    const std::int64_t after = plan.firstNew - held;
-    if (after > 0) {
-        plan.missing = static_cast<std::uint64_t>(after);
+    if (plan.startAfterEnd > 0) {
+        plan.missing = static_cast<std::uint64_t>(plan.startAfterEnd);
         if (!GapFits(plan.keptSize, plan.missing, recordSize)) plan.refusal = JoinRefusal::GapTooLong;
     } else {
-        plan.skip = static_cast<std::uint64_t>(-after);
+        plan.skip = static_cast<std::uint64_t>(-plan.startAfterEnd);
     }
-    if (series.span) plan.nothingNew = newStart + *series.span <= fileEnd;
+    const auto held = static_cast<std::int64_t>(RecordCount(plan.keptSize, recordSize));
+    if (series.span) plan.nothingNew = newStart + *series.span <= plan.interval * held;
 }
 
 // One stream that carries on the file's series: the file's series is closed when the stream starts after its last
 // event, and opened again when the stream starts no later.
-void ContinueEvents(JoinPlan& plan, const FileEnd& end, Tenths newStart, Strategy strategy) {
+void ContinueEvents(JoinPlan& plan, const FileEnd& end, Strategy strategy) {
     if (!end.lastEvent) return;
-    const std::uint32_t last = *end.lastEvent & kEventIndexMask;
-    plan.lastEvent = last;
-    const std::int64_t startIndex = newStart / plan.interval;
-    if (startIndex > last && end.closingSize == 0) {
+    plan.lastEvent = *end.lastEvent & kEventIndexMask;
+    if (plan.startAfterEnd > 0 && end.closingSize == 0) {
         ByteWriter closing;
         WriteEndOfEvents(closing, strategy, *end.lastEvent);
         plan.closing = closing.Take();
-    } else if (startIndex <= last && end.closingSize != 0) {
+    } else if (plan.startAfterEnd <= 0 && end.closingSize != 0) {
         plan.keptSize -= std::min<std::uint64_t>(end.closingSize, plan.keptSize - kDataFileHeaderSize);
     }
 }
@@ -74,7 +77,7 @@ void ContinueEvents(JoinPlan& plan, const FileEnd& end, Tenths newStart, Strateg
 // file's last one, and as many at its time as the file has there, are taken as held already.
 void RebaseEvents(JoinPlan& plan, const FileEnd& end, Tenths newStart, const NewSeries& series,
                   const JoinRules& rules) {
-    const std::int64_t last = end.lastEvent ? std::int64_t{*end.lastEvent & kEventIndexMask} : 0;
+    const std::int64_t last = LastEventIndex(end);
     EventPlan& events = plan.events;
     events.shift = newStart / plan.interval;
     events.from = last - events.shift;
@@ -104,10 +107,15 @@ JoinPlan PlanJoin(const DataFileHeader& file, const FileEnd& end, const NewSerie
     // A torn last record would shift every later one: it is cut off.
     plan.keptSize = SizeOfWholeRecords(end.size, recordSize);
     const Tenths newStart = std::chrono::duration_cast<Tenths>(series.header.start - file.start);
+    // A file of events ends at its last event.
+    const auto held = IsTimeStamped(strategy) ? LastEventIndex(end)
+                                              : static_cast<std::int64_t>(RecordCount(plan.keptSize, recordSize));
+    plan.firstNew = FirstNew(held, newStart, plan.interval, rules.gapCount);
+    plan.startAfterEnd = plan.firstNew - held;
     if (!IsTimeStamped(strategy)) {
-        PlaceSamples(plan, RecordCount(plan.keptSize, recordSize), newStart, series, rules);
+        PlaceSamples(plan, newStart, series);
     } else if (rules.events == EventJoin::Continued) {
-        ContinueEvents(plan, end, newStart, strategy);
+        ContinueEvents(plan, end, strategy);
     } else {
         RebaseEvents(plan, end, newStart, series, rules);
     }

@@ -136,6 +136,9 @@ struct JoinPlan {
     std::uint64_t missing = 0;   // Then so many missing records fill the gap up to the new series.
     std::uint64_t skip = 0;      // The new series' first samples that the file holds already.
     std::int64_t firstNew = 0;   // The new series' first sample, in the file's intervals from its start.
+    // Intervals from the file's end (after its last sample, or at its last event) to the new start; negative where
+    // the two overlap.
+    std::int64_t startAfterEnd = 0;
     std::optional<std::uint32_t> lastEvent;  // Continued events: the file's last event index; no later one is known.
     EventPlan events;            // Rebased events.
     bool nothingNew = false;     // The new series ends no later than the file does.
