@@ -17,9 +17,9 @@ enum class JoinRefusal {
     IntervalDiffers,
     RangeDiffers,
     OffsetDiffers,
-    NotASeries,   // The new series has no record size or no interval.
+    NotASeries,     // The new series has no record size or no interval.
     EventsRefused,  // The route joins no series of events.
-    GapTooLong,   // The data file library could not read the file with its gap filled.
+    GapTooLong,     // The data file library could not read the file with its gap filled.
 };
 
 // The parts of the headers that must agree. Scale is the range, and then the offset when it must agree too.
@@ -69,36 +69,40 @@ inline constexpr JoinRules kVskChannelJoin{.order = {HeaderField::Interval, Head
 // A packet logger's data table: strategy, interval, range, then offset, which must agree too; a file of 8-bit samples
 // takes a byte table's samples as well as the analogue strategy that its new files get; the gap counts from the
 // file's start. Its tables hold samples only.
-inline constexpr JoinRules kPacketChannelJoin{.order = {HeaderField::Strategy, HeaderField::Interval, HeaderField::Scale},
-                                              .offset = OffsetRule::MustAgree,
-                                              .byteJoinsAnalogue = true,
-                                              .gapCount = GapCount::FromFileStart,
-                                              .events = EventJoin::Refused};
+inline constexpr JoinRules kPacketChannelJoin{
+    .order = {HeaderField::Strategy, HeaderField::Interval, HeaderField::Scale},
+    .offset = OffsetRule::MustAgree,
+    .byteJoinsAnalogue = true,
+    .gapCount = GapCount::FromFileStart,
+    .events = EventJoin::Refused};
 
 // A file received from a handheld, merged onto an existing file: the scale is compared first, then the strategy and
 // the interval. The offset must agree as the range does, so that no value moves. The received file's place counts
 // from the existing file's start. Its series are of samples only: the handheld sends no events that it keeps.
-inline constexpr JoinRules kHandheldMergeJoin{.order = {HeaderField::Scale, HeaderField::Strategy, HeaderField::Interval},
-                                              .offset = OffsetRule::MustAgree,
-                                              .gapCount = GapCount::FromFileStart,
-                                              .events = EventJoin::Refused};
+inline constexpr JoinRules kHandheldMergeJoin{
+    .order = {HeaderField::Scale, HeaderField::Strategy, HeaderField::Interval},
+    .offset = OffsetRule::MustAgree,
+    .gapCount = GapCount::FromFileStart,
+    .events = EventJoin::Refused};
 
 // A channel file that the Workabout read copied from the handheld: strategy, interval, range, then offset; the gap is
 // the whole intervals from the PC file's end back to the download's start; events are re-based, and none is taken
 // unless the download's last event lies after the PC file's.
-inline constexpr JoinRules kWorkaboutMergeJoin{.order = {HeaderField::Strategy, HeaderField::Interval, HeaderField::Scale},
-                                               .offset = OffsetRule::MustAgree,
-                                               .gapCount = GapCount::FromFileEnd,
-                                               .events = EventJoin::Rebased,
-                                               .newEventsMustPassLast = true};
+inline constexpr JoinRules kWorkaboutMergeJoin{
+    .order = {HeaderField::Strategy, HeaderField::Interval, HeaderField::Scale},
+    .offset = OffsetRule::MustAgree,
+    .gapCount = GapCount::FromFileEnd,
+    .events = EventJoin::Rebased,
+    .newEventsMustPassLast = true};
 
 // A file transferred into the sibling store: as the Workabout merge, except that a source whose last event is as
 // late as the store file's is still looked through for events at that time that the store file does not hold.
-inline constexpr JoinRules kStoreTransferJoin{.order = {HeaderField::Strategy, HeaderField::Interval, HeaderField::Scale},
-                                              .offset = OffsetRule::MustAgree,
-                                              .gapCount = GapCount::FromFileEnd,
-                                              .events = EventJoin::Rebased,
-                                              .equalEndsMayHoldNewEvents = true};
+inline constexpr JoinRules kStoreTransferJoin{
+    .order = {HeaderField::Strategy, HeaderField::Interval, HeaderField::Scale},
+    .offset = OffsetRule::MustAgree,
+    .gapCount = GapCount::FromFileEnd,
+    .events = EventJoin::Rebased,
+    .equalEndsMayHoldNewEvents = true};
 
 // What the existing file holds at its end.
 struct FileEnd {
@@ -106,8 +110,8 @@ struct FileEnd {
 
     // Of a file of events: the last event's time as stored (its flag included), none when the file has no event.
     std::optional<std::uint32_t> lastEvent;
-    std::uint64_t trailing = 0;    // Records at the end that carry the last event's time, the last one included.
-    std::size_t closingSize = 0;   // Bytes after the last event that close its series; 0 while the series is open.
+    std::uint64_t trailing = 0;   // Records at the end that carry the last event's time, the last one included.
+    std::size_t closingSize = 0;  // Bytes after the last event that close its series; 0 while the series is open.
 };
 
 // The series that is to continue the file.
@@ -119,16 +123,16 @@ struct NewSeries {
 
 // Which new events the file holds already, and how the others' times are moved onto the file's start.
 struct EventPlan {
-    std::int64_t shift = 0;        // Added to each new event's time.
-    std::int64_t from = 0;         // New events whose time is earlier are in the file.
+    std::int64_t shift = 0;         // Added to each new event's time.
+    std::int64_t from = 0;          // New events whose time is earlier are in the file.
     std::uint64_t knownAtFrom = 0;  // So many of the new events at exactly that time are in the file too.
-    bool any = true;               // False when none of the new events can be new.
-    bool afterClosing = false;     // The file's series ends in an end record.
+    bool any = true;                // False when none of the new events can be new.
+    bool afterClosing = false;      // The file's series ends in an end record.
 };
 
 struct JoinPlan {
     std::optional<JoinRefusal> refusal;
-    Tenths interval{};  // The file's, as the rules read it.
+    Tenths interval{};       // The file's, as the rules read it.
     double offsetShift = 0;  // New offset less the file's, which shifted new values make good.
 
     std::uint64_t keptSize = 0;  // The file is cut back to this first: its whole records, less a closing that goes.
@@ -140,8 +144,8 @@ struct JoinPlan {
     // the two overlap.
     std::int64_t startAfterEnd = 0;
     std::optional<std::uint32_t> lastEvent;  // Continued events: the file's last event index; no later one is known.
-    EventPlan events;            // Rebased events.
-    bool nothingNew = false;     // The new series ends no later than the file does.
+    EventPlan events;                        // Rebased events.
+    bool nothingNew = false;                 // The new series ends no later than the file does.
 
     [[nodiscard]] bool Ok() const { return !refusal; }
 };
