@@ -217,6 +217,11 @@ PrepareResult VskChannelFile::PrepareExisting(File& file, const DataFileHeader& 
         skip_ += plan.skip;
     }
     if (!WriteJoin(file, plan, strategy_)) {
+        // Where a series' end record was to go and nothing else, that cut is what failed.
+        if (plan.keptSize < SizeOfWholeRecords(*size, recordSize) && plan.closing.empty() && plan.missing == 0) {
+            return Fail(PrepareError::EndNotFound, DatMessage::NotADataFile,
+                        "EP_PrepareDAT - Error seeking end of data file");
+        }
         return Fail(PrepareError::GapWriteFailed, DatMessage::CannotWrite,
                     "EP_PrepareDAT - Error apending gap to data file");
     }

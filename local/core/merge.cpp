@@ -179,9 +179,11 @@ private:
         if (plan.refusal && plan.refusal != JoinRefusal::GapTooLong) return Fail(RefusalLine(*plan.refusal));
         if (plan.nothingNew) return Fail(text::kNoNewData);
         if (plan.refusal) return Fail(text::kGapTooLong);
-        DescribeNewData(plan);
+        // Events whose times the PC's file cannot count are as far off as a gap that it could not read.
         const auto records = d.isEventFile ? NewEvents(plan) : std::optional<Bytes>(NewSamples(plan));
-        if (!records || !WritePcFile(write, plan, *records)) return Fail(text::kErrorCreatingFile);
+        if (!records) return Fail(text::kGapTooLong);
+        DescribeNewData(plan);
+        if (!WritePcFile(write, plan, *records)) return Fail(text::kErrorCreatingFile);
         context_.report.DataSaved(DataSavedParam{.logger = loggerId_, .source = DataSource::Import}.Pack());
         Detail(Text(text::kDataReadOk));
         return MergeResult::Merged;
