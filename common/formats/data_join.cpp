@@ -9,6 +9,10 @@ namespace {
 
 constexpr std::int64_t kTenthsPerHour = 36000;
 
+std::uint32_t TimeWordAt(ByteView records, std::size_t index, std::size_t recordSize) {
+    return ByteReader(records.subspan(index * recordSize, recordSize)).U32();
+}
+
 std::int64_t LastEventIndex(const FileEnd& end) {
     return end.lastEvent ? std::int64_t{*end.lastEvent & kEventIndexMask} : 0;
 }
@@ -64,12 +68,14 @@ void PlaceSamples(JoinPlan& plan, Tenths newStart, const NewSeries& series) {
 void ContinueEvents(JoinPlan& plan, const FileEnd& end, Strategy strategy) {
     if (!end.lastEvent) return;
     plan.lastEvent = *end.lastEvent & kEventIndexMask;
-    if (plan.startAfterEnd > 0 && end.closingSize == 0) {
+    if (plan.startAfterEnd > 0 && !end.closed) {
         ByteWriter closing;
         WriteEndOfEvents(closing, strategy, *end.lastEvent);
         plan.closing = closing.Take();
-    } else if (plan.startAfterEnd <= 0 && end.closingSize != 0) {
-        plan.keptSize -= std::min<std::uint64_t>(end.closingSize, plan.keptSize - kDataFileHeaderSize);
+    } else if (plan.startAfterEnd <= 0 && end.closed) {
+        // What closed the series: for plain events the last event again and the end mark.
+        const std::uint64_t closing = RecordSize(strategy) * (IsPlainEvent(strategy) ? 2 : 1);
+        plan.keptSize -= std::min<std::uint64_t>(closing, plan.keptSize - kDataFileHeaderSize);
     }
 }
 
@@ -85,7 +91,7 @@ void RebaseEvents(JoinPlan& plan, const FileEnd& end, Tenths newStart, const New
     const bool raised = events.from < 0;
     if (raised) events.from = 0;
     events.knownAtFrom = raised ? 0 : end.trailing;
-    events.afterClosing = end.closingSize != 0;
+    events.afterClosing = end.closed;
     if (!series.span) return;
     const Tenths newer = newStart + *series.span - plan.interval * last;
     plan.nothingNew = newer < Tenths{} || (newer == Tenths{} && !rules.equalEndsMayHoldNewEvents);
@@ -122,6 +128,44 @@ JoinPlan PlanJoin(const DataFileHeader& file, const FileEnd& end, const NewSerie
     return plan;
 }
 
+FileEnd ReadFileEnd(ByteView lastRecords, std::uint64_t size, Strategy strategy, const JoinRules& rules) {
+    FileEnd end{.size = size};
+    const std::size_t recordSize = RecordSize(strategy);
+    if (!IsTimeStamped(strategy) || recordSize < sizeof(std::uint32_t)) return end;
+    std::size_t count = lastRecords.size() / recordSize;
+    const auto record = [&](std::size_t i) { return lastRecords.subspan(i * recordSize, recordSize); };
+    const auto word = [&](std::size_t i) { return TimeWordAt(lastRecords, i, recordSize); };
+    if (count == 0) return end;
+    if (word(count - 1) == kEndOfEvents) {
+        end.closed = true;
+        --count;
+    } else if (rules.missingValueCloses && !IsPlainEvent(strategy) && IsMissingRecord(strategy, record(count - 1))) {
+        end.closed = true;
+    }
+    if (count == 0) return end;
+    const std::uint32_t last = word(count - 1);
+    end.lastEvent = last;
+    const std::uint32_t shared = rules.trailingKeepsFlag ? ~std::uint32_t{0} : kEventIndexMask;
+    for (std::size_t i = count; i > 0 && (word(i - 1) & shared) == (last & shared); --i) ++end.trailing;
+    return end;
+}
+
+std::optional<FileEnd> ReadFileEnd(File& file, Strategy strategy, const JoinRules& rules) {
+    const auto size = file.Size();
+    if (!size) return std::nullopt;
+    const std::size_t recordSize = RecordSize(strategy);
+    const std::uint64_t count = RecordCount(*size, recordSize);
+    if (!IsTimeStamped(strategy) || count == 0) return FileEnd{.size = *size};
+    // Enough records to pass over an end record and count the equal times before it: twice as many each time.
+    for (std::uint64_t tail = std::min<std::uint64_t>(count, 2);; tail = std::min(count, tail * 2)) {
+        const auto bytes = ReadExactly(file, kDataFileHeaderSize + (count - tail) * recordSize, tail * recordSize);
+        if (!bytes) return std::nullopt;
+        const FileEnd end = ReadFileEnd(*bytes, *size, strategy, rules);
+        const bool endRecord = end.closed && TimeWordAt(*bytes, tail - 1, recordSize) == kEndOfEvents;
+        if (tail == count || end.trailing + (endRecord ? 1 : 0) < tail) return end;
+    }
+}
+
 bool WriteJoin(File& file, const JoinPlan& plan, Strategy strategy, ByteView newRecords) {
     PendingAppend append(file, plan.keptSize);
     append.Write(plan.closing);
@@ -133,7 +177,7 @@ bool WriteJoin(File& file, const JoinPlan& plan, Strategy strategy, ByteView new
 std::optional<Bytes> RebasedEvents(ByteView records, std::size_t recordSize, const EventPlan& plan) {
     if (!plan.any || recordSize < sizeof(std::uint32_t)) return Bytes{};
     const std::size_t count = records.size() / recordSize;
-    const auto word = [&](std::size_t i) { return ByteReader(records.subspan(i * recordSize, recordSize)).U32(); };
+    const auto word = [&](std::size_t i) { return TimeWordAt(records, i, recordSize); };
     const auto timeOf = [&](std::size_t i) { return std::int64_t{word(i) & kEventIndexMask}; };
     std::size_t i = 0;
     while (i < count && (word(i) == kEndOfEvents || timeOf(i) < plan.from)) ++i;

@@ -51,6 +51,10 @@ struct JoinRules {
     bool equalEndsMayHoldNewEvents = false;
     // Rebased events: nothing is taken unless the new series' last event lies after the file's last event.
     bool newEventsMustPassLast = false;
+    // A value event without its value closes a series, as a record of the end time does; its time is the end's.
+    bool missingValueCloses = false;
+    // The records at a file's end share the last event's time only when they share its flag too.
+    bool trailingKeepsFlag = false;
 };
 
 // The routes that continue a file. Every one of them compares ranges within 0.2 % (ScalesAgree), cuts a torn last
@@ -59,12 +63,14 @@ struct JoinRules {
 // A VSK logger's channel, downloaded or sent by a handheld: the interval is compared before the strategy and is read
 // as the file's reader corrects it; a different offset does not refuse the join but shifts each new raw value by the
 // difference; the gap counts the new start's intervals from the file's start; the stream of events carries on the
-// file's series, which gets its end record when the stream starts after its last event and loses it when not.
+// file's series, which gets its end record when the stream starts after its last event and loses it when not; a value
+// event without its value closes a series too.
 inline constexpr JoinRules kVskChannelJoin{.order = {HeaderField::Interval, HeaderField::Strategy, HeaderField::Scale},
                                            .offset = OffsetRule::Shifted,
                                            .correctInterval = true,
                                            .gapCount = GapCount::FromFileStart,
-                                           .events = EventJoin::Continued};
+                                           .events = EventJoin::Continued,
+                                           .missingValueCloses = true};
 
 // A packet logger's data table: strategy, interval, range, then offset, which must agree too; a file of 8-bit samples
 // takes a byte table's samples as well as the analogue strategy that its new files get; the gap counts from the
@@ -96,13 +102,15 @@ inline constexpr JoinRules kWorkaboutMergeJoin{
     .newEventsMustPassLast = true};
 
 // A file transferred into the sibling store: as the Workabout merge, except that a source whose last event is as
-// late as the store file's is still looked through for events at that time that the store file does not hold.
+// late as the store file's is still looked through for events at that time that the store file does not hold, and
+// that the store file's last records share the last event's time only with its flag.
 inline constexpr JoinRules kStoreTransferJoin{
     .order = {HeaderField::Strategy, HeaderField::Interval, HeaderField::Scale},
     .offset = OffsetRule::MustAgree,
     .gapCount = GapCount::FromFileEnd,
     .events = EventJoin::Rebased,
-    .equalEndsMayHoldNewEvents = true};
+    .equalEndsMayHoldNewEvents = true,
+    .trailingKeepsFlag = true};
 
 // What the existing file holds at its end.
 struct FileEnd {
@@ -110,9 +118,15 @@ struct FileEnd {
 
     // Of a file of events: the last event's time as stored (its flag included), none when the file has no event.
     std::optional<std::uint32_t> lastEvent;
-    std::uint64_t trailing = 0;   // Records at the end that carry the last event's time, the last one included.
-    std::size_t closingSize = 0;  // Bytes after the last event that close its series; 0 while the series is open.
+    std::uint64_t trailing = 0;  // Records at the end that carry the last event's time, the last one included.
+    bool closed = false;         // Its series of events ends in an end record.
 };
+
+// The end of a file of that size whose last records (all of them, or as many as were read, whole) are these.
+[[nodiscard]] FileEnd ReadFileEnd(ByteView lastRecords, std::uint64_t size, Strategy strategy, const JoinRules& rules);
+
+// The same for an open file, of which only the last records are read: none when they cannot be read.
+[[nodiscard]] std::optional<FileEnd> ReadFileEnd(File& file, Strategy strategy, const JoinRules& rules);
 
 // The series that is to continue the file.
 struct NewSeries {

@@ -186,20 +186,13 @@ PrepareResult VskChannelFile::PrepareExisting(File& file, const DataFileHeader& 
                     "EP_PrepareDAT - error reading header from file");
     }
     span_.fileDataStart = header->start;
-    const auto size = file.Size();
-    if (!size) {
+    const auto end = ReadFileEnd(file, strategy_, kVskChannelJoin);
+    if (!end) {
         return Fail(PrepareError::LengthUnknown, DatMessage::NotADataFile,
                     "EP_PrepareDAT - Error getting data file length");
     }
     const std::size_t recordSize = RecordSize(strategy_);
-    FileEnd end{.size = *size};
-    if (IsTimeStamped(strategy_)) {
-        if (const auto last = ReadLastEvent(file, SizeOfWholeRecords(*size, recordSize))) {
-            end.lastEvent = last->time;
-            end.closingSize = last->endSize;
-        }
-    }
-    const JoinPlan plan = PlanJoin(*header, end, {.header = wanted}, kVskChannelJoin);
+    const JoinPlan plan = PlanJoin(*header, *end, {.header = wanted}, kVskChannelJoin);
     const std::int64_t records = static_cast<std::int64_t>(RecordCount(plan.keptSize, recordSize));
     if (!plan.Ok()) return Refused(*plan.refusal, *header, plan.firstNew - records);
     if (perCount != 0) {
@@ -218,7 +211,7 @@ PrepareResult VskChannelFile::PrepareExisting(File& file, const DataFileHeader& 
     }
     if (!WriteJoin(file, plan, strategy_)) {
         // Where a series' end record was to go and nothing else, that cut is what failed.
-        if (plan.keptSize < SizeOfWholeRecords(*size, recordSize) && plan.closing.empty() && plan.missing == 0) {
+        if (plan.keptSize < SizeOfWholeRecords(end->size, recordSize) && plan.closing.empty() && plan.missing == 0) {
             return Fail(PrepareError::EndNotFound, DatMessage::NotADataFile,
                         "EP_PrepareDAT - Error seeking end of data file");
         }
@@ -226,27 +219,6 @@ PrepareResult VskChannelFile::PrepareExisting(File& file, const DataFileHeader& 
                     "EP_PrepareDAT - Error apending gap to data file");
     }
     return {};
-}
-
-std::optional<VskChannelFile::LastEvent> VskChannelFile::ReadLastEvent(File& file, std::uint64_t wholeSize) const {
-    const std::size_t recordSize = RecordSize(strategy_);
-    const std::uint64_t count = RecordCount(wholeSize, recordSize);
-    const auto timeAt = [&](std::uint64_t k) -> std::optional<Bytes> {
-        return ReadExactly(file, kDataFileHeaderSize + k * recordSize, recordSize);
-    };
-    if (count == 0) return std::nullopt;
-    const auto last = timeAt(count - 1);
-    if (!last) return std::nullopt;
-    const std::uint32_t time = ByteReader(*last).U32();
-    if (IsPlainEvent(strategy_)) {
-        if (time != kEndOfEvents) return LastEvent{.time = time};
-        if (count < 2) return std::nullopt;
-        const auto before = timeAt(count - 2);
-        if (!before) return std::nullopt;
-        return LastEvent{.time = ByteReader(*before).U32(), .isEnd = true, .endSize = 2 * recordSize};
-    }
-    const bool isEnd = IsMissingRecord(strategy_, *last);
-    return LastEvent{.time = time, .isEnd = isEnd, .endSize = isEnd ? recordSize : 0};
 }
 
 void VskChannelFile::AddRecord(ByteWriter& out, ChannelRecord record) {
@@ -325,19 +297,17 @@ bool VskChannelFile::FinishEventFile() {
     if (!closing || *closing < 0) return true;
 
     const auto file = files_.Open(entry_->Path(), OpenMode::Update, Sharing::None);
-    const auto size = file ? file->Size() : std::nullopt;
-    if (!size) return false;
-    const std::uint64_t kept = SizeOfWholeRecords(*size, RecordSize(strategy_));
-    const auto last = ReadLastEvent(*file, kept);
+    const auto end = file ? ReadFileEnd(*file, strategy_, kVskChannelJoin) : std::nullopt;
+    if (!end) return false;
     const auto n = static_cast<std::uint32_t>(*closing);
-    if (last) {
-        const std::uint32_t lastIndex = last->time & kEventIndexMask;
-        if (n < lastIndex || (last->isEnd && n == lastIndex)) return true;
+    if (end->lastEvent) {
+        const std::uint32_t lastIndex = *end->lastEvent & kEventIndexMask;
+        if (n < lastIndex || (end->closed && n == lastIndex)) return true;
     }
-    ByteWriter end;
-    WriteEndOfEvents(end, strategy_, n);
-    PendingAppend append(*file, kept);
-    append.Write(end.View());
+    ByteWriter closingRecords;
+    WriteEndOfEvents(closingRecords, strategy_, n);
+    PendingAppend append(*file, SizeOfWholeRecords(end->size, RecordSize(strategy_)));
+    append.Write(closingRecords.View());
     if (!append.Commit()) {
         failure_ = DatMessage::CannotWrite;
         return false;

@@ -97,14 +97,7 @@ public:
     [[nodiscard]] bool DataWritten() const { return dataWritten_; }
 
 private:
-    struct LastEvent {
-        std::uint32_t time = 0;
-        bool isEnd = false;       // The file's series is closed.
-        std::size_t endSize = 0;  // The bytes of that closing.
-    };
-
     PrepareResult Fail(PrepareError error, std::optional<DatMessage> message, std::string_view line);
-    [[nodiscard]] std::optional<LastEvent> ReadLastEvent(File& file, std::uint64_t wholeSize) const;
     // A new file with the header wanted and no samples yet, written whole or not at all.
     PrepareResult CreateNew(const std::string& path, const DataFileHeader& wanted, const ChannelSettings& settings);
     PrepareResult PrepareExisting(File& file, const DataFileHeader& wanted, double perCount);

@@ -174,7 +174,7 @@ private:
         const FileEnd end{.size = kDataFileHeaderSize + pc_.dataBytes,
                           .lastEvent = pc_.lastEventTime,
                           .trailing = static_cast<std::uint64_t>(pc_.trailingCount),
-                          .closingSize = pc_.endsWithEndRecord ? pc_.recordSize : 0};
+                          .closed = pc_.endsWithEndRecord};
         const JoinPlan plan = PlanJoin(pc_.header, end, {.header = d.header, .span = d.end}, kWorkaboutMergeJoin);
         if (plan.refusal && plan.refusal != JoinRefusal::GapTooLong) return Fail(RefusalLine(*plan.refusal));
         if (plan.nothingNew) return Fail(text::kNoNewData);

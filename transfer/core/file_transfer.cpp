@@ -28,11 +28,6 @@ DateTime AtMoment(const DateTime& origin, Moment moment) {
     return TimeFrom(origin, Seconds(seconds));
 }
 
-std::uint32_t TimeWord(ByteView record) {
-    ByteReader in(record);
-    return in.U32();
-}
-
 // What a transfer knows of a data file.
 struct FileState {
     DataFileHeader header;
@@ -46,30 +41,6 @@ struct FileState {
     [[nodiscard]] std::int64_t Interval() const { return header.interval.count(); }
     [[nodiscard]] std::uint64_t WholeSize() const { return kDataFileHeaderSize + records * recordSize; }
 };
-
-// Where the last event's time is taken from: the last record, or the one before an end record.
-struct EventTail {
-    std::int64_t lastTime = 0;
-    std::uint64_t trailing = 0;
-    bool endsWithEndRecord = false;
-};
-
-EventTail ReadEventTail(ByteView records, std::size_t recordSize, Strategy strategy) {
-    EventTail tail;
-    const std::size_t count = records.size() / recordSize;
-    if (count == 0) return tail;
-    const auto word = [&](std::size_t index) { return TimeWord(records.subspan(index * recordSize, recordSize)); };
-    std::size_t last = count - 1;
-    if (IsPlainEvent(strategy) && word(last) == kEndOfEvents) {
-        tail.endsWithEndRecord = true;
-        if (last == 0) return tail;
-        --last;
-    }
-    const std::uint32_t lastWord = word(last);
-    tail.lastTime = lastWord & kEventIndexMask;
-    for (std::size_t i = last + 1; i-- > 0 && word(i) == lastWord;) ++tail.trailing;
-    return tail;
-}
 
 void SetEnd(FileState& state, Moment start) {
     state.end = start + (state.events ? state.lastTime : static_cast<std::int64_t>(state.records)) * state.Interval();
@@ -95,24 +66,11 @@ TargetFound ReadTargetState(FileSystem& store, const std::string& path, const Da
     state.header = std::move(*header);
     if (!AcceptKind(state)) return TargetFound::Unusable;
     state.records = (*size - kDataFileHeaderSize) / state.recordSize;
-    if (state.events) {
-        // Enough records to pass over an end record and count the equal times before it.
-        std::uint64_t tailRecords = std::min<std::uint64_t>(state.records, 2);
-        EventTail tail;
-        for (;;) {
-            const std::uint64_t first = state.records - tailRecords;
-            const std::optional<Bytes> bytes =
-                ReadExactly(*file, kDataFileHeaderSize + first * state.recordSize, tailRecords * state.recordSize);
-            if (!bytes) return TargetFound::Unusable;
-            tail = ReadEventTail(*bytes, state.recordSize, state.header.strategy);
-            const std::uint64_t counted = tail.trailing + (tail.endsWithEndRecord ? 1 : 0);
-            if (counted < tailRecords || tailRecords == state.records) break;
-            tailRecords = std::min(state.records, tailRecords * 2);
-        }
-        state.lastTime = tail.lastTime;
-        state.trailing = tail.trailing;
-        state.endsWithEndRecord = tail.endsWithEndRecord;
-    }
+    const std::optional<FileEnd> end = ReadFileEnd(*file, state.header.strategy, kStoreTransferJoin);
+    if (!end) return TargetFound::Unusable;
+    state.lastTime = end->lastEvent.value_or(0) & kEventIndexMask;
+    state.trailing = end->trailing;
+    state.endsWithEndRecord = end->closed;
     SetEnd(state, TenthsBetween(state.header.start, origin));
     return TargetFound::Usable;
 }
@@ -223,8 +181,9 @@ private:
                                                  tailRecords * sourceState_.recordSize);
             const int tailError = source_.IsRemote() ? kEventTailBroken : kEventTailUnread;
             if (int error = Failed(tail.failure, tailError, tailError)) return error;
-            const EventTail read = ReadEventTail(tail.bytes, sourceState_.recordSize, sourceState_.header.strategy);
-            sourceState_.lastTime = read.lastTime;
+            const FileEnd end =
+                ReadFileEnd(tail.bytes, length.length, sourceState_.header.strategy, kStoreTransferJoin);
+            sourceState_.lastTime = end.lastEvent.value_or(0) & kEventIndexMask;
         }
         SetEnd(sourceState_, 0);
         return kNoError;
@@ -251,7 +210,7 @@ private:
         const FileEnd end{.size = target_.WholeSize(),
                           .lastEvent = static_cast<std::uint32_t>(target_.lastTime),
                           .trailing = target_.trailing,
-                          .closingSize = target_.endsWithEndRecord ? target_.recordSize : 0};
+                          .closed = target_.endsWithEndRecord};
         const NewSeries series{.header = sourceState_.header, .span = Tenths(sourceState_.end)};
         plan_ = PlanJoin(target_.header, end, series, kStoreTransferJoin);
         return plan_.refusal ? RefusalError(*plan_.refusal) : kNoError;

@@ -202,7 +202,7 @@ std::vector<Case> EventCases() {
     const DataFileHeader file = StateEvents();
     const FileEnd open{.size = kDataFileHeaderSize + 3 * 5, .lastEvent = 100, .trailing = 2};
     FileEnd closed = open;
-    closed.closingSize = 5;
+    closed.closed = true;
     return {
         // 0x64 is 100; a state event closes with the missing value 0xFF.
         {"a series that starts after the file's last event",
@@ -243,6 +243,40 @@ TEST(DataJoin, EachRouteJoinsEventsByItsRules) {
 
 Bytes StateEvent(std::uint32_t time, std::uint8_t state) {
     return ByteWriter().U32(time).U8(state).Take();
+}
+
+std::string EndSummary(const FileEnd& end) {
+    return fmt::format("last {}, trailing {}{}", end.lastEvent ? fmt::format("{:x}", *end.lastEvent) : "none",
+                       end.trailing, end.closed ? ", closed" : "");
+}
+
+TEST(DataJoin, EachRouteReadsTheEndOfAFileOfEventsByItsRules) {
+    Bytes states;  // The last state event has no value: the end of a series, to a VSK download.
+    for (const Bytes& record : {StateEvent(100, 254), StateEvent(kEventTimeFlag | 100, 0), StateEvent(100, 0xFF)}) {
+        Append(states, record);
+    }
+    const Bytes plain = ByteWriter().U32(5).U32(5).U32(kEndOfEvents).Take();
+    struct {
+        Strategy strategy;
+        const Bytes& records;
+        std::array<const char*, 5> expected;
+    } const cases[] = {
+        {Strategy::StateEvent,
+         states,
+         {"last 64, trailing 3, closed", "last 64, trailing 3", "last 64, trailing 3", "last 64, trailing 3",
+          "last 64, trailing 1"}},
+        {Strategy::Event,
+         plain,
+         {"last 5, trailing 2, closed", "last 5, trailing 2, closed", "last 5, trailing 2, closed",
+          "last 5, trailing 2, closed", "last 5, trailing 2, closed"}},
+    };
+    for (const auto& c : cases) {
+        for (std::size_t r = 0; r < kRoutes.size(); ++r) {
+            const std::uint64_t size = kDataFileHeaderSize + c.records.size();
+            EXPECT_EQ(EndSummary(ReadFileEnd(c.records, size, c.strategy, kRoutes[r].rules)), c.expected[r])
+                << static_cast<int>(c.strategy) << ", " << kRoutes[r].name;
+        }
+    }
 }
 
 TEST(DataJoin, RebasedEventsPassOverWhatTheFileHoldsAndMoveTheRest) {
