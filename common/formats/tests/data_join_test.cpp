@@ -184,13 +184,17 @@ std::vector<Case> SampleCases() {
     };
 }
 
-TEST(DataJoin, EachRouteJoinsSamplesByItsRules) {
-    for (const Case& c : SampleCases()) {
+void ExpectEachRoute(const std::vector<Case>& cases) {
+    for (const Case& c : cases) {
         for (std::size_t r = 0; r < kRoutes.size(); ++r) {
             EXPECT_EQ(Summary(PlanJoin(c.file, c.end, c.series, kRoutes[r].rules), c.end), c.expected[r])
                 << c.what << ", " << kRoutes[r].name;
         }
     }
+}
+
+TEST(DataJoin, EachRouteJoinsSamplesByItsRules) {
+    ExpectEachRoute(SampleCases());
 }
 
 // State events a second apart: the file's last event is at index 100, and so are the two records before the end.
@@ -233,12 +237,7 @@ std::vector<Case> EventCases() {
 }
 
 TEST(DataJoin, EachRouteJoinsEventsByItsRules) {
-    for (const Case& c : EventCases()) {
-        for (std::size_t r = 0; r < kRoutes.size(); ++r) {
-            EXPECT_EQ(Summary(PlanJoin(c.file, c.end, c.series, kRoutes[r].rules), c.end), c.expected[r])
-                << c.what << ", " << kRoutes[r].name;
-        }
-    }
+    ExpectEachRoute(EventCases());
 }
 
 Bytes StateEvent(std::uint32_t time, std::uint8_t state) {
