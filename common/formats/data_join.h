@@ -157,13 +157,15 @@ struct JoinPlan {
     // Intervals from the file's end (after its last sample, or at its last event) to the new start; negative where
     // the two overlap.
     std::int64_t startAfterEnd = 0;
-    std::optional<std::uint32_t> lastEvent;  // Continued events: the file's last event index; no later one is known.
-    EventPlan events;                        // Rebased events.
-    bool nothingNew = false;                 // The new series ends no later than the file does.
+    std::optional<std::uint32_t>
+        lastEvent;            // Continued events: the file's last event index; it holds the new ones to it.
+    EventPlan events;         // Rebased events.
+    bool nothingNew = false;  // The new series ends no later than the file does.
 
     [[nodiscard]] bool Ok() const { return !refusal; }
 };
 
+// Compares the headers in the rules' order, then places the new series after what the file really holds.
 [[nodiscard]] JoinPlan PlanJoin(const DataFileHeader& file, const FileEnd& end, const NewSeries& series,
                                 const JoinRules& rules);
 
