@@ -160,7 +160,7 @@ void VskChannelFile::StartStream(const ChannelSettings& settings) {
     });
 }
 
-PrepareResult VskChannelFile::Refused(JoinRefusal refusal, const DataFileHeader& file, std::int64_t missing) {
+PrepareResult VskChannelFile::Refused(JoinRefusal refusal, const DataFileHeader& file, std::uint64_t missing) {
     switch (refusal) {
         case JoinRefusal::IntervalDiffers:
             return Fail(PrepareError::IntervalOrStrategyDiffer, DatMessage::RateDiffers,
@@ -170,9 +170,9 @@ PrepareResult VskChannelFile::Refused(JoinRefusal refusal, const DataFileHeader&
                         file.range > 0 ? "EP_PrepareDAT - range mismatch 1" : "EP_PrepareDAT - range mismatch 2");
         case JoinRefusal::GapTooLong:
             return Fail(PrepareError::GapTooLong, DatMessage::GapTooLong,
-                        Sprintf("EP_PrepareDAT - Gap of %lld missing samples would make the data file too large to "
+                        Sprintf("EP_PrepareDAT - Gap of %llu missing samples would make the data file too large to "
                                 "read",
-                                static_cast<long long>(missing)));
+                                static_cast<unsigned long long>(missing)));
         default:
             return Fail(PrepareError::IntervalOrStrategyDiffer, DatMessage::TypeDiffers,
                         "EP_PrepareDAT - data type mismatch 2");
@@ -193,8 +193,8 @@ PrepareResult VskChannelFile::PrepareExisting(File& file, const DataFileHeader& 
     }
     const std::size_t recordSize = RecordSize(strategy_);
     const JoinPlan plan = PlanJoin(*header, *end, {.header = wanted}, kVskChannelJoin);
-    const std::int64_t records = static_cast<std::int64_t>(RecordCount(plan.keptSize, recordSize));
-    if (!plan.Ok()) return Refused(*plan.refusal, *header, plan.firstNew - records);
+    if (!plan.Ok()) return Refused(*plan.refusal, *header, plan.missing);
+    const auto records = static_cast<std::int64_t>(RecordCount(plan.keptSize, recordSize));
     if (perCount != 0) {
         const double shift = std::round(plan.offsetShift / perCount);
         offsetShift_ = static_cast<int>(std::clamp<double>(shift, -kWordFullScale, kWordFullScale));

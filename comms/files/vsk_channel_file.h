@@ -101,7 +101,7 @@ private:
     // A new file with the header wanted and no samples yet, written whole or not at all.
     PrepareResult CreateNew(const std::string& path, const DataFileHeader& wanted, const ChannelSettings& settings);
     PrepareResult PrepareExisting(File& file, const DataFileHeader& wanted, double perCount);
-    PrepareResult Refused(JoinRefusal refusal, const DataFileHeader& file, std::int64_t missing);
+    PrepareResult Refused(JoinRefusal refusal, const DataFileHeader& file, std::uint64_t missing);
     void StartStream(const ChannelSettings& settings);
     void AddRecord(ByteWriter& out, ChannelRecord record);
 
