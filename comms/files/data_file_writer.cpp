@@ -11,7 +11,6 @@
 namespace qarv::comms {
 namespace {
 
-constexpr std::int64_t kTenthsPerHour = 36000;
 constexpr Seconds kMoveRetryPause = 5s;
 
 // A shaft encoder counts 16384 steps to its register's turn; a change of more than this is a wrap.
@@ -19,17 +18,6 @@ constexpr int kShaftTurn = 1 << 14;
 constexpr double kLargestStep = 8;
 
 }  // namespace
-
-Tenths NearestDivisorOfAnHour(Tenths interval) {
-    const std::int64_t given = interval.count();
-    if (given <= 0 || kTenthsPerHour % given == 0) return interval;
-    std::int64_t below = std::min(given, kTenthsPerHour);
-    while (below > 1 && kTenthsPerHour % below != 0) --below;
-    std::int64_t above = given;
-    while (above < kTenthsPerHour && kTenthsPerHour % above != 0) ++above;
-    above = std::min(above, kTenthsPerHour);
-    return Tenths{above - given < given - below ? above : below};
-}
 
 DateTime AlignedStart(DateTime start, Tenths interval, Tenths alignedBelow) {
     constexpr Tenths kMinute = 1min;

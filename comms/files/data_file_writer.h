@@ -8,6 +8,7 @@
 #include "common/base/clock.h"
 #include "common/base/file_system.h"
 #include "common/formats/data_file.h"
+#include "common/formats/data_join.h"
 #include "comms/core/debug_log.h"
 
 namespace qarv::comms {
@@ -22,9 +23,6 @@ namespace qarv::comms {
 
 // The size of a record of the strategy; 0, and a line in the log, for a strategy that has no fixed records.
 [[nodiscard]] std::size_t DataFile_RecordSize(Strategy strategy, DebugLog& log);
-
-// The interval that DataFile_GetDataFileHeader reads.
-[[nodiscard]] Tenths NearestDivisorOfAnHour(Tenths interval);
 
 // Where a new file of samples starts: on a boundary of its interval, when the interval divides the minute or the hour.
 // An interval from a second to below a minute that divides the minute takes the second down to a multiple of its

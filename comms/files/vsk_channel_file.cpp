@@ -8,6 +8,7 @@
 #include "common/formats/byte_reader.h"
 #include "common/formats/byte_writer.h"
 #include "common/formats/channel_scale.h"
+#include "common/formats/data_join.h"
 #include "comms/files/data_file_writer.h"
 
 namespace qarv::comms {
@@ -22,11 +23,6 @@ constexpr Tenths kHour = 1h;
 
 std::size_t LeadIn(const VskChannel& channel) {
     return channel.fromHandheld ? kHandheldLeadIn : kLoggerLeadIn;
-}
-
-// Intervals from the file's start: tenths for high-resolution events.
-std::int64_t IntervalsSince(const DateTime& from, const DateTime& to, Tenths interval) {
-    return Tenths(to - from) / interval;
 }
 
 int Clamp(Strategy strategy, int value) {
@@ -130,7 +126,7 @@ PrepareResult VskChannelFile::EP_PrepareDAT(const VskChannel& channel, ByteView 
         return Fail(PrepareError::CannotCreate, DatMessage::CannotAppend,
                     Sprintf("EP_PrepareDAT - Failed to open existing file (%s) - error=%lu", path, files_.LastError()));
     }
-    PrepareResult result = PrepareExisting(*file, wanted, scale->perCount, start);
+    PrepareResult result = PrepareExisting(*file, wanted, scale->perCount);
     if (result.Ok()) {
         StartStream(*settings);
         result.skippedSamples = skip_;
@@ -164,105 +160,65 @@ void VskChannelFile::StartStream(const ChannelSettings& settings) {
     });
 }
 
-PrepareResult VskChannelFile::PrepareExisting(File& file, const DataFileHeader& wanted, double perCount,
-                                              DateTime start) {
+PrepareResult VskChannelFile::Refused(JoinRefusal refusal, const DataFileHeader& file, std::uint64_t missing) {
+    switch (refusal) {
+        case JoinRefusal::IntervalDiffers:
+            return Fail(PrepareError::IntervalOrStrategyDiffer, DatMessage::RateDiffers,
+                        "EP_PrepareDAT - interval mismatch 1");
+        case JoinRefusal::RangeDiffers:
+            return Fail(PrepareError::RangeDiffers, DatMessage::RangeDiffers,
+                        file.range > 0 ? "EP_PrepareDAT - range mismatch 1" : "EP_PrepareDAT - range mismatch 2");
+        case JoinRefusal::GapTooLong:
+            return Fail(PrepareError::GapTooLong, DatMessage::GapTooLong,
+                        Sprintf("EP_PrepareDAT - Gap of %llu missing samples would make the data file too large to "
+                                "read",
+                                static_cast<unsigned long long>(missing)));
+        default:
+            return Fail(PrepareError::IntervalOrStrategyDiffer, DatMessage::TypeDiffers,
+                        "EP_PrepareDAT - data type mismatch 2");
+    }
+}
+
+PrepareResult VskChannelFile::PrepareExisting(File& file, const DataFileHeader& wanted, double perCount) {
     const auto header = DataFile_GetDataFileHeader(files_, file, log_);
     if (!header) {
         return Fail(PrepareError::HeaderReadFailed, DatMessage::CannotRead,
                     "EP_PrepareDAT - error reading header from file");
     }
     span_.fileDataStart = header->start;
-    if (header->interval != wanted.interval) {
-        return Fail(PrepareError::IntervalOrStrategyDiffer, DatMessage::RateDiffers,
-                    "EP_PrepareDAT - interval mismatch 1");
-    }
-    if (header->strategy != wanted.strategy) {
-        return Fail(PrepareError::IntervalOrStrategyDiffer, DatMessage::TypeDiffers,
-                    "EP_PrepareDAT - data type mismatch 2");
-    }
-    if (!ScalesAgree(header->range, wanted.range)) {
-        return Fail(PrepareError::RangeDiffers, DatMessage::RangeDiffers,
-                    header->range > 0 ? "EP_PrepareDAT - range mismatch 1" : "EP_PrepareDAT - range mismatch 2");
-    }
-    if (perCount != 0) {
-        const double shift = std::round((double{wanted.offset} - header->offset) / perCount);
-        offsetShift_ = static_cast<int>(std::clamp<double>(shift, -kWordFullScale, kWordFullScale));
-    }
-    fileStart_ = header->start;
-
-    const auto size = file.Size();
-    if (!size) {
+    const auto end = ReadFileEnd(file, strategy_, kVskChannelJoin);
+    if (!end) {
         return Fail(PrepareError::LengthUnknown, DatMessage::NotADataFile,
                     "EP_PrepareDAT - Error getting data file length");
     }
     const std::size_t recordSize = RecordSize(strategy_);
-    // A torn last record would shift every later one: it is cut off.
-    std::uint64_t kept = SizeOfWholeRecords(*size, recordSize);
-    ByteWriter closing;
-    if (IsTimeStamped(strategy_)) {
-        if (const auto last = ReadLastEvent(file, kept)) {
-            lastEventIndex_ = last->time & kEventIndexMask;
-            const std::int64_t n = IntervalsSince(fileStart_, start, interval_);
-            if (n > *lastEventIndex_ && !last->isEnd) {
-                WriteEndOfEvents(closing, strategy_, last->time);
-            } else if (n <= *lastEventIndex_ && last->isEnd) {
-                kept -= last->endSize;
-                if (!file.Truncate(kept)) {
-                    return Fail(PrepareError::EndNotFound, DatMessage::NotADataFile,
-                                "EP_PrepareDAT - Error seeking end of data file");
-                }
-            }
-        }
+    const JoinPlan plan = PlanJoin(*header, *end, {.header = wanted}, kVskChannelJoin);
+    if (!plan.Ok()) return Refused(*plan.refusal, *header, plan.missing);
+    const auto records = static_cast<std::int64_t>(RecordCount(plan.keptSize, recordSize));
+    if (perCount != 0) {
+        const double shift = std::round(plan.offsetShift / perCount);
+        offsetShift_ = static_cast<int>(std::clamp<double>(shift, -kWordFullScale, kWordFullScale));
     }
-
-    const std::uint64_t records = RecordCount(kept, recordSize);
-    span_.fileDataEnd =
-        TimeFrom(fileStart_, std::chrono::duration_cast<Seconds>(interval_ * static_cast<std::int64_t>(records)));
-    const std::int64_t index = IntervalsSince(fileStart_, start, interval_);
-    const std::int64_t pad = IsTimeStamped(strategy_) ? 0 : index - static_cast<std::int64_t>(records);
-    if (pad > 0 && !GapFits(kept, static_cast<std::uint64_t>(pad), recordSize)) {
-        return Fail(PrepareError::GapTooLong, DatMessage::GapTooLong,
-                    Sprintf("EP_PrepareDAT - Gap of %lld missing samples would make the data file too large to read",
-                            static_cast<long long>(pad)));
-    }
-    PendingAppend append(file, kept);
-    append.Write(closing.View());
+    fileStart_ = header->start;
+    lastEventIndex_ = plan.lastEvent;
+    span_.fileDataEnd = TimeFrom(fileStart_, std::chrono::duration_cast<Seconds>(interval_ * records));
     if (!IsTimeStamped(strategy_)) {
+        const auto bytes = static_cast<std::int64_t>(recordSize);
         log_.Write(Sprintf("Prepare. (SiteID:%lu)  PadSize:%ld TimeDiff:%ld FileStart:%lu LoggerStart:%ld",
-                           channel_.loggerId, pad * static_cast<std::int64_t>(recordSize), (start - fileStart_).count(),
-                           kept, index * static_cast<std::int64_t>(recordSize)));
-        if (pad > 0) {
-            append.WriteRepeated(MissingRecord(strategy_), static_cast<std::uint64_t>(pad));
-        } else {
-            skip_ += static_cast<std::uint64_t>(-pad);
-        }
+                           channel_.loggerId, (plan.firstNew - records) * bytes, (wanted.start - fileStart_).count(),
+                           plan.keptSize, plan.firstNew * bytes));
+        skip_ += plan.skip;
     }
-    if (!append.Commit()) {
+    if (!WriteJoin(file, plan, strategy_)) {
+        // Where a series' end record was to go and nothing else, that cut is what failed.
+        if (plan.keptSize < SizeOfWholeRecords(end->size, recordSize) && plan.closing.empty() && plan.missing == 0) {
+            return Fail(PrepareError::EndNotFound, DatMessage::NotADataFile,
+                        "EP_PrepareDAT - Error seeking end of data file");
+        }
         return Fail(PrepareError::GapWriteFailed, DatMessage::CannotWrite,
                     "EP_PrepareDAT - Error apending gap to data file");
     }
     return {};
-}
-
-std::optional<VskChannelFile::LastEvent> VskChannelFile::ReadLastEvent(File& file, std::uint64_t wholeSize) const {
-    const std::size_t recordSize = RecordSize(strategy_);
-    const std::uint64_t count = RecordCount(wholeSize, recordSize);
-    const auto timeAt = [&](std::uint64_t k) -> std::optional<Bytes> {
-        return ReadExactly(file, kDataFileHeaderSize + k * recordSize, recordSize);
-    };
-    if (count == 0) return std::nullopt;
-    const auto last = timeAt(count - 1);
-    if (!last) return std::nullopt;
-    const std::uint32_t time = ByteReader(*last).U32();
-    if (IsPlainEvent(strategy_)) {
-        if (time != kEndOfEvents) return LastEvent{.time = time};
-        if (count < 2) return std::nullopt;
-        const auto before = timeAt(count - 2);
-        if (!before) return std::nullopt;
-        return LastEvent{.time = ByteReader(*before).U32(), .isEnd = true, .endSize = 2 * recordSize};
-    }
-    const bool isEnd = IsMissingRecord(strategy_, *last);
-    return LastEvent{.time = time, .isEnd = isEnd, .endSize = isEnd ? recordSize : 0};
 }
 
 void VskChannelFile::AddRecord(ByteWriter& out, ChannelRecord record) {
@@ -341,19 +297,17 @@ bool VskChannelFile::FinishEventFile() {
     if (!closing || *closing < 0) return true;
 
     const auto file = files_.Open(entry_->Path(), OpenMode::Update, Sharing::None);
-    const auto size = file ? file->Size() : std::nullopt;
-    if (!size) return false;
-    const std::uint64_t kept = SizeOfWholeRecords(*size, RecordSize(strategy_));
-    const auto last = ReadLastEvent(*file, kept);
+    const auto end = file ? ReadFileEnd(*file, strategy_, kVskChannelJoin) : std::nullopt;
+    if (!end) return false;
     const auto n = static_cast<std::uint32_t>(*closing);
-    if (last) {
-        const std::uint32_t lastIndex = last->time & kEventIndexMask;
-        if (n < lastIndex || (last->isEnd && n == lastIndex)) return true;
+    if (end->lastEvent) {
+        const std::uint32_t lastIndex = *end->lastEvent & kEventIndexMask;
+        if (n < lastIndex || (end->closed && n == lastIndex)) return true;
     }
-    ByteWriter end;
-    WriteEndOfEvents(end, strategy_, n);
-    PendingAppend append(*file, kept);
-    append.Write(end.View());
+    ByteWriter closingRecords;
+    WriteEndOfEvents(closingRecords, strategy_, n);
+    PendingAppend append(*file, SizeOfWholeRecords(end->size, RecordSize(strategy_)));
+    append.Write(closingRecords.View());
     if (!append.Commit()) {
         failure_ = DatMessage::CannotWrite;
         return false;

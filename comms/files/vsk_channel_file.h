@@ -8,6 +8,7 @@
 
 #include "common/base/file_system.h"
 #include "common/formats/channel_stream.h"
+#include "common/formats/data_join.h"
 #include "comms/core/debug_log.h"
 #include "comms/files/channel_file_list.h"
 
@@ -96,17 +97,11 @@ public:
     [[nodiscard]] bool DataWritten() const { return dataWritten_; }
 
 private:
-    struct LastEvent {
-        std::uint32_t time = 0;
-        bool isEnd = false;       // The file's series is closed.
-        std::size_t endSize = 0;  // The bytes of that closing.
-    };
-
     PrepareResult Fail(PrepareError error, std::optional<DatMessage> message, std::string_view line);
-    [[nodiscard]] std::optional<LastEvent> ReadLastEvent(File& file, std::uint64_t wholeSize) const;
     // A new file with the header wanted and no samples yet, written whole or not at all.
     PrepareResult CreateNew(const std::string& path, const DataFileHeader& wanted, const ChannelSettings& settings);
-    PrepareResult PrepareExisting(File& file, const DataFileHeader& wanted, double perCount, DateTime start);
+    PrepareResult PrepareExisting(File& file, const DataFileHeader& wanted, double perCount);
+    PrepareResult Refused(JoinRefusal refusal, const DataFileHeader& file, std::uint64_t missing);
     void StartStream(const ChannelSettings& settings);
     void AddRecord(ByteWriter& out, ChannelRecord record);
 

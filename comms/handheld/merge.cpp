@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "common/formats/data_file.h"
+#include "common/formats/data_join.h"
 
 namespace qarv::comms {
 namespace {
@@ -110,24 +110,23 @@ bool MergeDataFiles(FileSystem& files, MergeQuestions& questions, OverlapAnswer&
     const DataFileHeader& fresh = received->header;
     const DataFileHeader& old = existing->header;
 
-    if (!ScalesAgree(old.range, fresh.range) || !ScalesAgree(old.offset, fresh.offset)) {
-        return Stop(questions, MergeFailure::RangesDiffer);
-    }
-    // Series of events are refused when they are received, and cannot be joined by position.
-    if (old.strategy != fresh.strategy || old.interval != fresh.interval || old.interval <= Tenths{} ||
-        RecordSize(old.strategy) == 0 || IsTimeStamped(old.strategy)) {
-        return Stop(questions, MergeFailure::StrategiesDiffer);
-    }
-
-    const std::size_t size = RecordSize(old.strategy);
-    for (Series* series : {&*received, &*existing}) {
-        const auto bytes = series->file->Size();
-        if (!bytes) {
-            return Stop(questions, MergeFailure::NoLength);
+    const std::size_t size = RecordSize(fresh.strategy);
+    const auto existingSize = existing->file->Size();
+    if (!existingSize) return Stop(questions, MergeFailure::NoLength);
+    const JoinPlan plan = PlanJoin(old, {.size = *existingSize}, {.header = fresh}, kHandheldMergeJoin);
+    if (!plan.Ok()) {
+        switch (*plan.refusal) {
+            case JoinRefusal::RangeDiffers:
+            case JoinRefusal::OffsetDiffers: return Stop(questions, MergeFailure::RangesDiffer);
+            case JoinRefusal::GapTooLong: questions.ShowGapTooLong(); return false;
+            default: return Stop(questions, MergeFailure::StrategiesDiffer);
         }
-        series->records = RecordCount(*bytes, size);
     }
-    received->start = Tenths(fresh.start - old.start) / old.interval;
+    const auto receivedSize = received->file->Size();
+    if (!receivedSize) return Stop(questions, MergeFailure::NoLength);
+    existing->records = RecordCount(*existingSize, size);
+    received->records = RecordCount(*receivedSize, size);
+    received->start = plan.firstNew;
 
     const bool gap = received->End() <= existing->start || existing->End() <= received->start;
     const bool newFirst = received->End() <= existing->start;

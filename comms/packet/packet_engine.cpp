@@ -8,6 +8,7 @@
 
 #include "common/formats/byte_reader.h"
 #include "common/formats/data_file.h"
+#include "common/formats/data_join.h"
 #include "common/formats/logger_float.h"
 #include "comms/files/data_file_writer.h"
 #include "comms/files/working_image.h"
@@ -72,9 +73,14 @@ Strategy StrategyOf(std::uint8_t type) {
     return static_cast<Strategy>(type == 1 ? 2 : type);
 }
 
-// A file of the table's own strategy takes its samples, and so does one of the strategy that its new files get.
-bool TakesSamplesOf(Strategy inFile, std::uint8_t type) {
-    return inFile == StrategyOf(type) || static_cast<int>(inFile) == type;
+PacketFileMessage JoinRefusalMessage(JoinRefusal refusal) {
+    switch (refusal) {
+        case JoinRefusal::IntervalDiffers: return PacketFileMessage::IntervalDiffers;
+        case JoinRefusal::RangeDiffers: return PacketFileMessage::RangeDiffers;
+        case JoinRefusal::OffsetDiffers: return PacketFileMessage::OffsetDiffers;
+        case JoinRefusal::GapTooLong: return PacketFileMessage::GapTooLong;
+        default: return PacketFileMessage::StrategyDiffers;
+    }
 }
 
 bool IsCounting(std::uint8_t unit) {
@@ -791,59 +797,37 @@ std::optional<std::uint32_t> PacketEngine::ContinueChannelFile(const DataFileHea
         ChannelFailure(PacketFileMessage::CannotReadHeader);
         return std::nullopt;
     }
-    if (!TakesSamplesOf(header->strategy, tableType)) {
-        ChannelFailure(PacketFileMessage::StrategyDiffers);
-        return std::nullopt;
-    }
-    if (header->interval != expected.interval) {
-        ChannelFailure(PacketFileMessage::IntervalDiffers);
-        return std::nullopt;
-    }
-    if (!ScalesAgree(header->range, expected.range)) {
-        ChannelFailure(PacketFileMessage::RangeDiffers);
-        return std::nullopt;
-    }
-    if (!ScalesAgree(header->offset, expected.offset)) {
-        ChannelFailure(PacketFileMessage::OffsetDiffers);
-        return std::nullopt;
-    }
     const auto size = file->Size();
     if (!size) {
         ChannelFailure(PacketFileMessage::CannotFindEnd);
         return std::nullopt;
     }
-    const std::size_t recordSize = RecordSize(expected.strategy);
-    const std::uint64_t whole = SizeOfWholeRecords(*size, recordSize);
-    const auto interval = static_cast<std::uint16_t>(expected.interval.count());
-    const auto held = static_cast<std::int64_t>(whole - kDataFileHeaderSize);
-    span_.fileDataStart = header->start;
-    span_.fileDataEnd = TimeFrom(header->start, IntervalsOf(interval, held / static_cast<std::int64_t>(recordSize)));
-
-    // What the logger holds from before the file's end is skipped; a gap after it is filled with missing records.
-    const std::int64_t since = (expected.start - header->start).count() * 10 / interval;
-    const std::int64_t gap = static_cast<std::int64_t>(recordSize) * since - held;
-    if (gap > 0 && !GapFits(whole, static_cast<std::uint64_t>(gap) / recordSize, recordSize)) {
-        context_.link.Log().Write(fmt::format("Table {}: {}: a gap of {} missing samples would make the file too large "
-                                              "to read",
-                                              state_.currentChannel, writingFile_, gap / recordSize),
-                                  Importance::Always);
-        ChannelFailure(PacketFileMessage::GapTooLong);
+    // A byte table's samples are of its own strategy, whatever the strategy that its new files get.
+    NewSeries samples{.header = expected};
+    if (static_cast<int>(Strategy::Byte) == tableType) samples.header.strategy = Strategy::Byte;
+    const JoinPlan plan = PlanJoin(*header, {.size = *size}, samples, kPacketChannelJoin);
+    if (!plan.Ok()) {
+        if (plan.refusal == JoinRefusal::GapTooLong) {
+            context_.link.Log().Write(fmt::format("Table {}: {}: a gap of {} missing samples would make the file too "
+                                                  "large to read",
+                                                  state_.currentChannel, writingFile_, plan.missing),
+                                      Importance::Always);
+        }
+        ChannelFailure(JoinRefusalMessage(*plan.refusal));
         return std::nullopt;
     }
-    // A torn last record would shift every later one: it goes.
-    if (whole != *size && !file->Truncate(whole)) {
-        ChannelFailure(PacketFileMessage::CannotFindEnd);
+    const auto interval = static_cast<std::uint16_t>(expected.interval.count());
+    const auto records = static_cast<std::int64_t>(RecordCount(plan.keptSize, RecordSize(expected.strategy)));
+    span_.fileDataStart = header->start;
+    span_.fileDataEnd = TimeFrom(header->start, IntervalsOf(interval, records));
+
+    // What the logger holds from before the file's end is skipped; a gap after it is filled with missing records.
+    if (!WriteJoin(*file, plan, expected.strategy)) {
+        ChannelFailure(plan.missing > 0 ? PacketFileMessage::GapWriteFailed : PacketFileMessage::CannotFindEnd);
         return std::nullopt;
     }
     // More than 32 bits can count is more than any logger holds: all of it is skipped.
-    if (gap <= 0) return static_cast<std::uint32_t>(std::min<std::int64_t>(-gap, UINT32_MAX));
-    PendingAppend append(*file, whole);
-    append.WriteRepeated(MissingRecord(expected.strategy), static_cast<std::uint64_t>(gap) / recordSize);
-    if (!append.Commit()) {
-        ChannelFailure(PacketFileMessage::GapWriteFailed);
-        return std::nullopt;
-    }
-    return 0;
+    return static_cast<std::uint32_t>(std::min<std::uint64_t>(plan.skip * RecordSize(expected.strategy), UINT32_MAX));
 }
 
 bool PacketEngine::AppendChannelData() {

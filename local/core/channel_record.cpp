@@ -1,6 +1,7 @@
 #include "local/core/channel_record.h"
 
 #include "common/base/text.h"
+#include "common/formats/data_join.h"
 
 namespace qarv::local {
 namespace {
@@ -8,28 +9,6 @@ namespace {
 bool DerivesFrom(const DataFileHeader& header) {
     return MergeRecordSize(header.strategy) != 0 && header.interval.count() > 0 && header.start.month >= 1 &&
            header.start.month <= 12;
-}
-
-std::uint32_t EventTimeAt(ByteView records, std::size_t index, std::size_t recordSize) {
-    ByteReader in(records.subspan(index * recordSize, sizeof(std::uint32_t)));
-    return in.U32();
-}
-
-// Of the last event, and how many records at the end share its time. An end record is passed over only when it is
-// the very last record.
-void FindLastEvent(ByteView records, ChannelFileRecord& record) {
-    std::size_t count = records.size() / record.recordSize;
-    record.lastEventTime = 0;
-    record.trailingCount = 0;
-    record.endsWithEndRecord = count > 0 && EventTimeAt(records, count - 1, record.recordSize) == kEndOfEvents;
-    if (record.endsWithEndRecord) --count;
-    if (count == 0) return;
-    record.lastEventTime = EventTimeAt(records, count - 1, record.recordSize);
-    const std::uint32_t time = record.lastEventTime & kEventIndexMask;
-    for (std::size_t k = count; k > 0 && (EventTimeAt(records, k - 1, record.recordSize) & kEventIndexMask) == time;
-         --k) {
-        ++record.trailingCount;
-    }
 }
 
 }  // namespace
@@ -66,7 +45,10 @@ bool ReadChannelFileBytes(ByteView bytes, ChannelFileRecord& record) {
     record.dataBytes = SizeOfWholeRecords(bytes.size(), record.recordSize) - kDataFileHeaderSize;
     const ByteView records = bytes.subspan(kDataFileHeaderSize, record.dataBytes);
     if (record.isEventFile) {
-        FindLastEvent(records, record);
+        const FileEnd end = ReadFileEnd(records, bytes.size(), header->strategy, kWorkaboutMergeJoin);
+        record.lastEventTime = end.lastEvent.value_or(0);
+        record.trailingCount = static_cast<int>(end.trailing);
+        record.endsWithEndRecord = end.closed;
         record.end = header->interval * std::int64_t{record.lastEventTime & kEventIndexMask};
     } else {
         record.lastEventTime = 0;

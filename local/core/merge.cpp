@@ -4,6 +4,7 @@
 
 #include "common/base/text.h"
 #include "common/formats/commands.h"
+#include "common/formats/data_join.h"
 #include "local/core/channel_record.h"
 
 namespace qarv::local {
@@ -11,7 +12,6 @@ namespace {
 
 constexpr char kLibraryCaption[] = "Local";
 constexpr std::uint16_t kZkjLoggerId = 1;
-constexpr std::size_t kGapPiece = 1 << 16;  // Bytes of missing records written at a time into a new file.
 
 // Where the PC's file goes, and how.
 enum class Write { Create, Append, Overwrite };
@@ -21,22 +21,8 @@ struct Download {
     Bytes bytes;  // The whole copied file.
 };
 
-// The new records and the gap before them.
-struct Tail {
-    std::int64_t missingRecords = 0;
-    Bytes records;
-};
-
-Tenths StartDifference(const ChannelFileRecord& a, const ChannelFileRecord& b) {
-    return std::chrono::duration_cast<Tenths>(a.header.start - b.header.start);
-}
-
 DateTime TimeAt(const ChannelFileRecord& record, Tenths offset) {
     return TimeFrom(record.header.start, std::chrono::floor<Seconds>(offset));
-}
-
-std::int64_t WholeIntervals(Tenths span, Tenths interval) {
-    return span.count() / interval.count();
 }
 
 class Merge {
@@ -181,26 +167,35 @@ private:
     MergeResult MergeInto(Write write) {
         if (write == Write::Append) {
             if (!ReadChannelFileHeader(context_.files, pc_)) return Fail(text::kErrorCreatingFile);
-            if (const int differs = Compare()) return Fail(differs);
         } else {
             StartEmptySeries(pc_);
         }
-        const auto tail = NewData();
-        if (!tail) return MergeResult::Failed;
-        if (!WritePcFile(write, *tail)) return Fail(text::kErrorCreatingFile);
+        const ChannelFileRecord& d = download_.record;
+        const FileEnd end{.size = kDataFileHeaderSize + pc_.dataBytes,
+                          .lastEvent = pc_.lastEventTime,
+                          .trailing = static_cast<std::uint64_t>(pc_.trailingCount),
+                          .closed = pc_.endsWithEndRecord};
+        const JoinPlan plan = PlanJoin(pc_.header, end, {.header = d.header, .span = d.end}, kWorkaboutMergeJoin);
+        if (plan.refusal && plan.refusal != JoinRefusal::GapTooLong) return Fail(RefusalLine(*plan.refusal));
+        if (plan.nothingNew) return Fail(text::kNoNewData);
+        if (plan.refusal) return Fail(text::kGapTooLong);
+        // Events whose times the PC's file cannot count are as far off as a gap that it could not read.
+        const auto records = d.isEventFile ? NewEvents(plan) : std::optional<Bytes>(NewSamples(plan));
+        if (!records) return Fail(text::kGapTooLong);
+        DescribeNewData(plan);
+        if (!WritePcFile(write, plan, *records)) return Fail(text::kErrorCreatingFile);
         context_.report.DataSaved(DataSavedParam{.logger = loggerId_, .source = DataSource::Import}.Pack());
         Detail(Text(text::kDataReadOk));
         return MergeResult::Merged;
     }
 
-    int Compare() const {
-        const DataFileHeader& d = download_.record.header;
-        const DataFileHeader& p = pc_.header;
-        if (d.strategy != p.strategy) return text::kStrategiesDiffer;
-        if (d.interval != p.interval) return text::kRatesDiffer;
-        if (!ScalesAgree(p.range, d.range)) return text::kRangesDiffer;
-        if (!ScalesAgree(p.offset, d.offset)) return text::kOffsetsDiffer;
-        return 0;
+    static int RefusalLine(JoinRefusal refusal) {
+        switch (refusal) {
+            case JoinRefusal::IntervalDiffers: return text::kRatesDiffer;
+            case JoinRefusal::RangeDiffers: return text::kRangesDiffer;
+            case JoinRefusal::OffsetDiffers: return text::kOffsetsDiffer;
+            default: return text::kStrategiesDiffer;
+        }
     }
 
     std::string Span(int line, const ChannelFileRecord& fromRecord, Tenths from, const ChannelFileRecord& toRecord,
@@ -209,116 +204,44 @@ private:
                FormatMergeDate(context_.texts, TimeAt(toRecord, to));
     }
 
-    // D, E and F: the records to append. None when there is nothing new.
-    std::optional<Tail> NewData() {
+    // D: what is appended, and from when.
+    void DescribeNewData(const JoinPlan& plan) {
         const ChannelFileRecord& d = download_.record;
-        const Tenths pcStartInDownload = StartDifference(pc_, d);
-        if (pcStartInDownload + pc_.end >= d.end) {
-            Fail(text::kNoNewData);
-            return std::nullopt;
-        }
-        const std::int64_t gap = WholeIntervals(pcStartInDownload + pc_.end, d.header.interval);
-        const std::uint64_t pcSize = kDataFileHeaderSize + pc_.dataBytes;
-        if (!d.isEventFile && gap < 0 && !GapFits(pcSize, static_cast<std::uint64_t>(-gap), d.recordSize)) {
-            Fail(text::kGapTooLong);
-            return std::nullopt;
-        }
-        if (gap >= 0) {
+        if (plan.startAfterEnd <= 0) {
             Detail(Span(text::kAppendingData, pc_, pc_.end, d, d.end));
         } else {
             Detail(Span(text::kAppendingGap, pc_, pc_.end, d, Tenths{0}));
             gaps_ = true;
             Detail(Span(text::kAppendingData, d, Tenths{0}, d, d.end));
         }
-        return d.isEventFile ? NewEvents() : NewSamples(gap);
     }
 
-    Tail NewSamples(std::int64_t gap) const {
+    // E: the download's samples after those that the PC's file holds already.
+    Bytes NewSamples(const JoinPlan& plan) const {
         const ByteView records = ByteView(download_.bytes).subspan(kDataFileHeaderSize, download_.record.dataBytes);
-        const std::size_t size = download_.record.recordSize;
-        Tail tail;
-        if (gap < 0) {
-            tail.missingRecords = -gap;
-            tail.records.assign(records.begin(), records.end());
-        } else {
-            const std::size_t skipped = std::min<std::uint64_t>(static_cast<std::uint64_t>(gap) * size, records.size());
-            tail.records.assign(records.begin() + static_cast<std::ptrdiff_t>(skipped), records.end());
-        }
-        return tail;
+        const std::size_t skipped = std::min<std::uint64_t>(plan.skip * download_.record.recordSize, records.size());
+        return Bytes(records.begin() + static_cast<std::ptrdiff_t>(skipped), records.end());
     }
 
-    // The download's event times are counted from its own start; the PC's from the PC file's.
-    Tail NewEvents() const {
+    // F: the download's event times are counted from its own start; the PC's from the PC file's.
+    std::optional<Bytes> NewEvents(const JoinPlan& plan) const {
         const ChannelFileRecord& d = download_.record;
-        const std::int64_t shift = WholeIntervals(StartDifference(d, pc_), d.header.interval);
-        std::int64_t cut = std::int64_t{pc_.lastEventTime & kEventIndexMask} - shift;
-        const bool cutRaised = cut < 0;
-        if (cutRaised) cut = 0;
-        Tail tail;
-        if (cut >= std::int64_t{d.lastEventTime & kEventIndexMask}) return tail;
-
-        const ByteView records = ByteView(download_.bytes).subspan(kDataFileHeaderSize, d.dataBytes);
-        const std::size_t size = d.recordSize;
-        const std::size_t count = records.size() / size;
-        const auto timeAt = [&](std::size_t k) { return ByteReader(records.subspan(k * size, 4)).U32(); };
-        std::size_t k = 0;
-        while (k < count && (timeAt(k) == kEndOfEvents || (timeAt(k) & kEventIndexMask) < cut)) ++k;
-        // The PC file already holds its last events of this time; a raised cut holds none of them.
-        const int repeated = cutRaised ? 0 : pc_.trailingCount;
-        for (int skipped = 0;
-             skipped < repeated && k < count && timeAt(k) != kEndOfEvents && (timeAt(k) & kEventIndexMask) == cut;
-             ++skipped) {
-            ++k;
-        }
-        // An end record is copied as it is, but never right after another.
-        bool afterEnd = pc_.endsWithEndRecord;
-        ByteWriter out;
-        for (; k < count; ++k) {
-            const ByteView record = records.subspan(k * size, size);
-            const std::uint32_t time = timeAt(k);
-            if (time == kEndOfEvents) {
-                if (!afterEnd) out.Raw(record);
-                afterEnd = true;
-                continue;
-            }
-            afterEnd = false;
-            const auto index = static_cast<std::uint32_t>(((time & kEventIndexMask) + shift) & kEventIndexMask);
-            out.U32(index | (time & kEventTimeFlag));
-            out.Raw(record.subspan(4));
-        }
-        tail.records = out.Take();
-        return tail;
+        return RebasedEvents(ByteView(download_.bytes).subspan(kDataFileHeaderSize, d.dataBytes), d.recordSize,
+                             plan.events);
     }
 
-    bool WritePcFile(Write write, const Tail& tail) {
-        const Bytes missing = MissingRecord(pc_.header.strategy);
+    bool WritePcFile(Write write, const JoinPlan& plan, ByteView records) {
         // A series that ends in its closing pair keeps it: the new events follow as a series of their own, and the
         // closing index reads as the end of the old one, not as an event.
         if (write == Write::Append) {
             const auto file = context_.files.Open(pc_.path, OpenMode::Update, Sharing::None);
-            if (!file) return false;
-            PendingAppend append(*file, kDataFileHeaderSize + pc_.dataBytes);
-            append.WriteRepeated(missing, static_cast<std::uint64_t>(tail.missingRecords));
-            append.Write(tail.records);
-            return append.Commit();
+            return file && WriteJoin(*file, plan, pc_.header.strategy, records);
         }
+        // A new series starts with the download: nothing goes before its records.
         PendingFile file(context_.files, pc_.path);
         file.Write(EncodeDataFileHeader(pc_.header));
-        WriteRepeated(file, missing, tail.missingRecords);
-        file.Write(tail.records);
+        file.Write(records);
         return write == Write::Create ? file.CommitAsNew() : file.Commit();
-    }
-
-    static void WriteRepeated(PendingFile& file, const Bytes& record, std::int64_t count) {
-        if (count <= 0 || record.empty()) return;
-        const std::int64_t perPiece = std::max<std::int64_t>(1, kGapPiece / static_cast<std::int64_t>(record.size()));
-        Bytes piece;
-        for (std::int64_t k = 0; k < std::min(count, perPiece); ++k)
-            piece.insert(piece.end(), record.begin(), record.end());
-        for (std::int64_t left = count; left > 0; left -= perPiece) {
-            const std::int64_t now = std::min(left, perPiece);
-            file.Write(ByteView(piece).first(static_cast<std::size_t>(now) * record.size()));
-        }
     }
 
     MergeContext& context_;

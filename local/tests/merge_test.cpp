@@ -116,6 +116,19 @@ TEST_F(Read, AGapThatWouldMakeTheFileTooLargeToReadLeavesThePcFileAlone) {
     EXPECT_TRUE(HasLine(model, text::kGapTooLong)) << Details(model);
 }
 
+TEST_F(Read, EventsTooLateForThePcFilesTimesLeaveItAlone) {
+    // Seven years of tenths (2.2e9) are more than the 31 bits of an event's time count (2.1e9).
+    const auto fast = [](const DateTime& start, std::uint32_t time) {
+        return DataFileBuilder(Strategy::HiResEvent).Site("Fast").Start(start).Interval(Tenths{1}).Event(time).Build();
+    };
+    const Bytes onPc = fast(At(9), 3);
+    pc.Put("C:\\data\\Fast(01).dat", onPc);
+    OnHandheld(kHandheldDat, "0005_01.DAT", fast(MakeDateTime(2007, 1, 1, 9, 0, 0), 4));
+    const auto model = rig.Read();
+    EXPECT_EQ(pc.Contents("C:\\data\\Fast(01).dat"), onPc);
+    EXPECT_TRUE(HasLine(model, text::kGapTooLong)) << Details(model);
+}
+
 TEST_F(Read, HeadersThatDifferLeaveThePcFileAlone) {
     struct Case {
         float pcRange;

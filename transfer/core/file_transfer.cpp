@@ -1,13 +1,13 @@
 #include "transfer/core/file_transfer.h"
 
 #include <array>
-#include <cmath>
 #include <limits>
 
 #include "common/base/path.h"
 #include "common/base/text.h"
 #include "common/formats/byte_reader.h"
 #include "common/formats/byte_writer.h"
+#include "common/formats/data_join.h"
 #include "transfer/core/store_image.h"
 
 namespace qarv::transfer {
@@ -15,7 +15,6 @@ namespace qarv::transfer {
 namespace {
 
 constexpr std::uint64_t kLargestStoreFile = std::numeric_limits<std::int32_t>::max();
-constexpr std::int64_t kLargestEventTime = kEventIndexMask;  // Its flag would make it the end record.
 
 // A moment as tenths of a second after the source file's start, which every other time is measured against.
 using Moment = std::int64_t;
@@ -27,11 +26,6 @@ Moment TenthsBetween(const DateTime& later, const DateTime& earlier) {
 DateTime AtMoment(const DateTime& origin, Moment moment) {
     const std::int64_t seconds = moment >= 0 ? moment / 10 : -((-moment + 9) / 10);
     return TimeFrom(origin, Seconds(seconds));
-}
-
-std::uint32_t TimeWord(ByteView record) {
-    ByteReader in(record);
-    return in.U32();
 }
 
 // What a transfer knows of a data file.
@@ -47,30 +41,6 @@ struct FileState {
     [[nodiscard]] std::int64_t Interval() const { return header.interval.count(); }
     [[nodiscard]] std::uint64_t WholeSize() const { return kDataFileHeaderSize + records * recordSize; }
 };
-
-// Where the last event's time is taken from: the last record, or the one before an end record.
-struct EventTail {
-    std::int64_t lastTime = 0;
-    std::uint64_t trailing = 0;
-    bool endsWithEndRecord = false;
-};
-
-EventTail ReadEventTail(ByteView records, std::size_t recordSize, Strategy strategy) {
-    EventTail tail;
-    const std::size_t count = records.size() / recordSize;
-    if (count == 0) return tail;
-    const auto word = [&](std::size_t index) { return TimeWord(records.subspan(index * recordSize, recordSize)); };
-    std::size_t last = count - 1;
-    if (IsPlainEvent(strategy) && word(last) == kEndOfEvents) {
-        tail.endsWithEndRecord = true;
-        if (last == 0) return tail;
-        --last;
-    }
-    const std::uint32_t lastWord = word(last);
-    tail.lastTime = lastWord & kEventIndexMask;
-    for (std::size_t i = last + 1; i-- > 0 && word(i) == lastWord;) ++tail.trailing;
-    return tail;
-}
 
 void SetEnd(FileState& state, Moment start) {
     state.end = start + (state.events ? state.lastTime : static_cast<std::int64_t>(state.records)) * state.Interval();
@@ -96,42 +66,24 @@ TargetFound ReadTargetState(FileSystem& store, const std::string& path, const Da
     state.header = std::move(*header);
     if (!AcceptKind(state)) return TargetFound::Unusable;
     state.records = (*size - kDataFileHeaderSize) / state.recordSize;
-    if (state.events) {
-        // Enough records to pass over an end record and count the equal times before it.
-        std::uint64_t tailRecords = std::min<std::uint64_t>(state.records, 2);
-        EventTail tail;
-        for (;;) {
-            const std::uint64_t first = state.records - tailRecords;
-            const std::optional<Bytes> bytes =
-                ReadExactly(*file, kDataFileHeaderSize + first * state.recordSize, tailRecords * state.recordSize);
-            if (!bytes) return TargetFound::Unusable;
-            tail = ReadEventTail(*bytes, state.recordSize, state.header.strategy);
-            const std::uint64_t counted = tail.trailing + (tail.endsWithEndRecord ? 1 : 0);
-            if (counted < tailRecords || tailRecords == state.records) break;
-            tailRecords = std::min(state.records, tailRecords * 2);
-        }
-        state.lastTime = tail.lastTime;
-        state.trailing = tail.trailing;
-        state.endsWithEndRecord = tail.endsWithEndRecord;
-    }
+    const std::optional<FileEnd> end = ReadFileEnd(*file, state.header.strategy, kStoreTransferJoin);
+    if (!end) return TargetFound::Unusable;
+    state.lastTime = end->lastEvent.value_or(0) & kEventIndexMask;
+    state.trailing = end->trailing;
+    state.endsWithEndRecord = end->closed;
     SetEnd(state, TenthsBetween(state.header.start, origin));
     return TargetFound::Usable;
 }
 
-// Within 0.2 %, and not of opposite signs.
-bool ScalesMatch(float source, float target) {
-    const double a = std::fabs(static_cast<double>(source));
-    const double b = std::fabs(static_cast<double>(target));
-    const bool opposite = (source < 0 && target > 0) || (source > 0 && target < 0);
-    return !opposite && b >= 0.998 * a && b <= 1.002 * a;
-}
-
-int Mismatch(const FileState& source, const FileState& target) {
-    if (source.header.strategy != target.header.strategy) return kStrategiesDiffer;
-    if (source.header.interval != target.header.interval) return kRatesDiffer;
-    if (!ScalesMatch(source.header.range, target.header.range)) return kRangesDiffer;
-    if (!ScalesMatch(source.header.offset, target.header.offset)) return kOffsetsDiffer;
-    return kNoError;
+int RefusalError(JoinRefusal refusal) {
+    switch (refusal) {
+        case JoinRefusal::StrategyDiffers: return kStrategiesDiffer;
+        case JoinRefusal::IntervalDiffers: return kRatesDiffer;
+        case JoinRefusal::RangeDiffers: return kRangesDiffer;
+        case JoinRefusal::OffsetDiffers: return kOffsetsDiffer;
+        case JoinRefusal::GapTooLong: return kGapTooLong;
+        default: return kStrategyInvalid;
+    }
 }
 
 // A new store file takes the site's name and the channel's name from the store's image of the site.
@@ -149,42 +101,6 @@ DataFileHeader NewTargetHeader(FileSystem& store, const StoreFolders& folders, i
         }
     }
     return header;
-}
-
-// Rebases the source's events onto the target's start. Those the target has already are passed over; an end record
-// is copied as it is, but never right after another.
-std::optional<Bytes> NewEvents(ByteView records, const FileState& source, const FileState& target, std::int64_t shift,
-                               std::int64_t threshold, bool skipKnown) {
-    const std::size_t size = source.recordSize;
-    const std::size_t count = records.size() / size;
-    const auto word = [&](std::size_t i) { return TimeWord(records.subspan(i * size, size)); };
-    std::size_t i = 0;
-    while (i < count && (word(i) == kEndOfEvents || (word(i) & kEventIndexMask) < threshold)) ++i;
-    if (skipKnown && i < count && (word(i) & kEventIndexMask) == threshold) {
-        for (std::uint64_t skipped = 0; i < count && skipped < target.trailing && word(i) != kEndOfEvents &&
-                                        (word(i) & kEventIndexMask) == threshold;
-             ++i, ++skipped) {
-        }
-    }
-    Bytes added;
-    bool afterEndRecord = target.endsWithEndRecord;
-    for (; i < count; ++i) {
-        const ByteView record = records.subspan(i * size, size);
-        const std::uint32_t time = TimeWord(record);
-        const bool endRecord = IsPlainEvent(source.header.strategy) && time == kEndOfEvents;
-        if (endRecord) {
-            if (!afterEndRecord) Append(added, record);
-            afterEndRecord = true;
-            continue;
-        }
-        const std::int64_t rebased = static_cast<std::int64_t>(time & kEventIndexMask) + shift;
-        if (rebased < 0 || rebased >= kLargestEventTime) return std::nullopt;
-        ByteWriter out;
-        out.U32(static_cast<std::uint32_t>(rebased) | (time & kEventTimeFlag)).Raw(record.subspan(4));
-        Append(added, out.View());
-        afterEndRecord = false;
-    }
-    return added;
 }
 
 class Transfer {
@@ -265,8 +181,9 @@ private:
                                                  tailRecords * sourceState_.recordSize);
             const int tailError = source_.IsRemote() ? kEventTailBroken : kEventTailUnread;
             if (int error = Failed(tail.failure, tailError, tailError)) return error;
-            const EventTail read = ReadEventTail(tail.bytes, sourceState_.recordSize, sourceState_.header.strategy);
-            sourceState_.lastTime = read.lastTime;
+            const FileEnd end =
+                ReadFileEnd(tail.bytes, length.length, sourceState_.header.strategy, kStoreTransferJoin);
+            sourceState_.lastTime = end.lastEvent.value_or(0) & kEventIndexMask;
         }
         SetEnd(sourceState_, 0);
         return kNoError;
@@ -277,7 +194,7 @@ private:
         targetPath_ = TargetPath(folders_, job_.siteId, channel_);
         const TargetFound found = ReadTargetState(store_, targetPath_, sourceState_.header.start, target_);
         if (found == TargetFound::Unusable) return kTargetNotWritten;
-        if (found == TargetFound::Usable) return Mismatch(sourceState_, target_);
+        if (found == TargetFound::Usable) return PlanTheJoin();
         newTarget_ = true;
         target_ = sourceState_;
         target_.header = NewTargetHeader(store_, folders_, job_.siteId, channel_, sourceState_.header);
@@ -286,12 +203,21 @@ private:
         target_.trailing = 0;
         target_.endsWithEndRecord = false;
         target_.end = 0;
-        return kNoError;
+        return PlanTheJoin();
+    }
+
+    int PlanTheJoin() {
+        const FileEnd end{.size = target_.WholeSize(),
+                          .lastEvent = static_cast<std::uint32_t>(target_.lastTime),
+                          .trailing = target_.trailing,
+                          .closed = target_.endsWithEndRecord};
+        const NewSeries series{.header = sourceState_.header, .span = Tenths(sourceState_.end)};
+        plan_ = PlanJoin(target_.header, end, series, kStoreTransferJoin);
+        return plan_.refusal ? RefusalError(*plan_.refusal) : kNoError;
     }
 
     int AppendNewData() {
-        const Moment newData = sourceState_.end - target_.end;
-        const bool anyNew = newData > 0 || (sourceState_.events && newData == 0);
+        const bool anyNew = !plan_.nothingNew;
         Bytes added;
         if (anyNew) {
             const int error = sourceState_.events ? NewEventBytes(added) : NewSampleBytes(added);
@@ -314,18 +240,11 @@ private:
     }
 
     int NewSampleBytes(Bytes& added) {
-        const std::int64_t covered = target_.end / sourceState_.Interval();  // Truncated toward zero.
         const std::size_t size = sourceState_.recordSize;
-        std::uint64_t first = 0;
-        if (covered < 0) {
-            gapRecords_ = static_cast<std::uint64_t>(-covered);
-            if (!GapFits(target_.WholeSize(), gapRecords_, size)) return kGapTooLong;
-        } else {
-            first = static_cast<std::uint64_t>(covered);
-        }
+        const std::uint64_t first = plan_.skip;
         if (first >= sourceState_.records) return kNoError;
         const std::uint64_t bytes = (sourceState_.records - first) * size;
-        if (bytes + gapRecords_ * size + target_.WholeSize() > kLargestStoreFile) return kTargetNotWritten;
+        if (bytes + plan_.missing * size + target_.WholeSize() > kLargestStoreFile) return kTargetNotWritten;
         events_.Status(TransferStatus::ReadingData);
         const ReadAnswer read = source_.Read(job_.sourcePath, kDataFileHeaderSize + first * size, bytes);
         if (int error = Failed(read.failure, kSamplesUnread, kSamplesUnread)) return error;
@@ -334,21 +253,13 @@ private:
     }
 
     int NewEventBytes(Bytes& added) {
-        const std::int64_t interval = sourceState_.Interval();
-        // The source's start in the target's intervals; the target's start lies target_.end - lastTime intervals
-        // before its end.
-        const Moment targetStart = target_.end - target_.lastTime * interval;
-        const std::int64_t shift = -targetStart / interval;
-        std::int64_t threshold = target_.lastTime - shift;
-        const bool raised = threshold < 0;
-        if (raised) threshold = 0;
-        if (sourceState_.lastTime < threshold) return kNoError;
+        if (!plan_.events.any) return kNoError;
         const std::uint64_t bytes = sourceState_.records * sourceState_.recordSize;
         if (bytes + target_.WholeSize() > kLargestStoreFile) return kTargetNotWritten;
         events_.Status(TransferStatus::ReadingData);
         const ReadAnswer read = source_.Read(job_.sourcePath, kDataFileHeaderSize, bytes);
         if (int error = Failed(read.failure, kEventsUnread, kEventsUnread)) return error;
-        std::optional<Bytes> events = NewEvents(read.bytes, sourceState_, target_, shift, threshold, !raised);
+        std::optional<Bytes> events = RebasedEvents(read.bytes, sourceState_.recordSize, plan_.events);
         if (!events) return kTargetNotWritten;
         added = std::move(*events);
         return kNoError;
@@ -362,14 +273,10 @@ private:
             file.Write(added);
             return file.CommitAsNew() ? kNoError : kTargetNotWritten;
         }
-        if (added.empty() && gapRecords_ == 0) return kNoError;
+        if (added.empty() && plan_.missing == 0) return kNoError;
         const std::unique_ptr<File> file = store_.Open(targetPath_, OpenMode::Update, Sharing::None);
         if (file == nullptr) return kTargetNotWritten;
-        PendingAppend append(*file, target_.WholeSize());
-        // A long gap is written piece by piece rather than held in memory.
-        append.WriteRepeated(MissingRecord(sourceState_.header.strategy), gapRecords_);
-        append.Write(added);
-        return append.Commit() ? kNoError : kTargetNotWritten;
+        return WriteJoin(*file, plan_, sourceState_.header.strategy, added) ? kNoError : kTargetNotWritten;
     }
 
     int MergeImage() {
@@ -397,7 +304,7 @@ private:
     FileState target_;
     std::string targetPath_;
     bool newTarget_ = false;
-    std::uint64_t gapRecords_ = 0;  // Missing records that go before the new ones.
+    JoinPlan plan_;
 };
 
 }  // namespace
