@@ -13,6 +13,8 @@ constexpr std::size_t kCapacity = 16384;      // Each table's room, in samples: 
 
 // Strategy 2 keeps one byte a sample; unit 26 is metres of head.
 constexpr std::uint8_t kEightBit = 2;
+constexpr std::uint8_t kScratchPad = 33;  // A free text for the user, padded with NULs.
+constexpr std::size_t kScratchPadSize = 60;
 constexpr std::uint8_t kMetres = 26;
 
 // The logger's float: a mantissa of 0.78125 (0x4800) doubled 7 times is 100, 6 times 50.
@@ -68,8 +70,11 @@ PacketLoggerConfig AshbyRoadValve() {
                               .powerDialMask = kBatteryLow,
                               .dialOut = {"01632960051", "01632960052", ""},
                               .memoryBytes = 128 * 1024};
+    const std::string_view note = "PRV below Hilltop Reservoir. Outlet set to 32 m.";
+    Bytes text(note.begin(), note.end());
+    text.resize(kScratchPadSize);
     return {.id = kId,
-            .tables = {MasterTable(master), SeriesTable(before), SeriesTable(after)},
+            .tables = {MasterTable(master), SeriesTable(before), SeriesTable(after), {3, kScratchPad, text}},
             .clockAtStart = MakeTime(2026, 12, 13, 23, 55, 0)};
 }
 
