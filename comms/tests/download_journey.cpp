@@ -284,11 +284,16 @@ TEST_F(Download, TheDemosPacketLoggerGivesAWeekOfEachTable) {
     const Line line(*cable_, logger);
     ReadData(2);
     EXPECT_EQ(listener_.WaitFor(Command::JobDone), 318U);
-    const std::pair<const char*, float> tables[] = {{"0318(01).dat", 100.0F}, {"0318(02).dat", 50.0F}};
-    for (const auto& [name, range] : tables) {
+    const struct {
+        const char* file;
+        const char* channel;
+        float range;
+    } tables[] = {{"0318(01).dat", "Channel 1", 100.0F}, {"0318(02).dat", "Channel 2", 50.0F}};
+    for (const auto& [name, channel, range] : tables) {
         const Bytes file = rig::FileBytes(DataPath(name));
         const DataFileHeader header = HeaderOf(file);
         EXPECT_EQ(header.site, "0318") << name;
+        EXPECT_EQ(header.measurand, channel) << name;
         EXPECT_EQ(header.strategy, Strategy::Analogue) << name;
         EXPECT_EQ(header.start, (DateTime{2026, 12, 7, 0, 0, 0})) << name;
         EXPECT_EQ(header.interval, Tenths{9000}) << name;
