@@ -198,6 +198,22 @@ TEST_F(DemoLogger, TunebenchShowsTheSameChannelsAndSettings) {
     EXPECT_EQ(rig::WaitForExit(editor), 0U);
 }
 
+// Read Data, as the demo does it first: a file for each channel, named after the site.
+TEST_F(DemoLogger, ReadDataMakesAFileOfEachChannelNamedAfterTheSite) {
+    suite::BroadcastCommand(Command::ReadData, suite::PackWindow(listener_));
+    for (const std::string_view channel : {"01", "02"}) {
+        const rig::Window create = rig::WaitForWindow("Create Data File");
+        EXPECT_TRUE(create.Shows(fmt::format("data\\Hilltop Reservoir({}).dat", channel)));
+        if (channel == "01") create.Screenshot("demo-logger-create-data-file");
+        create.Click("Create File");
+        create.WaitUntilGone();
+    }
+    const rig::Window progress = rig::WaitForWindow("Local Logger Comms - VSK Protocol");
+    (void)rig::HappensWithin(std::chrono::seconds(10), [&] { return progress.Shows("Downloading Data ch"); });
+    progress.Screenshot("demo-logger-progress");
+    EXPECT_EQ(listener_.WaitFor(Command::JobDone), 42U);
+}
+
 // Stopped, the logger answers for its inputs in terminal mode; each reading is the input as it is then.
 TEST_F(DemoLogger, LiveReadingsMoveOnceTheLoggerIsStopped) {
     OpenMenu();

@@ -3,6 +3,7 @@
 #include "common/formats/byte_reader.h"
 #include "common/formats/data_file.h"
 #include "comms/res/jobs_ids.h"
+#include "simulators/packet/ashby_road_valve.h"
 #include "simulators/packet/packet_logger.h"
 #include "simulators/vsk/vsk_logger.h"
 #include "simulators/wire/recordings.h"
@@ -274,6 +275,32 @@ TEST_F(Download, APacketLoggerIsDownloadedOldestFirstAndASecondRunAddsOnlyNewSam
     const Bytes second = rig::FileBytes(DataPath("0042(01).dat"));
     ASSERT_EQ(second.size(), kDataFileHeaderSize + 25);
     EXPECT_TRUE(std::equal(first.begin() + kDataFileHeaderSize, first.end(), second.begin() + kDataFileHeaderSize));
+}
+
+// The demo's packet logger: each data table's week, filed at the quarter-hours from midnight on the 7th, at the range
+// and in the unit that the table gives.
+TEST_F(Download, TheDemosPacketLoggerGivesAWeekOfEachTable) {
+    sim::PacketLogger logger(sim::AshbyRoadValve());
+    const Line line(*cable_, logger);
+    ReadData(2);
+    EXPECT_EQ(listener_.WaitFor(Command::JobDone), 318U);
+    const struct {
+        const char* file;
+        const char* channel;
+        float range;
+    } tables[] = {{"0318(01).dat", "Channel 1", 100.0F}, {"0318(02).dat", "Channel 2", 50.0F}};
+    for (const auto& [name, channel, range] : tables) {
+        const Bytes file = rig::FileBytes(DataPath(name));
+        const DataFileHeader header = HeaderOf(file);
+        EXPECT_EQ(header.site, "0318") << name;
+        EXPECT_EQ(header.measurand, channel) << name;
+        EXPECT_EQ(header.strategy, Strategy::Analogue) << name;
+        EXPECT_EQ(header.start, (DateTime{2026, 12, 7, 0, 0, 0})) << name;
+        EXPECT_EQ(header.interval, Tenths{9000}) << name;
+        EXPECT_FLOAT_EQ(header.range, range) << name;
+        EXPECT_EQ(header.units, "m") << name;
+        EXPECT_EQ(file.size(), kDataFileHeaderSize + 7 * 24 * 4) << name;
+    }
 }
 
 }  // namespace

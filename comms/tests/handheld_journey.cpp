@@ -4,6 +4,7 @@
 #include "common/suite/settings.h"
 #include "comms/res/handheld_ids.h"
 #include "simulators/handheld/served_handheld.h"
+#include "simulators/wire/recordings.h"
 #include "tests/builders/data_file_builder.h"
 #include "tests/builders/hex.h"
 #include "tests/rig/rig.h"
@@ -126,6 +127,34 @@ TEST_F(HandheldDownload, AutomaticAppendsEachChannelToItsSitesFileAndTellsTheOth
     // The port is free again.
     suite::BroadcastCommand(Command::HandheldDownload, listener_.AsRequester());
     rig::WaitForWindow("Psion Data Download").Click("Cancel");
+}
+
+// The demo's site, collected by a handheld on the day after the week that the demo downloads: a file of each channel.
+TEST_F(HandheldDownload, TheDemosSiteGetsAFileOfEachChannel) {
+    const sim::DeviceTime day = sim::MakeTime(2026, 12, 14);
+    const struct {
+        const char* file;
+        std::string notes;
+        sim::Curve curve;
+    } channels[] = {{"DATA0101", "CH 1 NAME\\Pressure\\SCALE\\10.0 m\\OFFSET\\0\\SPAN\\50", sim::Curve::Pressure},
+                    {"DATA0102", "CH 1 NAME\\Flow\\SCALE\\1.00 l/s\\OFFSET\\0\\SPAN\\4", sim::Curve::Flow}};
+    for (std::size_t c = 0; c < std::size(channels); ++c) {
+        const std::vector<std::uint8_t> samples = sim::DailyCurve(channels[c].curve, day, 15min, 96);
+        Bytes data = Channel(Bytes(samples.begin(), samples.end()), 15, {2026, 12, 14, 0, 0, 0});
+        data[3 + 15] = static_cast<std::uint8_t>(c);  // The settings' byte 15: the channel's number less one.
+        handheld_.Add({channels[c].file,
+                       {"HEADER", "SITE NAME\\Hilltop Reservoir\\QARV ID\\42", "", channels[c].notes},
+                       std::move(data)});
+    }
+    const rig::Window window = Begin(false);
+    const rig::Window rows = window.Item(IDC_HANDHELD_FILES);
+    WAIT_UNTIL(rows.Rows().size() == 2 && rows.Rows()[1][1] == "Finished");
+    EXPECT_EQ(rows.Rows()[0][0], "Hilltop Reservoir(01).dat");
+    EXPECT_EQ(rows.Rows()[1][0], "Hilltop Reservoir(02).dat");
+    window.Screenshot("guide-handheld-download");
+    EXPECT_EQ(rig::FileBytes(DataPath("Hilltop Reservoir(02).dat")).size(), 78U + 96);
+    window.Click("Close");
+    window.WaitUntilGone();
 }
 
 TEST_F(HandheldDownload, AThreeMinuteFileStartsOnItsBoundaryAndTheNextFileFillsTheGapFromThere) {

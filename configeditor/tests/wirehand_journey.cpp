@@ -7,6 +7,7 @@
 #include "panels/kivogx02/ids.h"
 #include "panels/kivogx04/ids.h"
 #include "panels/kivogx05/ids.h"
+#include "simulators/packet/ashby_road_valve.h"
 #include "simulators/packet/packet_logger.h"
 #include "simulators/vsk/vsk_logger.h"
 #include "simulators/wire/served_line.h"
@@ -117,6 +118,59 @@ TEST_F(EditorWithWirehand, StartingTheLoggerMakesItsSettingsReadOnly) {
     EXPECT_TRUE(logger_.Logging());
     suite::BroadcastCommand(Command::Shutdown);
     EXPECT_EQ(rig::WaitForExit(editor), 0U);
+}
+
+// The demo's packet logger, as Tunebench shows it once Wirehand has read its tables.
+TEST(EditorOnTheDemosPacketLogger, ShowsTheLoggersIdentityClockAndEachTablesSettings) {
+    rig::RemoveAllPorts();
+    rig::Cable cable(kPort);
+    sim::PacketLogger logger(sim::AshbyRoadValve());
+    const sim::ServedLine served(cable, logger);
+    const win::Process wirehand = rig::Start("Wirehand.exe");
+    rig::WaitForWindowOfClass("Zivavez1_AH");
+    const win::Process editor = rig::Start("Tunebench.exe");
+    const rig::Window frame = rig::WaitForWindow("Logger Settings Editor : Local");
+
+    const rig::Window master = frame.ItemOfClass("KIVODS00.DLL");
+    WAIT_UNTIL(master.FindItem(IDC_MANUFACTURER).Text() == ": QARV");
+    EXPECT_EQ(master.Item(IDC_UNIT_ID).Text(), "0318");
+    EXPECT_EQ(master.Item(IDC_VERSION).Text(), ": 4.82");
+    EXPECT_EQ(master.Item(IDC_INPUTS).Text(), ": 2 Analog, 0 Digital");
+    EXPECT_EQ(master.Item(IDC_MEMORY).Text(), ": 128 Kbytes");
+    EXPECT_EQ(master.Item(IDC_CONTROL_REGISTER).Text(), ": Active");
+    EXPECT_EQ(master.Item(IDC_CLOCK_DATE).Text(), "Sun 13 Dec 2026");
+    EXPECT_EQ(master.Item(IDC_DIAL_NUMBER_FIRST).Text(), "01632960051");
+
+    // Every 15 minutes for a week, in 16 KB; 100 m before the valve and 50 m after it.
+    std::vector<std::string> ranges;
+    for (const rig::Window& window : frame.Descendants()) {
+        if (window.ClassName() != "KIVODS02.DLL") continue;
+        ranges.push_back(window.Item(IDC_RANGE).Text());
+        EXPECT_EQ(window.Item(IDC_MINUTES).Text(), "15");
+        EXPECT_EQ(window.Item(IDC_POINTS).Text(), "672 of 16384");
+    }
+    EXPECT_THAT(ranges, testing::UnorderedElementsAre("100.00", "50.000"));
+
+    frame.Screenshot("guide-tunebench-frame");
+    const rig::Window client(master.Parent());
+    for (const rig::Window& window : frame.Descendants()) {
+        const std::string name = window.ClassName() == "KIVODS00.DLL" ? "master-table"
+                                 : window.Text() == "Analog Input 2"  ? "data-table"
+                                                                      : "";
+        if (name.empty()) continue;
+        client.Send(WM_MDIRESTORE, reinterpret_cast<WPARAM>(window.Handle()));
+        client.Send(WM_MDIACTIVATE, reinterpret_cast<WPARAM>(window.Handle()));
+        window.Screenshot("guide-tunebench-" + name);
+    }
+    frame.ChooseMenu({"File", "Start/Stop Logger..."});
+    const rig::Window startStop = rig::WaitForWindow("Start/Stop Logger");
+    startStop.Settle();
+    startStop.Screenshot("guide-tunebench-start-stop");
+    startStop.Click("Cancel");
+    startStop.WaitUntilGone();
+    suite::BroadcastCommand(Command::Shutdown);
+    EXPECT_EQ(rig::WaitForExit(editor), 0U);
+    EXPECT_EQ(rig::WaitForExit(wirehand), 0U);
 }
 
 // A logger in standby, its first channel analogue; its third counts 0.1 m3 a pulse.

@@ -8,15 +8,38 @@ namespace {
 
 constexpr std::uint16_t kSelect = 0;
 constexpr std::uint16_t kNewId = 28;
+constexpr std::size_t kMakerSize = 5;
 constexpr std::uint16_t kBaudCode = 17;
-constexpr std::uint16_t kClock = 59;
+constexpr std::uint16_t kDefaultBaudCode = 18;
+constexpr std::uint16_t kPowerAlarmMask = 20;  // Its status is at 19, its dial mask at 21.
 constexpr std::uint16_t kControl = 22;
+constexpr std::uint16_t kDialOut = 23;  // Three numbers, padded with NULs.
+constexpr std::size_t kDialOutSize = 12;
+constexpr std::uint16_t kClock = 59;       // Second, minute, hour, day, month, year of the century, weekday (Sunday 1).
+constexpr std::size_t kClockSetSize = 6;   // Up to the year: the clock works out the weekday itself.
+constexpr std::uint16_t kMemorySize = 68;  // In bytes, three of them.
+constexpr std::uint16_t kMasterEnd = 87;   // After the priorities of its eight power alarms, two bytes each.
+// A data table's settings at addresses 4 to 31: interval, range, unit, where its samples end, the alarm levels, the
+// current sample, offset, and the alarms' status, mask and dial mask.
+constexpr std::size_t kLowAlarm = 12 - 4;
+constexpr std::size_t kCurrentSample = 14 - 4;
+constexpr std::size_t kAlarmMask = 20 - 4;
 constexpr std::size_t kSeriesHead = 28;  // Addresses 4 to 31 of a data table.
 constexpr std::uint8_t kBeginIdChange = 'C';
 constexpr std::uint8_t kEndIdChange = '@';
 constexpr std::size_t kFrameOverhead = 8;
 constexpr WireTime kFrameGap = std::chrono::milliseconds(100);
 
+// The time in the order of the master table's clock.
+void PutClock(Bytes& out, DeviceTime time) {
+    const CivilTime civil = Split(time);
+    for (const int part :
+         {civil.second, civil.minute, civil.hour, civil.day, civil.month, civil.year % 100, civil.weekday + 1}) {
+        out.push_back(static_cast<std::uint8_t>(part));
+    }
+}
+
+// A time stamp of a data table: year of the century first, down to the second.
 void PutStamp(Bytes& out, DeviceTime time) {
     const CivilTime civil = Split(time);
     for (const int part : {civil.year % 100, civil.month, civil.day, civil.hour, civil.minute, civil.second}) {
@@ -36,17 +59,35 @@ std::uint16_t PacketCrc(ByteView bytes) {
     return crc;
 }
 
-PacketTable MasterTable(std::uint16_t id, std::string_view maker, std::uint8_t major, std::uint8_t minor) {
-    PacketTable table{0, 0, Bytes(83)};
+PacketTable MasterTable(const PacketMaster& master) {
+    PacketTable table{0, 0, Bytes(kMasterEnd - 4)};
     const auto at = [&](std::size_t address) -> std::uint8_t& { return table.data[address - 4]; };
-    at(4) = static_cast<std::uint8_t>(id >> 8);
-    at(5) = static_cast<std::uint8_t>(id);
-    for (std::size_t i = 0; i < 3 && i < maker.size(); ++i) at(6 + i) = static_cast<std::uint8_t>(maker[i]);
-    at(11) = major;
-    at(12) = minor;
-    at(17) = 6;
-    at(22) = 1;
+    at(4) = static_cast<std::uint8_t>(master.id >> 8);
+    at(5) = static_cast<std::uint8_t>(master.id);
+    for (std::size_t i = 0; i < kMakerSize && i < master.maker.size(); ++i)
+        at(6 + i) = static_cast<std::uint8_t>(master.maker[i]);
+    at(11) = master.major;
+    at(12) = master.minor;
+    at(13) = master.analogueInputs;
+    at(14) = master.analogueOutputs;
+    at(15) = master.digitalInputs;
+    at(16) = master.digitalOutputs;
+    at(kBaudCode) = static_cast<std::uint8_t>(master.baud);
+    at(kDefaultBaudCode) = static_cast<std::uint8_t>(master.defaultBaud);
+    at(kPowerAlarmMask) = master.powerAlarmMask;
+    at(kPowerAlarmMask + 1) = master.powerDialMask;
+    at(kControl) = master.logging ? 1 : 0;
+    for (std::size_t n = 0; n < master.dialOut.size(); ++n) {
+        const std::string_view number = master.dialOut[n].substr(0, kDialOutSize);
+        std::ranges::copy(number, table.data.begin() + static_cast<std::ptrdiff_t>(kDialOut + n * kDialOutSize - 4));
+    }
+    for (std::size_t i = 0; i < 3; ++i)
+        at(kMemorySize + i) = static_cast<std::uint8_t>(master.memoryBytes >> (16 - 8 * i));
     return table;
+}
+
+PacketTable MasterTable(std::uint16_t id, std::string_view maker, std::uint8_t major, std::uint8_t minor) {
+    return MasterTable(PacketMaster{.id = id, .maker = maker, .major = major, .minor = minor});
 }
 
 PacketTable SeriesTable(const PacketSeries& series) {
@@ -55,6 +96,19 @@ PacketTable SeriesTable(const PacketSeries& series) {
     memory[1] = static_cast<std::uint8_t>(series.interval);
     std::copy(series.range.begin(), series.range.end(), memory.begin() + 2);
     memory[5] = series.unit;
+    memory[kLowAlarm] = series.lowAlarm;
+    memory[kLowAlarm + 1] = series.highAlarm;
+    if (!series.samples.empty()) {
+        // A sample's bytes stand low byte first; the current one, high byte first.
+        const Bytes& newest = series.samples.back();
+        if (newest.size() == 1) memory[kCurrentSample] = newest[0];
+        if (newest.size() == 2) {
+            memory[kCurrentSample] = newest[1];
+            memory[kCurrentSample + 1] = newest[0];
+        }
+    }
+    memory[kAlarmMask] = series.alarmMask;
+    memory[kAlarmMask + 1] = series.dialMask;
     if (series.filler) {
         memory.push_back(255);
         if (series.type >= 8) memory.push_back(255);
@@ -67,12 +121,18 @@ PacketTable SeriesTable(const PacketSeries& series) {
     const std::size_t end = memory.size() + 4;
     memory[6] = static_cast<std::uint8_t>(end >> 8);
     memory[7] = static_cast<std::uint8_t>(end);
-    return {series.number, series.type, std::move(memory)};
+    // Room for its capacity: the settings, the filler, the samples and the stamp.
+    const std::size_t room =
+        series.capacity == 0 ? 0
+                             : end - series.samples.size() * series.recordSize + series.capacity * series.recordSize;
+    return {series.number, series.type, std::move(memory), static_cast<std::uint16_t>(room)};
 }
 
 PacketLogger::PacketLogger(PacketLoggerConfig config)
     : id_(config.id), baud_(config.baud), ignoresIdChange_(config.ignoresIdChange), clockAtStart_(config.clockAtStart) {
     for (PacketTable& table : config.tables) tables_[table.number] = std::move(table);
+    const PacketTable* master = Table(0);
+    if (master != nullptr && master->data.size() > kControl - 4) logging_ = master->data[kControl - 4] == 1;
 }
 
 const PacketTable* PacketLogger::Table(std::uint8_t number) const {
@@ -81,8 +141,8 @@ const PacketTable* PacketLogger::Table(std::uint8_t number) const {
 }
 
 Bytes PacketLogger::TableImage(const PacketTable& table) const {
-    const std::size_t length = table.data.size() + 4;
-    Bytes image(length);
+    const std::size_t length = table.length != 0 ? table.length : table.data.size() + 4;
+    Bytes image(std::max(length, table.data.size() + 4));
     image[0] = table.number;
     image[1] = static_cast<std::uint8_t>(length >> 8);
     image[2] = static_cast<std::uint8_t>(length);
@@ -128,6 +188,16 @@ void PacketLogger::Write(PacketTable& table, std::uint16_t address, ByteView dat
         if (table.data.size() < where - 3) table.data.resize(where - 3);
         table.data[where - 4] = data[i];
     }
+}
+
+DeviceTime PacketLogger::Now(WireTime at) const {
+    return clockAtStart_ + std::chrono::duration_cast<std::chrono::seconds>(at - clockSetAt_);
+}
+
+// Second, minute, hour, day, month and year of the century.
+void PacketLogger::SetClock(ByteView clock, WireTime at) {
+    clockAtStart_ = MakeTime(2000 + clock[5], clock[4], clock[3], clock[2], clock[1], clock[0]);
+    clockSetAt_ = at;
 }
 
 // 0 stops logging, 254 stops it and clears the store, 1 starts it.
@@ -176,6 +246,7 @@ void PacketLogger::Take(ByteView frame, WireTime at) {
             SendReply('S', address, absent, at);
             return;
         }
+        if (selected_ == 0 && address == kClock && count >= kClockSetSize) SetClock(data, at);
         if (selected_ == 0 && address == kNewId && count >= 2)
             pendingId_ = static_cast<std::uint16_t>(data[0] << 8 | data[1]);
         const bool baudChange = selected_ == 0 && address == kBaudCode;
@@ -198,7 +269,7 @@ void PacketLogger::Take(ByteView frame, WireTime at) {
     Bytes image = TableImage(tables_[selected_]);
     if (selected_ == 0) {
         Bytes clock;
-        PutStamp(clock, clockAtStart_ + std::chrono::duration_cast<std::chrono::seconds>(at));
+        PutClock(clock, Now(at));
         if (image.size() < kClock + clock.size()) image.resize(kClock + clock.size());
         std::copy(clock.begin(), clock.end(), image.begin() + kClock);
     }

@@ -14,25 +14,56 @@ namespace qarv::sim {
 struct PacketTable {
     std::uint8_t number = 0;
     std::uint8_t type = 0;
-    Bytes data;  // From address 4 on.
+    Bytes data;                // From address 4 on.
+    std::uint16_t length = 0;  // The memory it has, from address 0; 0 for as far as its data go.
 };
 
-// The master table: ID at 4, maker at 6, version at 11, baud code at 17, control at 22, clock at 59.
+// Baud codes of the master table.
+enum class PacketBaud : std::uint8_t { B1200 = 3, B9600 = 6, B19200 = 7 };
+
+// What a logger's master table holds about the logger itself. Its clock is the logger's own, read at 59.
+struct PacketMaster {
+    std::uint16_t id = 42;
+    std::string_view maker;  // Up to five characters; the first three name the logger on the wire.
+    std::uint8_t major = 1;
+    std::uint8_t minor = 0;
+    std::uint8_t analogueInputs = 0;
+    std::uint8_t analogueOutputs = 0;
+    std::uint8_t digitalInputs = 0;
+    std::uint8_t digitalOutputs = 0;
+    PacketBaud baud = PacketBaud::B1200;         // The rate it talks at now,
+    PacketBaud defaultBaud = PacketBaud::B1200;  // and the one it starts at.
+    std::uint8_t powerAlarmMask = 0;             // Bit 0 battery low, 1 external power low, 4 backup power low.
+    std::uint8_t powerDialMask = 0;              // The alarms it dials out for.
+    bool logging = true;
+    std::array<std::string_view, 3> dialOut{};  // Up to 12 characters each.
+    std::uint32_t memoryBytes = 0;
+};
+
+// The master table: ID at 4, maker at 6, version at 11, inputs and outputs at 13, baud codes at 17, power alarms at 19,
+// control at 22, dial-out numbers at 23, clock at 59, memory size at 68.
+[[nodiscard]] PacketTable MasterTable(const PacketMaster& master);
+// One with the rest of its settings as a new logger has them: no inputs, 1200 baud, logging.
 [[nodiscard]] PacketTable MasterTable(std::uint16_t id, std::string_view maker, std::uint8_t major, std::uint8_t minor);
 
 // A table of samples at a steady interval (in tenths of a second), oldest first as given, each of recordSize bytes;
 // the logger keeps them newest first, each reversed, behind an optional filler and before a time stamp one interval
-// before the oldest.
+// before the oldest. Its current value is its newest sample.
 struct PacketSeries {
     std::uint8_t number = 1;
     std::uint8_t type = 2;
     std::uint16_t interval = 150;
-    std::array<std::uint8_t, 3> range{0x40, 0x00, 0x01};
+    std::array<std::uint8_t, 3> range{0x40, 0x00, 0x01};  // The logger's float: 1.5.
     std::uint8_t unit = 0;
     DeviceTime oldest{};
     std::size_t recordSize = 2;
     std::vector<Bytes> samples;
     bool filler = false;
+    std::uint8_t lowAlarm = 0;  // Raw levels: a 254th of the range.
+    std::uint8_t highAlarm = 0;
+    std::uint8_t alarmMask = 0;  // Bit 0 high, bit 1 low, 2 and 3 normal again after them.
+    std::uint8_t dialMask = 0;
+    std::size_t capacity = 0;  // In records; 0 for just the samples it holds.
 };
 [[nodiscard]] PacketTable SeriesTable(const PacketSeries& series);
 
@@ -71,6 +102,8 @@ private:
     void Take(ByteView frame, WireTime at);
     void SendReply(std::uint8_t code, std::uint16_t address, ByteView data, WireTime at);
     [[nodiscard]] Bytes TableImage(const PacketTable& table) const;
+    [[nodiscard]] DeviceTime Now(WireTime at) const;
+    void SetClock(ByteView clock, WireTime at);
     void Write(PacketTable& table, std::uint16_t address, ByteView data);
     void Control(std::uint8_t value);
 
@@ -83,6 +116,7 @@ private:
     bool ignoresIdChange_;
     bool logging_ = true;
     DeviceTime clockAtStart_;
+    WireTime clockSetAt_{};  // When the clock last read clockAtStart_.
     Bytes frame_;
     WireTime lastHeard_{};
     std::vector<Request> requests_;

@@ -2,6 +2,7 @@
 
 #include <condition_variable>
 
+#include "simulators/packet/ashby_road_valve.h"
 #include "simulators/packet/packet_logger.h"
 #include "simulators/vsk/vsk_logger.h"
 #include "simulators/wire/memory_port.h"
@@ -107,6 +108,48 @@ TEST_F(Wire, APacketLoggerKeepsItsSamplesNewestFirstBehindAStamp) {
     const Bytes expected{0x04, 0x03, 0x02, 0x01, 26, 12, 14, 10, 0, 7};
     EXPECT_EQ(Bytes(table.data.begin() + 28, table.data.end()), expected);
     EXPECT_EQ((table.data[6] << 8 | table.data[7]), 32 + 10);
+}
+
+// A packet frame to logger 318, its CRC after it, low byte first.
+Bytes PacketFrame(std::uint8_t code, std::uint16_t address, Bytes data) {
+    Bytes frame{0x01, 0x3E, code, static_cast<std::uint8_t>(address >> 8), static_cast<std::uint8_t>(address)};
+    if (code == 'R')
+        frame.push_back(data.at(0)), frame.push_back(0);
+    else
+        frame.push_back(static_cast<std::uint8_t>(data.size())), frame.insert(frame.end(), data.begin(), data.end());
+    const std::uint16_t crc = PacketCrc(frame);
+    frame.push_back(static_cast<std::uint8_t>(crc));
+    frame.push_back(static_cast<std::uint8_t>(crc >> 8));
+    return frame;
+}
+
+TEST(PacketLogger, TheDemosMasterTableAndClockReadAsTheLoggerKeepsThem) {
+    PacketLogger logger(AshbyRoadValve());
+    std::vector<Bytes> replies;
+    logger.ConnectTo([&](ByteView bytes, WireTime) { replies.emplace_back(bytes.begin(), bytes.end()); });
+    WireTime at{};
+    const auto ask = [&](std::uint8_t code, std::uint16_t address, Bytes data) {
+        at += std::chrono::seconds(1);
+        logger.Receive(PacketFrame(code, address, std::move(data)), 1200, at);
+        // The data of the reply: after ID, code, address and count.
+        return Bytes(replies.back().begin() + 6, replies.back().end() - 2);
+    };
+    ask('W', 0, {0});
+    // ID 318, "QARV", version 4.82, two analogue inputs, 1200 baud, logging; 128 KB.
+    EXPECT_EQ(ask('R', 4, {19}), (Bytes{0x01, 0x3E, 'Q', 'A', 'R', 'V', 0, 4, 82, 2, 0, 0, 0, 3, 3, 0, 1, 1, 1}));
+    EXPECT_EQ(ask('R', 68, {3}), (Bytes{0x02, 0x00, 0x00}));
+    // 23:55:04 on Sunday the 13th of December 2026, four seconds after it started: seconds first.
+    EXPECT_EQ(ask('R', 59, {7}), (Bytes{4, 55, 23, 13, 12, 26, 1}));
+    // Set to 08:30:00 on Monday the 14th, it goes on from there.
+    ask('W', 59, {0, 30, 8, 14, 12, 26, 2});
+    EXPECT_EQ(ask('R', 59, {7}), (Bytes{1, 30, 8, 14, 12, 26, 2}));
+
+    // Table 2: 15 minutes, 50 m, its 672 samples behind 38 bytes, room for 16384; its current sample its last.
+    ask('W', 0, {2});
+    const Bytes header = ask('R', 0, {16});
+    EXPECT_EQ(header[1] << 8 | header[2], 38 + 16384);
+    EXPECT_EQ(Bytes(header.begin() + 3, header.begin() + 12), (Bytes{2, 0x23, 0x28, 0x48, 0x00, 0x06, 26, 0x02, 0xC6}));
+    EXPECT_EQ(header[14], ask('R', 32, {1}).at(0));
 }
 
 // A pty's far end in memory: what the served device sends, and what the program would have sent.

@@ -198,6 +198,33 @@ def pty_port(prefix, number):
     return far, near, link
 
 
+# A test asks for a window with a margin around it, for the frame that the window manager draws. A frame may lie
+# anywhere in that margin, or a little inside what Windows knows, and what shows around it belongs to other windows.
+FRAME_MARGIN = 12
+X_WINDOW = re.compile(r"^\s+(0x[0-9a-f]+) .*\s(\d+)x(\d+)\+(-?\d+)\+(-?\d+)\s+\+-?\d+\+-?\d+$", re.M)
+
+
+def window_frame(environment, area):
+    """The area of the screen that the top-level X window nearest to the area asked for covers, with its border, or
+    the area itself when no such window lies within the margin of each of its edges."""
+    listing = subprocess.run(["xwininfo", "-root", "-children"], env=environment, stdout=subprocess.PIPE,
+                             stderr=subprocess.DEVNULL, text=True).stdout
+    best, best_distance = None, None
+    for window, width, height, x, y in X_WINDOW.findall(listing):
+        frame = (int(x), int(y), int(x) + int(width), int(y) + int(height))
+        distances = [abs(edge - asked) for edge, asked in zip(frame, area)]
+        if max(distances) <= FRAME_MARGIN and (best is None or sum(distances) < best_distance):
+            best, best_distance = (window, frame), sum(distances)
+    if best is None:
+        return area
+    window, (left, top, right, bottom) = best
+    details = subprocess.run(["xwininfo", "-id", window], env=environment, stdout=subprocess.PIPE,
+                             stderr=subprocess.DEVNULL, text=True).stdout
+    border = re.search(r"Border width: (\d+)", details)
+    width = int(border.group(1)) if border else 0
+    return left, top, right + 2 * width, bottom + 2 * width
+
+
 class FrameSpoiler:
     """Passes one side's bytes on, and spoils the first frame that holds a given run of bytes: a byte of it is
     flipped, or, when the cable is to be cut there, it and all that follows are lost."""
@@ -290,7 +317,7 @@ class Request(socketserver.StreamRequestHandler):
     def serve_screenshot(self, arguments):
         *edges, name = arguments.split(" ", 4)
         screen = ImageGrab.grab(xdisplay=self.session.environment["DISPLAY"])
-        left, top, right, bottom = map(int, edges)
+        left, top, right, bottom = window_frame(self.session.environment, tuple(map(int, edges)))
         # Those of another screen or language each have a folder of their own.
         folder = self.session.build / "screenshots"
         if DPI != 96:
