@@ -13,9 +13,16 @@ void ListView::AddColumn(std::string heading, int width, int format) const {
     Send(LVM_INSERTCOLUMNA, ColumnCount(), &column);
 }
 
+namespace {
+
+// The room that a list gives a text besides the text itself: the heading's margins, which its own fitting leaves out,
+// and a cell's.
+constexpr int kHeadingMargins = 12;
+constexpr int kCellMargins = 12;
+
+}  // namespace
+
 void ListView::FitColumn(int column, int leastWidth) const {
-    // The heading is drawn with the header's margins on both sides, which the list's own fitting leaves out.
-    constexpr int kHeadingMargins = 12;
     std::array<char, 256> heading{};
     LVCOLUMNA request{.mask = LVCF_TEXT, .pszText = heading.data(), .cchTextMax = static_cast<int>(heading.size())};
     Send(LVM_GETCOLUMNA, column, &request);
@@ -39,6 +46,24 @@ int ListView::AddRow(const std::vector<std::string>& cells, int image, LPARAM da
     const int row = static_cast<int>(Send(LVM_INSERTITEMA, 0, &item));
     for (int column = 1; column < std::ssize(cells); ++column) SetCell(row, column, cells[column]);
     return row;
+}
+
+void ListView::WidenColumnsFor(int row) const {
+    for (int column = 0, columns = ColumnCount(); column < columns; ++column) {
+        std::array<char, 256> text{};
+        const LVITEMA request{.iSubItem = column, .pszText = text.data(), .cchTextMax = static_cast<int>(text.size())};
+        if (Send(LVM_GETITEMTEXTA, row, &request) == 0) continue;
+        int needed = static_cast<int>(Send(LVM_GETSTRINGWIDTHA, 0, text.data())) + Scaled(kCellMargins);
+        if (column == 0) {
+            // The first column's text lies beside the row's picture.
+            RECT bounds{.left = LVIR_BOUNDS};
+            RECT label{.left = LVIR_LABEL};
+            Send(LVM_GETITEMRECT, row, &bounds);
+            Send(LVM_GETITEMRECT, row, &label);
+            needed += label.left - bounds.left;
+        }
+        if (needed > ColumnWidth(column)) SetColumnWidth(column, needed);
+    }
 }
 
 void ListView::SetCell(int row, int column, std::string text) const {

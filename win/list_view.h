@@ -20,6 +20,9 @@ public:
     void SetColumnWidth(int column, int width) const { Send(LVM_SETCOLUMNWIDTH, column, width); }
     // At least the width given, and wider where the heading or a cell needs more.
     void FitColumn(int column, int leastWidth) const;
+    // Widens each column whose text in the row would be cut; none is made narrower. Unlike fitting, it measures only
+    // the row, so a list that fills row by row stays quick.
+    void WidenColumnsFor(int row) const;
 
     // Returns the new row.
     int AddRow(const std::vector<std::string>& cells, int image = I_IMAGENONE, LPARAM data = 0) const;

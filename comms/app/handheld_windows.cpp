@@ -239,8 +239,9 @@ public:
 
     void AddRow(const HandheldFile& file) const {
         const bool finished = file.status == HandheldStatus::Finished;
-        Item<win::ListView>(IDC_HANDHELD_FILES)
-            .AddRow(HandheldRow(file, flow_, statusTexts_), finished ? kFinishedImage : kFailedImage);
+        const auto list = Item<win::ListView>(IDC_HANDHELD_FILES);
+        list.WidenColumnsFor(
+            list.AddRow(HandheldRow(file, flow_, statusTexts_), finished ? kFinishedImage : kFailedImage));
     }
 
     void Finish() {
@@ -264,7 +265,10 @@ private:
                                                            {"Channel Name", 95},   {"Psion File Name", 110}}
                 : std::vector<std::pair<const char*, int>>{{"File Name", 80},    {"Status", 100}, {"Ch.", 36},
                                                            {"Channel Name", 95}, {"Site ID", 56}, {"Site Name", 150}};
-        for (const auto& [heading, width] : columns) list.AddColumn(heading, win::Scaled(width));
+        for (const auto& [heading, width] : columns) {
+            list.AddColumn(heading, win::Scaled(width));
+            list.FitColumn(list.ColumnCount() - 1, win::Scaled(width));
+        }
         Item<win::ProgressBar>(IDC_DOWNLOAD_PROGRESS).SetRange(0, 100);
         (void)Item<win::Animation>(IDC_HANDHELD_ANIMATION).Open(IDA_HANDHELD);
         Item(IDC_DOWNLOAD_FOLDER).SetText(folder_);

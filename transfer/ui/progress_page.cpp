@@ -45,7 +45,10 @@ void ProgressPage::OnCreate() {
     const std::vector<std::pair<int, int>> columns = {{IDS_COLUMN_ID, 80},        {IDS_COLUMN_STATUS, 180},
                                                       {IDS_COLUMN_FILE, 200},     {IDS_COLUMN_SITE, 140},
                                                       {IDS_COLUMN_MEASURAND, 70}, {IDS_COLUMN_COMMENTS, 500}};
-    for (const auto& [title, width] : columns) list.AddColumn(win::LoadText(title), win::Scaled(width));
+    for (const auto& [title, width] : columns) {
+        list.AddColumn(win::LoadText(title), win::Scaled(width));
+        list.FitColumn(list.ColumnCount() - 1, win::Scaled(width));
+    }
     for (const EntryId id : entries_) {
         const std::optional<EntryView> entry = host_.Tree().View(id);
         if (!entry) continue;
@@ -55,6 +58,7 @@ void ProgressPage::OnCreate() {
             list.SetCell(row, kSiteColumn, texts->site);
             list.SetCell(row, kMeasurandColumn, texts->measurand);
         }
+        list.WidenColumnsFor(row);
         host_.Tree().SetStatus(id, TransferStatus::Pending);
     }
     UpdateViewGraph();
@@ -105,6 +109,7 @@ void ProgressPage::ShowCompleted(int row, const EntryView& entry) const {
                  FormatComment(entry.comment, win::LoadText(IDS_NO_NEW_DATA), win::LoadText(IDS_TRANSFERRED),
                                win::LoadText(IDS_WITH_GAP)));
     list.SetImage(row, kCompletedPicture);
+    list.WidenColumnsFor(row);
 }
 
 void ProgressPage::ShowFailure(int row, int error, int text) const {
@@ -113,6 +118,7 @@ void ProgressPage::ShowFailure(int row, int error, int text) const {
     list.SetCell(row, kStatusColumn, win::LoadText(IDS_ERROR) + Sprintf(" : %s (%d)", message, error));
     list.SetCell(row, kCommentsColumn, message);
     list.SetImage(row, kFailedPicture);
+    list.WidenColumnsFor(row);
 }
 
 void ProgressPage::OnEnded(EntryId id) {

@@ -86,6 +86,7 @@ bool MainFrame::CreatePanes() {
                                                                        {IDS_COLUMN_UNITS, 55},
                                                                        {IDS_COLUMN_START, 120}}) {
         files_.AddColumn(win::LoadText(title), win::Scaled(width));
+        files_.FitColumn(files_.ColumnCount() - 1, win::Scaled(width));
     }
     for (const auto& [title, width] : std::vector<std::pair<int, int>>{{IDS_COLUMN_ID, 80},
                                                                        {IDS_COLUMN_FILE, 200},
@@ -94,6 +95,7 @@ bool MainFrame::CreatePanes() {
                                                                        {IDS_COLUMN_UNITS, 55},
                                                                        {IDS_COLUMN_START, 120}}) {
         transfers_.AddColumn(win::LoadText(title), win::Scaled(width));
+        transfers_.FitColumn(transfers_.ColumnCount() - 1, win::Scaled(width));
     }
     inner_.SetPanes(treeView_, files_);
     inner_.SetFirstSize(win::Scaled(200));
@@ -205,13 +207,14 @@ void MainFrame::FillTree(EntryId id, HTREEITEM item, bool isRoot) {
 }
 
 void MainFrame::SetRowTexts(const win::ListView& list, int row, const EntryView& entry, int firstColumn) const {
-    const std::optional<RowTexts> texts = RowTextsOf(entry, win::LoadText(IDS_INVALID_FILE));
-    if (!texts) return;
-    list.SetCell(row, firstColumn, texts->site);
-    list.SetCell(row, firstColumn + 1, texts->measurand);
-    list.SetCell(row, firstColumn + 2, texts->units);
-    list.SetCell(row, firstColumn + 3, texts->start);
-    list.SetImage(row, texts->image);
+    if (const std::optional<RowTexts> texts = RowTextsOf(entry, win::LoadText(IDS_INVALID_FILE))) {
+        list.SetCell(row, firstColumn, texts->site);
+        list.SetCell(row, firstColumn + 1, texts->measurand);
+        list.SetCell(row, firstColumn + 2, texts->units);
+        list.SetCell(row, firstColumn + 3, texts->start);
+        list.SetImage(row, texts->image);
+    }
+    list.WidenColumnsFor(row);
 }
 
 void MainFrame::FillFileList(EntryId folder, bool reread) {
