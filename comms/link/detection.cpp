@@ -190,6 +190,10 @@ bool SetPortBaud(Link& link, unsigned baud) {
     return true;
 }
 
+void SetPortBaudBeforeUse(Link& link, unsigned baud) {
+    std::ignore = SetPortBaud(link, baud);
+}
+
 bool ChangeLoggerBaud(Link& link) {
     CommsState& state = link.State();
     if (!state.PortOpen()) return false;
