@@ -304,8 +304,9 @@ std::uint32_t VskEngine::DaysToRead() {
 bool VskEngine::PlanChannel() {
     while (state_.channelIndex < kVskChannels && (state_.channelFlags[state_.channelIndex] & 1) == 0) {
         if (lastKind_ == static_cast<std::uint8_t>(InputType::ShaftEncoder)) {
-            (void)DataFile_ShaftEncoderFileFix(context_.files, context_.link.Log(), context_.programFolder,
-                                               state_.loggerId, state_.channelIndex + 1);
+            // The fix tells the log what it found; the download goes on whatever that was.
+            DataFile_ShaftEncoderFileFix(context_.files, context_.link.Log(), context_.programFolder, state_.loggerId,
+                                         state_.channelIndex + 1);
         }
         ++state_.channelIndex;
     }

@@ -47,13 +47,18 @@ extern "C" LRESULT CALLBACK ChildWndProc(HWND handle, UINT id, WPARAM wParam, LP
     return result;
 }
 
+// The library's menu is loaded as it attaches, before its first window asks for it.
+static void LoadMenuAhead() {
+    std::ignore = qarv::panels::PanelMenu();
+}
+
 // The class is registered when the library is attached; the host calls this all the same.
 extern "C" void WINAPI RegClass(HINSTANCE /*host*/) {}
 
 extern "C" BOOL WINAPI DllMain(HINSTANCE /*instance*/, DWORD reason, LPVOID /*reserved*/) {
     if (reason != DLL_PROCESS_ATTACH) return TRUE;
     return qarv::win::Guarded(FALSE, [] {
-        std::ignore = qarv::panels::PanelMenu();
+        LoadMenuAhead();
         const qarv::win::WindowClass windowClass{
             .name = qarv::panels::ClassName(),
             .style = CS_GLOBALCLASS | CS_HREDRAW | CS_VREDRAW,
