@@ -66,7 +66,9 @@ std::optional<Frame> FrameOf(const ReplyList& replies, std::size_t n) {
 
 // A select or write that the logger took.
 bool Accepted(const std::optional<Frame>& frame) {
-    return frame && frame->code == packet::kStatus && !frame->data.empty() && frame->data[0] == 0;
+    if (!frame || frame->code != packet::kStatus) return false;
+    ByteReader status(frame->data);
+    return status.U8() == 0 && status.Ok();
 }
 
 bool IsDataTable(std::uint8_t type) {
@@ -547,7 +549,11 @@ void PacketEngine::TakeTables() {
         n += entry.requests;
         if (!selected || table == nullptr) continue;
         const auto head = FrameOf(replies, first);
-        if (head && head->address == 0 && head->data.size() > 3 && head->data[3] != table->kind) continue;
+        if (head && head->address == 0) {
+            // A table read from its start: its type follows its number and length.
+            ByteReader start(head->data);
+            if (const std::uint8_t type = start.Skip(3).U8(); start.Ok() && type != table->kind) continue;
+        }
         for (std::size_t r = first; r < n; ++r) {
             const auto frame = FrameOf(replies, r);
             if (frame && frame->code == packet::kWrite) PutTableBytes(*table, frame->address, frame->data);
@@ -640,7 +646,7 @@ void PacketEngine::TakeDataTableHeader() {
         return;
     }
     dataStart_ = kDataArea;
-    if (area->data[0] == 0xFF) {
+    if (ByteReader(area->data).U8() == 0xFF) {
         ++dataStart_;
         if (table->kind >= 8) ++dataStart_;
     }
