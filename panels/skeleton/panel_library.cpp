@@ -28,6 +28,15 @@ HMENU PanelMenu() {
     return libraryMenu;
 }
 
+namespace {
+
+// The library's menu is loaded as it attaches, before its first window asks for it.
+void LoadMenuAhead() {
+    std::ignore = PanelMenu();
+}
+
+}  // namespace
+
 }  // namespace qarv::panels
 
 using qarv::panels::PanelWindow;
@@ -47,18 +56,13 @@ extern "C" LRESULT CALLBACK ChildWndProc(HWND handle, UINT id, WPARAM wParam, LP
     return result;
 }
 
-// The library's menu is loaded as it attaches, before its first window asks for it.
-static void LoadMenuAhead() {
-    std::ignore = qarv::panels::PanelMenu();
-}
-
 // The class is registered when the library is attached; the host calls this all the same.
 extern "C" void WINAPI RegClass(HINSTANCE /*host*/) {}
 
 extern "C" BOOL WINAPI DllMain(HINSTANCE /*instance*/, DWORD reason, LPVOID /*reserved*/) {
     if (reason != DLL_PROCESS_ATTACH) return TRUE;
     return qarv::win::Guarded(FALSE, [] {
-        LoadMenuAhead();
+        qarv::panels::LoadMenuAhead();
         const qarv::win::WindowClass windowClass{
             .name = qarv::panels::ClassName(),
             .style = CS_GLOBALCLASS | CS_HREDRAW | CS_VREDRAW,
