@@ -27,7 +27,7 @@ private:
 bool Offer(const ClipboardItem& item) {
     OwnedGlobal block = ToGlobal(item.bytes);
     if (!block || SetClipboardData(item.format, block.get()) == nullptr) return false;
-    std::ignore = block.release();  // The clipboard's now.
+    HandedOver(block);
     return true;
 }
 
@@ -53,6 +53,10 @@ Bytes FromGlobal(HGLOBAL block) {
 bool CopyToClipboard(HWND owner, const std::vector<ClipboardItem>& items) {
     const OpenedClipboard clipboard(owner);
     return clipboard && EmptyClipboard() && std::ranges::all_of(items, Offer);
+}
+
+void CopyToClipboardIfFree(HWND owner, const std::vector<ClipboardItem>& items) {
+    std::ignore = CopyToClipboard(owner, items);
 }
 
 std::optional<Bytes> ReadClipboard(HWND owner, UINT format) {

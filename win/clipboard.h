@@ -26,6 +26,9 @@ struct ClipboardItem {
 
 // Replaces what the clipboard holds.
 [[nodiscard]] bool CopyToClipboard(HWND owner, const std::vector<ClipboardItem>& items);
+// The same for a Copy command, which the user repeats when a paste finds nothing new: a clipboard that another program
+// holds at that moment keeps what it had.
+void CopyToClipboardIfFree(HWND owner, const std::vector<ClipboardItem>& items);
 
 [[nodiscard]] std::optional<Bytes> ReadClipboard(HWND owner, UINT format);
 

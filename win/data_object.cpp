@@ -59,7 +59,7 @@ void DataFormats::OfferPicture(SIZE size, std::function<OwnedMetafile()> draw) {
         const METAFILEPICT picture{MM_ANISOTROPIC, size.cx, size.cy, metafile.get()};
         medium.hMetaFilePict = ToGlobal(BytesOf(picture)).release();
         if (medium.hMetaFilePict == nullptr) return E_OUTOFMEMORY;
-        std::ignore = metafile.release();  // The medium's now.
+        HandedOver(metafile);
         return S_OK;
     });
 }

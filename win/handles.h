@@ -6,6 +6,7 @@
 #include <commctrl.h>
 
 #include <memory>
+#include <tuple>
 #include <type_traits>
 
 namespace qarv::win {
@@ -29,6 +30,12 @@ using OwnedMenu = Owned<HMENU, DestroyMenu>;
 using OwnedImageList = Owned<HIMAGELIST, ImageList_Destroy>;
 using OwnedDc = Owned<HDC, DeleteDC>;
 using OwnedBitmap = Owned<HBITMAP, DeleteObject>;
+
+// The system has taken the handle (the clipboard, a medium, a window): it is no longer the owner's to release.
+template <typename Handle, typename Releaser>
+void HandedOver(std::unique_ptr<Handle, Releaser>& owner) {
+    std::ignore = owner.release();
+}
 using OwnedBrush = Owned<HBRUSH, DeleteObject>;
 using OwnedFont = Owned<HFONT, DeleteObject>;
 using OwnedPen = Owned<HPEN, DeleteObject>;

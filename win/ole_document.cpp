@@ -123,9 +123,14 @@ void OleDocument::Disconnect() {
     if (connections_ != 0) CoDisconnectObject(Unknown(), 0);
 }
 
+// The document goes whatever the container makes of it: one that does not take the update keeps the copy it had.
+void OleDocument::LastUpdateOfContainer() {
+    std::ignore = UpdateContainer();
+}
+
 void OleDocument::SayGoodbye() {
     if (std::exchange(disconnected_, true)) return;
-    if (embedded_ && unsaved_) std::ignore = UpdateContainer();
+    if (embedded_ && unsaved_) LastUpdateOfContainer();
     if (onClipboard_ && OleIsCurrentClipboard(onClipboard_.Get()) == S_OK) OleFlushClipboard();
     if (site_ && document_.IsOnScreen()) site_->OnShowWindow(FALSE);
     dataAdvice_->SendOnDataChange(this, 0, ADVF_DATAONSTOP);

@@ -117,6 +117,7 @@ public:
 private:
     void* FindInterface(REFIID id) override;
     // Tells the container that the document goes, and lets go of it; the connections stay.
+    void LastUpdateOfContainer();
     void SayGoodbye();
     [[nodiscard]] ComPtr<IDataObject> Snapshot();
     void SetName(ComPtr<IMoniker> name);

@@ -23,6 +23,11 @@ win::ComPtr<IUnknown> CreateAutomationObject(win::ComServer::Lock lock) {
                                              std::move(lock));
 }
 
+// A client that finds no class offered hears so from COM itself; the bar runs on for its user all the same.
+void OfferToComClients(win::ComServer& server) {
+    std::ignore = server.Offer(kAutomationClass);
+}
+
 class CQARV32App {
 public:
     explicit CQARV32App(CSplashWnd& about)
@@ -30,7 +35,7 @@ public:
 
     void Run(std::string_view commandLine, const win::SingleInstance& instance) {
         if (win::IsStartedByCom(commandLine)) {
-            std::ignore = server_.Offer(kAutomationClass);
+            OfferToComClients(server_);
         } else {
             win::RegisterClassEntries(win::LocalServerEntries(kAutomationClass, kProgId, kProgId));
         }

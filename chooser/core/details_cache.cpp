@@ -10,6 +10,11 @@ namespace {
 constexpr char kCacheFileName[] = "qvdtflif.#fi";
 constexpr ArchiveClass kEntryClass{"CDataFileInfoFile", 1};
 
+// The cache only spares reading the files again: one that cannot be written is built afresh next time.
+void WriteOrRebuildNextTime(FileSystem& files, const std::string& path, ByteView bytes) {
+    std::ignore = WriteWholeFile(files, path, bytes);
+}
+
 }  // namespace
 
 DetailsCache::DetailsCache(DetailsReader reader, const std::string& folder)
@@ -42,7 +47,7 @@ void DetailsCache::Save() const {
         WriteDataFileHeader(out, entry.details.header);
         WriteDateTime(out, entry.details.endTime);
     }
-    std::ignore = WriteWholeFile(reader_.files, path_, out.View());
+    WriteOrRebuildNextTime(reader_.files, path_, out.View());
 }
 
 void DetailsCache::Load(ByteView file) {

@@ -79,9 +79,17 @@ bool PendingFile::Close() {
     return flushed;
 }
 
+namespace {
+
+// Should even this fail, what stays behind is good records and at most one torn one, which the next append cuts.
+void TryCutBack(File& file, std::uint64_t size) {
+    std::ignore = file.Truncate(size);
+}
+
+}  // namespace
+
 PendingAppend::~PendingAppend() {
-    // Should even this fail, what stays behind is good records and at most one torn one, which the next append cuts.
-    if (touched_) std::ignore = file_.Truncate(keptSize_);
+    if (touched_) TryCutBack(file_, keptSize_);
 }
 
 bool PendingAppend::Write(ByteView bytes) {

@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <tuple>
 
 #include "common/base/bytes.h"
 
@@ -66,6 +67,9 @@ public:
 
     // Creates the folder and those above it; true also when it was there.
     [[nodiscard]] virtual bool EnsureFolder(const std::string& path) = 0;
+    // The same for a folder that files are written into next: a folder that could not be made fails those writes,
+    // which report it.
+    void EnsureFolderAheadOfFiles(const std::string& path) { std::ignore = EnsureFolder(path); }
 
     // The system's error number for this thread's last failure.
     [[nodiscard]] virtual std::uint32_t LastError() const = 0;

@@ -3,6 +3,7 @@
 
 #include <memory>
 #include <optional>
+#include <tuple>
 
 #include "common/base/bytes.h"
 #include "common/base/clock.h"
@@ -45,6 +46,11 @@ public:
     virtual void SetRts(bool on) = 0;
     virtual void SetDtr(bool on) = 0;
 };
+
+// Time-outs for the reads and writes that follow: a port that cannot take them fails those, which report it.
+inline void SetTimeoutsBeforeUse(SerialPort& port, const SerialTimeouts& timeouts) {
+    std::ignore = port.SetTimeouts(timeouts);
+}
 
 // A machine's COM ports.
 class SerialPorts {

@@ -270,7 +270,7 @@ private:
             list.FitColumn(list.ColumnCount() - 1, win::Scaled(width));
         }
         Item<win::ProgressBar>(IDC_DOWNLOAD_PROGRESS).SetRange(0, 100);
-        (void)Item<win::Animation>(IDC_HANDHELD_ANIMATION).Open(IDA_HANDHELD);
+        Item<win::Animation>(IDC_HANDHELD_ANIMATION).Open(IDA_HANDHELD);
         Item(IDC_DOWNLOAD_FOLDER).SetText(folder_);
         ShowIdle(IDS_WAITING_FOR_HANDHELD);
     }
@@ -376,7 +376,7 @@ private:
     void StoreEdits() const {
         const auto entry = received_.GetPsionFileEntry(selected_);
         if (!entry) return;
-        (void)received_.SetPsionFileEntry(
+        received_.SetPsionFileEntry(
             selected_, StorePsionFileEdits(*entry, Item(IDC_NEW_FILE_NAME).Text(), Item(IDC_NEW_SITE_NAME).Text(),
                                            Item(IDC_NEW_CHANNEL_NAME).Text()));
     }
@@ -405,7 +405,7 @@ private:
     void OnOk() override {
         folder_ = Item(IDC_PROPERTIES_FOLDER).Text();
         if (folderChosen_) folderChosen_(folder_);
-        (void)received_.MarkPsionFileEntries(std::nullopt);
+        received_.MarkPsionFileEntries(std::nullopt);
         win::Disk disk;
         MergeDialogs questions(*this);
         for (const PsionFileEntry& failed : WriteMarkedPsionFiles(received_, disk, questions, folder_)) {
@@ -442,19 +442,19 @@ void DownloadWindow::Open(HWND owner) {
 }
 
 void DownloadWindow::ShowStage(HandheldStage stage, const HandheldFile& file) {
-    (void)thread_.Post([stage, file](DownloadDialog& dialog) { dialog.ShowStage(stage, file); });
+    thread_.Post([stage, file](DownloadDialog& dialog) { dialog.ShowStage(stage, file); });
 }
 
 void DownloadWindow::ShowBlock(std::uint32_t received, std::uint32_t length) {
-    (void)thread_.Post([received, length](DownloadDialog& dialog) { dialog.ShowBlock(received, length); });
+    thread_.Post([received, length](DownloadDialog& dialog) { dialog.ShowBlock(received, length); });
 }
 
 void DownloadWindow::AddRow(const HandheldFile& file) {
-    (void)thread_.Post([file](DownloadDialog& dialog) { dialog.AddRow(file); });
+    thread_.Post([file](DownloadDialog& dialog) { dialog.AddRow(file); });
 }
 
 void DownloadWindow::Finish() {
-    (void)thread_.Post([](DownloadDialog& dialog) { dialog.Finish(); });
+    thread_.Post([](DownloadDialog& dialog) { dialog.Finish(); });
     thread_.Join();
 }
 

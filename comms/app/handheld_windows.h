@@ -53,7 +53,7 @@ public:
                     Register(dialog.get());
                     tell();
                 });
-                (void)dialog->RunModal(owner);
+                dialog->RunModal(owner);
                 Register(nullptr);
             }
             tell();

@@ -323,7 +323,7 @@ void InputConfigDialog::CloseTool() {
     EnableItems({IDC_LIVE_PREVIOUS, IDC_LIVE_NEXT, IDC_LIVE_READ, IDC_LIVE_SET, IDC_LIVE_CLOSE}, false);
     // A notepad cut off halfway would lose the logger's records: the write is let end first.
     while (writing_ && Runner().Busy()) {
-        std::ignore = win::RunWaitingMessages({.dialogKeys = false});
+        win::RunWaitingMessages({.dialogKeys = false});
         MsgWaitForMultipleObjects(0, nullptr, FALSE, kPumpSlice, QS_ALLINPUT);
     }
     model_.stop = true;

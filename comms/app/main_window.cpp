@@ -90,10 +90,7 @@ void MainWindow::Serve(std::uint32_t code, std::uint32_t parameter) {
         case Command::HandheldDownload:
             if (handheld_) handheld_->Request(parameter, ReadPsionIISettings(), settings_.local.dataDirectory);
             break;
-        case Command::ReadData:
-            // A refusal of this one is not answered.
-            static_cast<void>(QueueJob(kReadDataJob, suite::UnpackWindow(parameter), 0));
-            break;
+        case Command::ReadData: QueueUnansweredJob(kReadDataJob, suite::UnpackWindow(parameter)); break;
         case Command::SetupLogger: RequestSetup(parameter); break;
         case Command::Monitor:
         case Command::SerialMonitor: RequestMonitor(parameter); break;
@@ -132,6 +129,11 @@ void MainWindow::RequestMonitor(std::uint32_t parameter) {
     runner_.StartMonitor(suite::UnpackWindow(parameter), settings_.local.monitorPort, [this](int position) {
         PostAction([this, position] { settings_.local.monitorPort = position; });
     });
+}
+
+// Its requester does not wait for an answer, so a refusal gets none.
+void MainWindow::QueueUnansweredJob(std::uint16_t code, HWND requester) {
+    std::ignore = QueueJob(code, requester, 0);
 }
 
 bool MainWindow::QueueJob(std::uint16_t code, HWND requester, std::uint16_t requestId) {

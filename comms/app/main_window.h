@@ -32,6 +32,7 @@ private:
     void RequestMonitor(std::uint32_t parameter);
     void RequestJob(std::uint16_t code, std::uint32_t parameter);
     [[nodiscard]] bool QueueJob(std::uint16_t code, HWND requester, std::uint16_t requestId);
+    void QueueUnansweredJob(std::uint16_t code, HWND requester);
     void StartWaitingJob();
     void RefuseLater(HWND requester, std::uint16_t requestId);
     void SendDueRefusals();

@@ -102,7 +102,7 @@ void RunLoggerSettingsEditor() {
     const std::optional<std::string> commandLine = suite::Settings::Lite("LocalComms").Text("LoggerSetupApp");
     if (!commandLine || commandLine->empty() || commandLine->size() > kLongestCommandLine) return;
     // Started as it stands, and not waited for.
-    static_cast<void>(WinExec(commandLine->c_str(), SW_SHOWNORMAL));
+    WinExec(commandLine->c_str(), SW_SHOWNORMAL);
 }
 
 }  // namespace qarv::comms

@@ -135,7 +135,7 @@ bool RunSiteDetails(SiteDetailsContext& context, const CommsJob& job) {
     context.siteName = site->siteName;
     const std::string folder = DataFolder(context.dataDirectory, context.programFolder);
     // Nothing else makes the default folder.
-    if (context.dataDirectory.empty()) (void)context.files.EnsureFolder(folder);
+    if (context.dataDirectory.empty()) context.files.EnsureFolderAheadOfFiles(folder);
     FillChannelFileList(context.channelFiles, site->channels, site->siteName, folder);
     for (std::size_t i = 0; i < site->channelNames.size(); ++i) {
         context.channelFiles[i].channelName = site->channelNames[i];

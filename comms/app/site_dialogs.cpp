@@ -160,7 +160,7 @@ std::optional<std::string> BrowseSiteNames(HWND owner, FileSystem& files, const 
 }
 
 void EditChannelNames(HWND owner, ChannelFileList& list) {
-    (void)ChannelNamesDialog(list).RunModal(owner);
+    ChannelNamesDialog(list).RunModal(owner);
 }
 
 std::optional<ChosenDataFile> ChooseDataFile(HWND owner, FileSystem& files, const std::string& folder) {

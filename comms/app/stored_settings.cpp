@@ -79,9 +79,10 @@ std::string ReadConfigDirectory() {
     return key.ReadText("ConfigDirectory").value_or("");
 }
 
+// A folder that is not stored only means that the next file chooser opens where the last stored one was.
 void SaveConfigDirectory(const std::string& folder) {
     const win::RegistryKey key = win::RegistryKey::OpenToWrite(HKEY_CURRENT_USER, std::string(kMakerKey));
-    if (key) static_cast<void>(key.WriteText("ConfigDirectory", folder));
+    if (key) std::ignore = key.WriteText("ConfigDirectory", folder);
 }
 
 }  // namespace qarv::comms

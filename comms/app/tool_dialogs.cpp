@@ -24,6 +24,11 @@ namespace qarv::comms {
 
 namespace {
 
+// The reset posts its outcome to its dialog, which is all that the dialog takes of it.
+void RunResetForDialog(Link& link, ToolHost& host) {
+    std::ignore = RunReset(link, host);
+}
+
 // The interval list's feature bits: no seconds (6), no hours (7).
 constexpr std::uint32_t kIntervalFlagBits = 0xC0;
 
@@ -219,7 +224,7 @@ ResetDialog::ResetDialog(ToolContext& context)
 void ResetDialog::OnCreate() {
     CreateAnimation(IDC_RESET_ANIMATION);
     Item(IDC_RESET_STATUS).SetText(win::LoadText(IDS_RESET_STARTING));
-    Runner().Start(*this, [this](ToolHost& host) { static_cast<void>(RunReset(context_.link, host)); });
+    Runner().Start(*this, [this](ToolHost& host) { RunResetForDialog(context_.link, host); });
 }
 
 void ResetDialog::OnCode(std::uint32_t code, std::int64_t detail) {
@@ -679,9 +684,7 @@ void ConfigSendDialog::OnCreate() {
 }
 
 void ConfigSendDialog::StartPass() {
-    Runner().Start(*this, [this](ToolHost& host) {
-        static_cast<void>(RunConfigPass(context_.link, host, file_, context_.features));
-    });
+    Runner().Start(*this, [this](ToolHost& host) { RunConfigPass(context_.link, host, file_, context_.features); });
 }
 
 void ConfigSendDialog::ShowLineProgress(std::int64_t line) const {

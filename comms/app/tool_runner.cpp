@@ -102,7 +102,7 @@ void ToolRunner::Finish() {
     state_.cancelRequested = true;
     while (!ended_) {
         if (const DWORD worker = workerId_) EnumThreadWindows(worker, Dismiss, 0);
-        std::ignore = win::RunWaitingMessages({.dialogKeys = false});
+        win::RunWaitingMessages({.dialogKeys = false});
         MsgWaitForMultipleObjects(0, nullptr, FALSE, kPumpSlice, QS_ALLINPUT);
     }
     thread_.join();

@@ -13,6 +13,11 @@ std::string TimeStamp(const DateTime& t) {
                        t.second, t.hour < kNoon ? "AM" : "PM", t.day, t.month, t.year);
 }
 
+// A line that cannot be written is lost, and only that line: the log never stops what it records.
+void AppendOrLoseLine(File& file, std::uint64_t end, std::string_view line) {
+    std::ignore = file.WriteAt(end, AsBytes(line));
+}
+
 }  // namespace
 
 void DebugLog::Write(LogCategory category, std::string_view text, Importance importance) {
@@ -22,7 +27,7 @@ void DebugLog::Write(LogCategory category, std::string_view text, Importance imp
     const std::string line = fmt::format("{}(Err={},Imp={}){}\r\n", TimeStamp(ToDateTime(clock_.Now())),
                                          static_cast<int>(category), static_cast<int>(importance), text);
     const auto file = files_.Open(path_, OpenMode::UpdateOrCreate, Sharing::None);
-    if (const auto end = file ? file->Size() : std::nullopt) std::ignore = file->WriteAt(*end, AsBytes(line));
+    if (const auto end = file ? file->Size() : std::nullopt) AppendOrLoseLine(*file, *end, line);
 }
 
 }  // namespace qarv::comms

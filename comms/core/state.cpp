@@ -8,7 +8,7 @@ void InitPortState(CommsState& state, int portNumber, unsigned baud) {
     state.currentBaud = baud;
     state.port.reset();
     state.result = ListResult::None;
-    state.step = 0;
+    state.step = JobStep::None;
     state.protocol = Protocol::Packet;
     state.loggerId = 0;
     state.jobActions = 0;
@@ -27,7 +27,7 @@ void InitPortState(CommsState& state, int portNumber, unsigned baud) {
 void ResetJobResult(CommsState& state) {
     state.result = ListResult::None;
     state.loggerId = 0;
-    state.step = 0;
+    state.step = JobStep::None;
 }
 
 }  // namespace qarv::comms

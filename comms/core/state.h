@@ -33,6 +33,30 @@ enum class Protocol : std::uint8_t {
 // What became of the last request list.
 enum class ListResult : std::uint8_t { None = 0, Done = 1, Failed = 2, PortUnusable = 16 };
 
+// The step of a job's step machine: the batch of requests that was sent last, whose replies the next step takes. Both
+// protocols' machines keep their steps here under the numbers that the progress window and the debug log know them by.
+enum class JobStep : std::uint32_t {
+    None = 0,       // No job runs.
+    Contact = 10,   // A VSK logger's version; a packet logger's clock and its own ID.
+    Identity = 11,  // VSK: the channels with data, the status and the notepad.
+    ProfileWrite = 30,
+    TableHeaders = 50,  // Packet: the headers of tables that the image does not hold yet.
+    TableReads = 51,
+    ProfileReads = 52,
+    DataTableHeader = 60,  // Packet: a data table's type, interval and end.
+    ChannelStart = 61,     // VSK: a channel's first block; packet: the time stamp of a data table's newest sample.
+    ChannelRequest = 62,   // VSK: nothing answered; the next blocks of the channel are asked for.
+    ChannelData = 63,      // A batch of a channel's data.
+    StopLogging = 70,
+    TableWrites = 80,
+    ClockSet = 90,
+    StartLogging = 100,
+    ControlStop = 110,  // Packet: the stop that clears the store.
+    Counters = 120,     // VSK: the extra counters of a "U" logger.
+    CountersWritten = 121,
+    Closing = 1000,  // Runs whatever became of the last batch.
+};
+
 // Bits of the connection to a logger.
 namespace session {
 inline constexpr std::uint16_t kContacted = 0x0010;  // Told the requester (402) and not yet released.
@@ -108,7 +132,7 @@ struct CommsState {
     // The job.
     std::atomic<bool> cancelRequested = false;
     ListResult result = ListResult::None;
-    std::uint32_t step = 0;  // Of the job's step machine; 0 for no job.
+    JobStep step = JobStep::None;
     std::uint16_t sessionFlags = 0;
     std::uint16_t jobActions = 0;  // Cleared bit by bit as the job goes on.
     std::uint16_t jobActionsReceived = 0;

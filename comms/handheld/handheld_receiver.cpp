@@ -55,9 +55,9 @@ bool AnotherNameHelps(PrepareError error) {
 
 }  // namespace
 
-bool HandheldReceiver::Xon() {
+void HandheldReceiver::XonAheadOfRead() {
     const std::uint8_t xon = kXon;
-    return wire_.Write(ByteView(&xon, 1));
+    std::ignore = wire_.Write(ByteView(&xon, 1));
 }
 
 void HandheldReceiver::SetStatus(HandheldStatus status) {
@@ -81,10 +81,10 @@ bool HandheldReceiver::ReceiveHandheldFiles() {
         for (std::string line = *first;;) {
             if (const auto at = line.find("DATA"); at != std::string::npos) return line.substr(at, kNameSize);
             if (wire_.Cancelled()) return std::nullopt;
-            std::ignore = Xon();
+            XonAheadOfRead();
             const auto next = wire_.PortReadUntil(kCr, 4s);
             if (!next) return std::nullopt;
-            std::ignore = Xon();
+            XonAheadOfRead();
             line = *next;
         }
     }();
@@ -115,7 +115,7 @@ bool HandheldReceiver::ReceiveHandheldFiles() {
         return true;
     }
     const std::uint32_t length = lengthBytes ? ((*lengthBytes)[0] << 8 | (*lengthBytes)[1]) : 0;
-    std::ignore = Xon();
+    XonAheadOfRead();
 
     if (refused) {
         Skip(length);
@@ -123,7 +123,7 @@ bool HandheldReceiver::ReceiveHandheldFiles() {
         return true;
     }
     if (Receive(length)) {
-        std::ignore = Xon();
+        XonAheadOfRead();
         SetStatus(HandheldStatus::Finished);
         events_.OnDataSaved(file_.siteId);
     }
@@ -142,7 +142,7 @@ std::optional<std::vector<std::string>> HandheldReceiver::ReadNotepad() {
             }
             line = wire_.PortReadUntil(kCr, 1s);
         }
-        std::ignore = Xon();
+        XonAheadOfRead();
         if (!line) {
             SetStatus(wire_.Cancelled() ? HandheldStatus::Cancelled : HandheldStatus::Timeout);
             return std::nullopt;
@@ -155,13 +155,13 @@ std::optional<std::vector<std::string>> HandheldReceiver::ReadNotepad() {
 void HandheldReceiver::Skip(std::uint32_t remaining) {
     for (std::uint32_t received = 0; remaining > 0;) {
         const auto block = std::min<std::uint32_t>(remaining, kBlock);
-        std::ignore = Xon();
+        XonAheadOfRead();
         if (!wire_.PortReadExact(block, 1s)) return;
         received += block;
         remaining -= block;
         events_.OnBlock(received, received + remaining);
     }
-    std::ignore = Xon();
+    XonAheadOfRead();
 }
 
 std::optional<HandheldStatus> HandheldReceiver::Refusal(ByteView firstBlock) const {
@@ -177,10 +177,10 @@ std::optional<HandheldStatus> HandheldReceiver::Refusal(ByteView firstBlock) con
     }
 }
 
-void HandheldReceiver::KeepOtherSitesFile(const std::string& path) {
+bool HandheldReceiver::KeepOtherSitesFile(const std::string& path) {
     const auto site = ReadDataFileSiteName(files_, path);
-    if (!files_.Exists(path) || (site && *site == file_.siteName)) return;
-    std::ignore = files_.Rename(path, FreeKeptName(files_, path));
+    if (!files_.Exists(path) || (site && *site == file_.siteName)) return true;
+    return files_.Rename(path, FreeKeptName(files_, path));
 }
 
 HandheldStatus HandheldReceiver::ChooseFile(VskChannelFile& writer, ChannelFileList& list, ByteView firstBlock,
@@ -227,7 +227,12 @@ bool HandheldReceiver::Receive(std::uint32_t length) {
     list.front() = {.inUse = true, .channel = 1, .folder = options_.dataFolder};
     if (options_.flow == HandheldFlow::Manual) {
         list.front().fileName = file_.handheldName + ".dat";
-        KeepOtherSitesFile(list.front().Path());
+        // Another site's samples must never take this one's.
+        if (!KeepOtherSitesFile(list.front().Path())) {
+            SetStatus(HandheldStatus::FailedToCreate);
+            Skip(remaining);
+            return false;
+        }
     }
     const HandheldNotes notes = ReadHandheldNotes(notepad_);
     file_.notes = notes.notes;
@@ -254,7 +259,7 @@ bool HandheldReceiver::Receive(std::uint32_t length) {
     }
     while (remaining > 0) {
         const auto size = std::min<std::uint32_t>(remaining, kBlock);
-        std::ignore = Xon();
+        XonAheadOfRead();
         const auto block = wire_.PortReadExact(size, 1s);
         if (!block) {
             SetStatus(wire_.Cancelled() ? HandheldStatus::Cancelled : HandheldStatus::Timeout);

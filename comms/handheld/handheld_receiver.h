@@ -104,7 +104,9 @@ public:
     [[nodiscard]] const HandheldFile& Current() const { return file_; }
 
 private:
-    [[nodiscard]] bool Xon();
+    // The handheld sends its next line or block only after XON: one that it did not hear shows as the silence of the
+    // read that follows.
+    void XonAheadOfRead();
     void SetStatus(HandheldStatus status);
     [[nodiscard]] std::optional<std::string> ReadName();
     [[nodiscard]] std::optional<std::vector<std::string>> ReadNotepad();
@@ -113,7 +115,8 @@ private:
     [[nodiscard]] std::optional<HandheldStatus> Refusal(ByteView firstBlock) const;
     [[nodiscard]] HandheldStatus ChooseFile(class VskChannelFile& writer, ChannelFileList& list, ByteView firstBlock,
                                             std::uint32_t length);
-    void KeepOtherSitesFile(const std::string& path);
+    // Moves a file of another site out of the way of the received one; false when it stays where it is.
+    [[nodiscard]] bool KeepOtherSitesFile(const std::string& path);
 
     WireReader wire_;
     Clock& clock_;

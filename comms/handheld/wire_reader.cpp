@@ -12,9 +12,9 @@ public:
     explicit TimeoutsKept(SerialPort& port) : port_(port), saved_(port.Timeouts()) {}
     TimeoutsKept(const TimeoutsKept&) = delete;
     TimeoutsKept& operator=(const TimeoutsKept&) = delete;
-    ~TimeoutsKept() { std::ignore = port_.SetTimeouts(saved_); }
+    ~TimeoutsKept() { SetTimeoutsBeforeUse(port_, saved_); }
 
-    void Set(Milliseconds total) { std::ignore = port_.SetTimeouts({.readTotal = total}); }
+    void Set(Milliseconds total) { SetTimeoutsBeforeUse(port_, {.readTotal = total}); }
 
 private:
     SerialPort& port_;

@@ -21,7 +21,7 @@ void PrepareWorkerState(CommsState& state, const CommsJob& job) {
     ResetJobResult(state);
     state.result = ListResult::None;
     state.loggerId = job.requestId;
-    state.step = 0;
+    state.step = JobStep::None;
     state.requests.Reset(0);
     state.replies.Clear();
 }

@@ -1,5 +1,7 @@
 #include "comms/jobs/job_steps.h"
 
+#include <tuple>
+
 #include "comms/jobs/job.h"
 
 namespace qarv::comms {
@@ -17,6 +19,10 @@ void AbandonLaterActions(CommsState& state) {
     if ((state.jobActions & kRisky) == 0) return;
     state.jobActions &= ~(kRisky | job::kWriteTables | job::kSetClock);
     state.outcome = CommsState::Outcome::Failed;
+}
+
+void SendEndingText(Link& link) {
+    if (link.State().requests.AddText("")) std::ignore = link.SendCommandList();
 }
 
 }  // namespace qarv::comms

@@ -48,8 +48,7 @@ ProgressView ViewOf(const CommsState& state, std::string siteName) {
 
 Stage StageOf(const ProgressView& view) {
     if (view.protocol == Protocol::None) return {stage::kDetectingProtocol};
-    constexpr std::uint32_t kContactStep = 10;
-    if (view.step == kContactStep) return {stage::kContactingLogger};
+    if (view.step == JobStep::Contact) return {stage::kContactingLogger};
     static constexpr std::array<std::pair<std::uint16_t, int>, 10> kByAction{{
         {job::kExtraCounters, stage::kDownloadingIndex},
         {job::kWriteProfiles, stage::kUpdatingProfile},
@@ -67,7 +66,7 @@ Stage StageOf(const ProgressView& view) {
         if (text != stage::kDownloadingData) return {text};
         return {text, view.total != 0 ? DownloadPercent(view.total, view.left) : view.percent};
     }
-    return {view.step != 0 ? stage::kPleaseWait : stage::kIdle};
+    return {view.step != JobStep::None ? stage::kPleaseWait : stage::kIdle};
 }
 
 std::string PercentSuffix(int channel, std::uint8_t percent) {

@@ -13,7 +13,7 @@ namespace qarv::comms {
 // The session as the window last saw it. The worker takes the copy, so that the window never reads what it writes.
 struct ProgressView {
     Protocol protocol = Protocol::None;
-    std::uint32_t step = 0;
+    JobStep step = JobStep::None;
     std::uint16_t jobActions = 0;
     std::uint32_t total = 0;  // Bytes of the channel being downloaded; 0 when not counted.
     std::uint32_t left = 0;

@@ -17,10 +17,6 @@ ProtocolFamily FamilyOf(Protocol protocol) {
     }
 }
 
-bool IsOdd(ListResult result) {
-    return (static_cast<int>(result) & 1) != 0;
-}
-
 }  // namespace
 
 bool Worker::LoadImage() {
@@ -41,7 +37,7 @@ void Worker::StartJob(bool reloadImage, bool restartChannels) {
     if (reloadImage && !LoadImage()) {
         // A job must not go on from an image that it could not read; it fails, and says so.
         state.outcome = CommsState::Outcome::Failed;
-        state.step = 0;
+        state.step = JobStep::None;
         state.result = ListResult::None;
         return;
     }
@@ -55,10 +51,10 @@ void Worker::ContinueJob() {
 void Worker::Fail() {
     CommsState& state = context_.link.State();
     state.sessionFlags &= static_cast<std::uint16_t>(~session::kContacted);
-    if (state.step != 0) {
+    if (state.step != JobStep::None) {
         state.outcome = CommsState::Outcome::Failed;
         context_.link.Events().ToProgressWindow(progress::kFailed, state.loggerId);
-        state.step = 0;
+        state.step = JobStep::None;
     }
     state.image.reset();
 }
@@ -100,8 +96,8 @@ void Worker::Run(const CommsJob& job) {
     StartJob(true, true);
 
     for (;;) {
-        if (state.step == 0) break;
-        if (IsOdd(state.result) || state.step == 1000) {
+        if (state.step == JobStep::None) break;
+        if (state.result == ListResult::Done || state.step == JobStep::Closing) {
             ContinueJob();
         } else if (state.result != ListResult::None) {
             Fail();
@@ -151,7 +147,7 @@ void Worker::End(const CommsJob& job) {
     if (state.dataWritten) {
         context_.replies.Broadcast(Command::DataSaved, DataSavedParam{state.loggerId, DataSource::Cable}.Pack());
     }
-    state.step = 0;
+    state.step = JobStep::None;
     state.result = ListResult::None;
     state.jobActions = 0;
     state.image.reset();

@@ -289,13 +289,13 @@ bool EndLoggerSession(Link& link) {
     const SerialTimeouts kept = port.Timeouts();
     SerialTimeouts quick = kept;
     quick.readTotal = 500ms;
-    (void)port.SetTimeouts(quick);
+    SetTimeoutsBeforeUse(port, quick);
     const std::uint8_t quit[] = {'Q'};
     RequestList list;
     list.Reset(state.loggerAddress);
     const bool accepted = list.AddSummed(RequestKind::Summed, quit, 4) &&
                           link.SendPacketCollectReply(list.Requests().front(), true).has_value();
-    if (kept.readInterval != 0ms || kept.readTotal != 0ms) (void)port.SetTimeouts(kept);
+    if (kept.readInterval != 0ms || kept.readTotal != 0ms) SetTimeoutsBeforeUse(port, kept);
     return accepted;
 }
 
@@ -341,10 +341,15 @@ bool SendListQuick(Link& link, const RequestList& list) {
     const SerialTimeouts kept = port.Timeouts();
     SerialTimeouts quick = kept;
     quick.readTotal = 500ms;
-    (void)port.SetTimeouts(quick);
+    SetTimeoutsBeforeUse(port, quick);
     const bool accepted = link.SendPacketCollectReply(list.Requests().front(), true).has_value();
-    if (kept.readInterval != 0ms || kept.readTotal != 0ms) (void)port.SetTimeouts(kept);
+    if (kept.readInterval != 0ms || kept.readTotal != 0ms) SetTimeoutsBeforeUse(port, kept);
     return accepted;
+}
+
+// The logger may take its new ID at once and no longer answer to the old one: silence to the old ID says nothing.
+void OfferToOldId(Link& link, const RequestList& list) {
+    std::ignore = SendListQuick(link, list);
 }
 
 bool WritePacketByte(Link& link, std::uint16_t address, std::uint8_t value) {
@@ -376,7 +381,7 @@ bool SetLoggerId(Link& link, std::uint16_t newId) {
         apply.Reset(oldId);
         const ByteSpan data = apply.AddWrite(kApplyAddress, 1);
         data[0] = 8;
-        (void)SendListQuick(link, apply);
+        OfferToOldId(link, apply);
         state.loggerId = newId;
         apply.Reset(newId);
         apply.AddWrite(kApplyAddress, 1)[0] = 8;
@@ -414,7 +419,7 @@ bool SendModemCommand(Link& link, std::string& command, Milliseconds wait, Milli
 
 void SendRawQuit(Link& link) {
     for (const std::string_view text : {"\r", "\r", "Q\r"}) {
-        (void)link.PortWrite(text);
+        link.WriteParting(text);
         link.Pause(200ms);
     }
 }

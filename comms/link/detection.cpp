@@ -23,18 +23,23 @@ std::optional<std::string> IdentityIn(ByteView reply) {
 
 // CR, a second's pause and "C": a VSK logger in terminal mode gives its identity.
 std::optional<std::string> ProbeIdentity(Link& link) {
-    (void)link.PortWrite("\r");
+    link.WriteAheadOfReply("\r");
     link.Pause(1000ms);
-    (void)link.PortWrite("C");
+    link.WriteAheadOfReply("C");
     return IdentityIn(link.PortReadTimed(255, 200ms, 2000ms));
 }
 
 void LeaveTerminal(Link& link) {
     const std::uint8_t leave[] = {kEnquiry, '\r'};
-    (void)link.PortWrite(ByteView(leave));
+    link.WriteParting(ByteView(leave));
     link.Pause(220ms);
-    (void)link.PortWrite("Q\r");
+    link.WriteParting("Q\r");
     link.Pause(220ms);
+}
+
+// The fix spares the logger a fault of its firmware; one whose register stays as it was is found all the same.
+void TryFixC343Register(Link& link) {
+    std::ignore = FixC343Register(link, true);
 }
 
 void RaiseRts(Link& link, Milliseconds pause) {
@@ -72,6 +77,11 @@ std::uint8_t PacketBaudCode(unsigned baud) {
     return baud == 19200 ? 7 : baud == 9600 ? 6 : 3;
 }
 
+// The logger answers a rate code at its new rate or not at all: the write at the new rate that follows finds out.
+void SendUnansweredRateCode(Link& link, std::uint16_t address, ByteView code) {
+    std::ignore = SendPacketWrite(link, address, code, false, false);
+}
+
 bool ChangePacketBaud(Link& link) {
     constexpr std::uint16_t kBaudCode = 17;
     CommsState& state = link.State();
@@ -82,7 +92,7 @@ bool ChangePacketBaud(Link& link) {
         state.loggerId = static_cast<std::uint16_t>((*selected)[0] << 8 | (*selected)[1]);
     }
     const std::uint8_t code[] = {PacketBaudCode(state.requestedBaud)};
-    (void)SendPacketWrite(link, kBaudCode, code, false, false);  // The logger answers at the new rate, or not at all.
+    SendUnansweredRateCode(link, kBaudCode, code);
     link.Pause(500ms);
     if (!SetPortBaud(link, state.requestedBaud)) return false;
     link.Pause(500ms);
@@ -100,13 +110,13 @@ bool ChangeVskBaud(Link& link) {
     link.Pause(200ms);
     if (!ProbeIdentity(link)) return false;
     link.Pause(800ms);
-    (void)link.PortWrite(*command);
+    link.WriteAheadOfReply(*command);
     link.Pause(200ms);
     if (!SetPortBaud(link, state.requestedBaud)) return false;
     link.Pause(200ms);
     link.PurgePort();
     link.Pause(200ms);
-    (void)link.PortWrite(kAddressQuery);
+    link.WriteAheadOfReply(kAddressQuery);
     const bool answered = !link.PortReadTimed(255, 300ms, 0ms).empty();
     link.Pause(200ms);
     if (answered) {
@@ -132,7 +142,7 @@ Protocol DetectLoggerProtocol(Link& link, std::uint8_t enabled, LastProtocol& la
         std::optional<std::string> identity = ProbeIdentity(link);
         if (identity) {
             link.PurgePort();
-            (void)link.PortWrite("D006A006A\rQ\r");
+            link.WriteAheadOfReply("D006A006A\rQ\r");
             const Bytes reply = link.PortReadTimed(255, 300ms, 0ms);
             if (reply.empty()) {
                 identity.reset();
@@ -147,7 +157,7 @@ Protocol DetectLoggerProtocol(Link& link, std::uint8_t enabled, LastProtocol& la
         }
         if (identity) {
             state.idText = *identity;
-            if (state.idText == "C343") (void)FixC343Register(link, true);
+            if (state.idText == "C343") TryFixC343Register(link);
             state.protocol = state.idText[0] == 'C' ? Protocol::VskGsm : Protocol::Vsk;
             return state.protocol;
         }
@@ -178,6 +188,10 @@ bool SetPortBaud(Link& link, unsigned baud) {
     state.currentBaud = baud;
     state.port->SetDtr(true);
     return true;
+}
+
+void SetPortBaudBeforeUse(Link& link, unsigned baud) {
+    std::ignore = SetPortBaud(link, baud);
 }
 
 bool ChangeLoggerBaud(Link& link) {

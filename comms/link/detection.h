@@ -23,6 +23,8 @@ using LastProtocol = std::atomic<std::uint8_t>;
 
 // The rate of the open port; raises DTR.
 [[nodiscard]] bool SetPortBaud(Link& link, unsigned baud);
+// The same for whatever talks on the port next: a port that cannot take the rate fails that talk, which reports it.
+void SetPortBaudBeforeUse(Link& link, unsigned baud);
 
 // Switches logger and port to the session's requested rate. Done when nothing was asked for.
 [[nodiscard]] bool ChangeLoggerBaud(Link& link);

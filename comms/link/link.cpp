@@ -133,13 +133,13 @@ Bytes Link::PortReadTimed(std::size_t count, Milliseconds interval, Milliseconds
     } else if (total >= 1000ms) {
         slices = static_cast<int>(total / 1000ms);
     }
-    (void)port.SetTimeouts({interval, slice, saved.writePerByte, saved.writeTotal});
+    SetTimeoutsBeforeUse(port, {interval, slice, saved.writePerByte, saved.writeTotal});
     Bytes bytes(count);
     std::size_t got = 0;
     for (int i = 0; i < slices && got == 0 && !Cancelled(); ++i) got = PortRead(bytes);
     bytes.resize(got);
     const bool noReadTimeouts = saved.readInterval == 0ms && saved.readTotal == 0ms;
-    if (!noReadTimeouts) (void)port.SetTimeouts(saved);
+    if (!noReadTimeouts) SetTimeoutsBeforeUse(port, saved);
     return bytes;
 }
 
@@ -202,7 +202,7 @@ std::optional<Reply> Link::SendPacketCollectReply(Request request, bool noWait) 
     SerialTimeouts timeouts = port.Timeouts();
     if (timeouts.writeTotal == 0ms) {
         timeouts.writeTotal = 10000ms;
-        (void)port.SetTimeouts(timeouts);
+        SetTimeoutsBeforeUse(port, timeouts);
     }
     if (!port.Write(request.frame)) LogPort("Failed to write to comms port");
     CountPacket(false, request.frame.size());
@@ -212,7 +212,7 @@ std::optional<Reply> Link::SendPacketCollectReply(Request request, bool noWait) 
     if (timeouts.readTotal == 0ms) {
         timeouts.readInterval = 0ms;
         timeouts.readTotal = 2000ms;
-        (void)port.SetTimeouts(timeouts);
+        SetTimeoutsBeforeUse(port, timeouts);
     }
     Bytes collected;
     std::optional<FrameClass> accepted;
@@ -389,13 +389,14 @@ Exchange Link::SendReceiveWithWake(Bytes& buffer, bool wantReply, bool retry) {
 void Link::WakeLogger() {
     constexpr std::uint8_t kEnquiry = 0x05;
     const std::uint8_t leave[] = {kEnquiry, '\r'};
-    (void)PortWrite(ByteView(leave));
+    // The exchange that the wake-up is for finds whether the logger heard it.
+    WriteAheadOfReply(ByteView(leave));
     clock_.Sleep(220ms);
-    (void)PortWrite("Q\r");
+    WriteAheadOfReply("Q\r");
     clock_.Sleep(220ms);
-    (void)PortWrite("\r");
+    WriteAheadOfReply("\r");
     clock_.Sleep(220ms);
-    (void)PortWrite("L");
+    WriteAheadOfReply("L");
     clock_.Sleep(320ms);
 }
 

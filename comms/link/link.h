@@ -3,6 +3,7 @@
 #pragma once
 
 #include <optional>
+#include <tuple>
 
 #include "common/base/clock.h"
 #include "common/base/serial_port.h"
@@ -44,6 +45,12 @@ public:
 
     [[nodiscard]] bool PortWrite(ByteView bytes);
     [[nodiscard]] bool PortWrite(std::string_view text) { return PortWrite(AsBytes(text)); }
+    // Bytes whose answer is read after them: a write that fails shows there as silence, and needs no check of its own.
+    void WriteAheadOfReply(ByteView bytes) { std::ignore = PortWrite(bytes); }
+    void WriteAheadOfReply(std::string_view text) { WriteAheadOfReply(AsBytes(text)); }
+    // Bytes that end a talk: nothing answers them, and whatever talks next on the port finds a failed port itself.
+    void WriteParting(ByteView bytes) { std::ignore = PortWrite(bytes); }
+    void WriteParting(std::string_view text) { WriteParting(AsBytes(text)); }
     void PurgePort();
     void SetRts(bool on);
     void Pause(Milliseconds duration) { clock_.Sleep(duration); }
@@ -54,6 +61,8 @@ public:
 
     // Sends the session's request list and sets its result; the replies are in the session's reply list.
     [[nodiscard]] bool SendCommandList();
+    // The same for a step machine: its worker goes on, or fails the job, by the session's result.
+    void SendCommandListForWorker() { std::ignore = SendCommandList(); }
 
     // One request, one attempt; noWait gives up after the first silent read.
     [[nodiscard]] std::optional<Reply> SendPacketCollectReply(Request request, bool noWait);

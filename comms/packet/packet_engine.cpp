@@ -55,14 +55,21 @@ struct Frame {
 std::optional<Frame> FrameOf(const ReplyList& replies, std::size_t n) {
     const auto frame = replies.Frame(n);
     if (!frame || frame->size() < packet::kOverhead) return std::nullopt;
-    const ByteView bytes = *frame;
-    const std::size_t count = std::min<std::size_t>(bytes[5], bytes.size() - packet::kOverhead);
-    return Frame{bytes[2], static_cast<std::uint16_t>(bytes[3] << 8 | bytes[4]), bytes.subspan(6, count)};
+    ByteReader in(*frame);
+    in.Skip(2);  // The logger's ID.
+    Frame taken;
+    taken.code = in.U8();
+    taken.address = in.U16BigEndian();
+    const std::uint8_t count = in.U8();
+    taken.data = in.Take(std::min<std::size_t>(count, frame->size() - packet::kOverhead));
+    return taken;
 }
 
 // A select or write that the logger took.
 bool Accepted(const std::optional<Frame>& frame) {
-    return frame && frame->code == packet::kStatus && !frame->data.empty() && frame->data[0] == 0;
+    if (!frame || frame->code != packet::kStatus) return false;
+    ByteReader status(frame->data);
+    return status.U8() == 0 && status.Ok();
 }
 
 bool IsDataTable(std::uint8_t type) {
@@ -155,12 +162,12 @@ bool PacketEngine::ReadSpread(std::uint16_t address, std::size_t count, std::siz
     return true;
 }
 
-void PacketEngine::Send(std::uint32_t step) {
+void PacketEngine::Send(JobStep step) {
     state_.step = step;
-    (void)context_.link.SendCommandList();
+    context_.link.SendCommandListForWorker();
 }
 
-void PacketEngine::SendOrFail(bool queued, std::uint32_t step) {
+void PacketEngine::SendOrFail(bool queued, JobStep step) {
     if (queued) {
         Send(step);
     } else {
@@ -171,7 +178,7 @@ void PacketEngine::SendOrFail(bool queued, std::uint32_t step) {
 // The job cannot go on: it ends at once, and fails.
 void PacketEngine::FailJob() {
     state_.outcome = CommsState::Outcome::Failed;
-    state_.step = 1000;
+    state_.step = JobStep::Closing;
     state_.result = ListResult::None;
 }
 
@@ -198,7 +205,7 @@ void PacketEngine::Plan(bool restartChannels) {
     Contact();
     std::uint16_t& actions = state_.jobActions;
     if ((state_.sessionFlags & session::kVersionRead) == 0) {
-        SendOrFail(Select(0) && Read(kClock, kStampSize), 10);
+        SendOrFail(Select(0) && Read(kClock, kStampSize), JobStep::Contact);
         return;
     }
     actions &= ~(job::kVersionUnwoken | job::kExtraCounters);
@@ -218,23 +225,24 @@ void PacketEngine::Plan(bool restartChannels) {
         return;
     }
     if ((actions & job::kControlStop) != 0) {
-        SendOrFail(Select(0) && WriteByte(kControl, kStopAndClear), 110);
+        SendOrFail(Select(0) && WriteByte(kControl, kStopAndClear), JobStep::ControlStop);
         return;
     }
     if ((actions & job::kStartLogging) != 0) {
-        SendOrFail(Select(0) && WriteByte(kControl, kStopAndClear) && WriteByte(kControl, kStart), 100);
+        SendOrFail(Select(0) && WriteByte(kControl, kStopAndClear) && WriteByte(kControl, kStart),
+                   JobStep::StartLogging);
         return;
     }
     if ((actions & job::kFinish) != 0) {
-        state_.step = 1000;
+        state_.step = JobStep::Closing;
         state_.keepSession = false;
-        if ((actions & job::kEndWithText) != 0 && state_.requests.AddText("")) (void)context_.link.SendCommandList();
+        if ((actions & job::kEndWithText) != 0) SendEndingText(context_.link);
         return;
     }
     // Nothing is left to do; the closing step answers.
     state_.image.reset();
     state_.keepSession = true;
-    state_.step = 1000;
+    state_.step = JobStep::Closing;
 }
 
 bool PacketEngine::PlanProfileWrite() {
@@ -260,7 +268,7 @@ bool PacketEngine::PlanProfileWrite() {
         const std::uint8_t data[] = {TableByte(*profile, from).value_or(0), TableByte(*profile, from + 1).value_or(0)};
         queued = Write(6, data);
     }
-    SendOrFail(queued, 30);
+    SendOrFail(queued, JobStep::ProfileWrite);
     return true;
 }
 
@@ -274,7 +282,7 @@ void PacketEngine::PlanTableReads() {
             queued = queued && Select(table.number) && ReadSpread(0, size, kMostRead);
             batch_.push_back({table.number, (size + kMostRead - 1) / kMostRead});
         }
-        SendOrFail(queued, 51);
+        SendOrFail(queued, JobStep::TableReads);
         return;
     }
     if (state_.loggerId == kUnknownLogger) {
@@ -284,7 +292,7 @@ void PacketEngine::PlanTableReads() {
             queued = Select(static_cast<std::uint8_t>(table)) && Read(0, 4);
         }
     }
-    SendOrFail(queued, 50);
+    SendOrFail(queued, JobStep::TableHeaders);
 }
 
 bool PacketEngine::PlanDataTable() {
@@ -300,7 +308,7 @@ bool PacketEngine::PlanDataTable() {
     context_.link.Log().Write(fmt::format("**** (Site:{})  Table:{} ****", state_.loggerId, table.number));
     const bool queued = Select(table.number) && Read(3, 9) && Read(kDataArea, 1);
     context_.link.Events().ToProgressWindow(progress::kJobTitle, 0);
-    SendOrFail(queued, 60);
+    SendOrFail(queued, JobStep::DataTableHeader);
     return true;
 }
 
@@ -313,7 +321,7 @@ void PacketEngine::PlanStop() {
         if (maker == "INST") queued = Select(6) && WriteByte(34, 1);
     }
     queued = queued && Select(0) && WriteByte(kControl, kStop) && WriteByte(kControl, kStopAndClear);
-    SendOrFail(queued, 70);
+    SendOrFail(queued, JobStep::StopLogging);
 }
 
 bool PacketEngine::PlanTableWrites() {
@@ -340,7 +348,7 @@ bool PacketEngine::PlanTableWrites() {
         return false;
     }
     // Changes that were not all sent must not be answered as written.
-    SendOrFail(!writesDropped_, 80);
+    SendOrFail(!writesDropped_, JobStep::TableWrites);
     return true;
 }
 
@@ -353,7 +361,7 @@ void PacketEngine::PlanClock() {
                                   static_cast<std::uint8_t>(now.month),
                                   static_cast<std::uint8_t>(now.year % 100),
                                   static_cast<std::uint8_t>((DayOfWeek(now) + 1) % 7 + 1)};  // Sunday is 1.
-    SendOrFail(Select(0) && Write(kClock, clock), 90);
+    SendOrFail(Select(0) && Write(kClock, clock), JobStep::ClockSet);
 }
 
 void PacketEngine::AddTableWrite(const LoggerTable& table, std::uint16_t address, std::size_t count,
@@ -424,23 +432,23 @@ void PacketEngine::WriteTableToLogger(const LoggerTable& table) {
 
 void PacketEngine::Process() {
     switch (state_.step) {
-        case 1000: Close(); return;
-        case 10: TakeClock(); return;
-        case 30: state_.jobActions &= ~job::kWriteProfiles; break;
-        case 70:
+        case JobStep::Closing: Close(); return;
+        case JobStep::Contact: TakeClock(); return;
+        case JobStep::ProfileWrite: state_.jobActions &= ~job::kWriteProfiles; break;
+        case JobStep::StopLogging:
             state_.jobActions &= ~job::kStopLogging;
             stoppedByJob_ = true;
             break;
-        case 80: TakeTableWrites(); return;
-        case 90: state_.jobActions &= ~job::kSetClock; break;
-        case 100: state_.jobActions &= ~job::kStartLogging; break;
-        case 110: state_.jobActions &= ~job::kControlStop; break;
-        case 50: TakeTableHeaders(); return;
-        case 51: TakeTables(); return;
-        case 52: TakeProfile(); return;
-        case 60: TakeDataTableHeader(); return;
-        case 61: TakeTimeStamp(); return;
-        case 63: TakeData(); return;
+        case JobStep::TableWrites: TakeTableWrites(); return;
+        case JobStep::ClockSet: state_.jobActions &= ~job::kSetClock; break;
+        case JobStep::StartLogging: state_.jobActions &= ~job::kStartLogging; break;
+        case JobStep::ControlStop: state_.jobActions &= ~job::kControlStop; break;
+        case JobStep::TableHeaders: TakeTableHeaders(); return;
+        case JobStep::TableReads: TakeTables(); return;
+        case JobStep::ProfileReads: TakeProfile(); return;
+        case JobStep::DataTableHeader: TakeDataTableHeader(); return;
+        case JobStep::ChannelStart: TakeTimeStamp(); return;
+        case JobStep::ChannelData: TakeData(); return;
         default: FailJob(); return;
     }
     Continue();
@@ -468,8 +476,14 @@ void PacketEngine::TakeTableWrites() {
 
 DateTime PacketEngine::StampTime(ByteView stamp) const {
     const DateTime pc = ToDateTime(context_.link.Time().Now());
-    return {
-        static_cast<std::uint16_t>(LoggerYear(stamp[0], pc.year)), stamp[1], stamp[2], stamp[3], stamp[4], stamp[5]};
+    ByteReader in(stamp);
+    const std::uint8_t year = in.U8();
+    const std::uint8_t month = in.U8();
+    const std::uint8_t day = in.U8();
+    const std::uint8_t hour = in.U8();
+    const std::uint8_t minute = in.U8();
+    const std::uint8_t second = in.U8();
+    return {static_cast<std::uint16_t>(LoggerYear(year, pc.year)), month, day, hour, minute, second};
 }
 
 void PacketEngine::TakeClock() {
@@ -480,13 +494,19 @@ void PacketEngine::TakeClock() {
     }
     state_.sessionFlags |= session::kVersionRead;
     context_.replies.Answer(Command::JobTalking, state_.loggerId);
-    const ByteView c = clock->data;
+    ByteReader c(clock->data);
+    const std::uint8_t second = c.U8();
+    const std::uint8_t minute = c.U8();
+    const std::uint8_t hour = c.U8();
+    const std::uint8_t day = c.U8();
+    const std::uint8_t month = c.U8();
+    const std::uint8_t year = c.U8();
     const DateTime pc = ToDateTime(context_.link.Time().Now());
-    const DateTime logger{static_cast<std::uint16_t>(LoggerYear(c[5], pc.year)), c[4], c[3], c[2], c[1], c[0]};
+    const DateTime logger{static_cast<std::uint16_t>(LoggerYear(year, pc.year)), month, day, hour, minute, second};
     clockOffset_ = (logger - pc).count();
     if ((state_.jobActions & job::kEndWithText) == 0 && state_.loggerId == 0) {
-        const ByteView first = *state_.replies.Frame(1);
-        state_.loggerId = static_cast<std::uint16_t>(first[0] << 8 | first[1]);
+        // The select's reply comes from the logger's own ID.
+        state_.loggerId = ByteReader(*state_.replies.Frame(1)).U16BigEndian();
         Continue(true);
         return;
     }
@@ -498,9 +518,12 @@ void PacketEngine::TakeTableHeaders() {
     for (std::size_t n = 1; n + 1 <= state_.replies.Count(); n += 2) {
         const auto select = FrameOf(state_.replies, n);
         const auto header = FrameOf(state_.replies, n + 1);
-        if (!Accepted(select) || !header || header->code != packet::kWrite || header->data.size() < 4) continue;
-        const ByteView h = header->data;
-        found.push_back(MakePacketTable({h[0], static_cast<std::uint16_t>(h[1] << 8 | h[2]), h[3]}));
+        if (!Accepted(select) || !header || header->code != packet::kWrite) continue;
+        ByteReader h(header->data);
+        const std::uint8_t number = h.U8();
+        const std::uint16_t length = h.U16BigEndian();
+        const std::uint8_t type = h.U8();
+        if (h.Ok()) found.push_back(MakePacketTable({number, length, type}));
     }
     LoggerImage& image = *state_.image;
     image.tables = std::move(found);
@@ -517,7 +540,7 @@ void PacketEngine::TakeTableHeaders() {
         FinishTableRead();
         return;
     }
-    SendOrFail(queued, 51);
+    SendOrFail(queued, JobStep::TableReads);
 }
 
 void PacketEngine::TakeTables() {
@@ -532,7 +555,11 @@ void PacketEngine::TakeTables() {
         n += entry.requests;
         if (!selected || table == nullptr) continue;
         const auto head = FrameOf(replies, first);
-        if (head && head->address == 0 && head->data.size() > 3 && head->data[3] != table->kind) continue;
+        if (head && head->address == 0) {
+            // A table read from its start: its type follows its number and length.
+            ByteReader start(head->data);
+            if (const std::uint8_t type = start.Skip(3).U8(); start.Ok() && type != table->kind) continue;
+        }
         for (std::size_t r = first; r < n; ++r) {
             const auto frame = FrameOf(replies, r);
             if (frame && frame->code == packet::kWrite) PutTableBytes(*table, frame->address, frame->data);
@@ -553,7 +580,7 @@ void PacketEngine::TakeTables() {
         state_.requests.Reset(state_.loggerId);
         SendOrFail(
             Select(profile->number) && ReadSpread(kProfileAddress, kProfileBytes / *TableByte(*profile, 4), kMostRead),
-            52);
+            JobStep::ProfileReads);
         return;
     }
     FinishTableRead();
@@ -603,17 +630,18 @@ void PacketEngine::TakeDataTableHeader() {
         FailJob();
         return;
     }
-    const ByteView h = head->data;
+    // Read from address 3: the type, then the table's addresses 4 to 9, then the end of its data at 10.
+    ByteReader h(head->data);
     const auto inlet = [](std::uint8_t type) { return type == 1 || type == 2; };
     const auto sameType = [&](std::uint8_t a, std::uint8_t b) { return a == b || (inlet(a) && inlet(b)); };
-    bool same = sameType(h[0], table->kind);
-    for (std::size_t at = 4; at <= 9 && same; ++at) same = TableByte(*table, at) == h[at - 3];
+    bool same = sameType(h.U8(), table->kind);
+    for (std::size_t at = 4; at <= 9; ++at) same = TableByte(*table, at) == h.U8() && same;
     if (!same) {
         context_.link.Log().Write(fmt::format("Table {} is not as the image holds it: passed over", table->number));
         PassOver(false);
         return;
     }
-    const auto pointer = static_cast<std::uint16_t>(h[7] << 8 | h[8]);
+    const std::uint16_t pointer = h.U16BigEndian();
     const std::size_t recordSize = RecordSize(StrategyOf(table->kind));
     if (pointer < kDataArea + kStampSize + 1 || recordSize == 0) {
         PassOver(false);  // Empty, or of a kind that no file holds.
@@ -624,7 +652,7 @@ void PacketEngine::TakeDataTableHeader() {
         return;
     }
     dataStart_ = kDataArea;
-    if (area->data[0] == 0xFF) {
+    if (ByteReader(area->data).U8() == 0xFF) {
         ++dataStart_;
         if (table->kind >= 8) ++dataStart_;
     }
@@ -634,7 +662,7 @@ void PacketEngine::TakeDataTableHeader() {
     state_.packetBytesTotal = 0;  // Known once the file says how much of the window it holds.
     state_.currentChannel = table->number;
     state_.requests.Reset(state_.loggerId);
-    SendOrFail(Read(static_cast<std::uint16_t>(stampAt), kStampSize), 61);
+    SendOrFail(Read(static_cast<std::uint16_t>(stampAt), kStampSize), JobStep::ChannelStart);
 }
 
 void PacketEngine::TakeTimeStamp() {
@@ -669,7 +697,7 @@ void PacketEngine::ReadData() {
         state_.packetBytesLeft -= n;
     }
     readCount_ = static_cast<std::uint8_t>(asked_.size() + 1);
-    SendOrFail(queued, 63);
+    SendOrFail(queued, JobStep::ChannelData);
 }
 
 void PacketEngine::TakeData() {
@@ -881,10 +909,10 @@ void PacketEngine::Close() {
     if ((state_.jobActionsReceived & job::kVersionUnwoken) != 0) state_.jobActions |= job::kExtraCounters;
     if ((state_.jobActions & job::kEndWithText) != 0 && (state_.sessionFlags & flag::kFinalText) != 0) {
         state_.requests.Reset(state_.loggerId);
-        if (state_.requests.AddText("")) (void)context_.link.SendCommandList();
+        SendEndingText(context_.link);
         state_.keepSession = false;
     }
-    state_.step = 0;
+    state_.step = JobStep::None;
     if (!state_.keepSession) {
         state_.sessionFlags &= static_cast<std::uint16_t>(~(session::kContacted | flag::kFinalText));
     }

@@ -85,8 +85,8 @@ private:
     [[nodiscard]] bool WriteByte(std::uint16_t address, std::uint8_t value);
     [[nodiscard]] bool Read(std::uint16_t address, std::uint8_t count);
     [[nodiscard]] bool ReadSpread(std::uint16_t address, std::size_t count, std::size_t most);
-    void Send(std::uint32_t step);
-    void SendOrFail(bool queued, std::uint32_t step);
+    void Send(JobStep step);
+    void SendOrFail(bool queued, JobStep step);
     void FailJob();
     void Continue(bool reloadImage = false);
 

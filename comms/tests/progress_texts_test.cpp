@@ -12,30 +12,33 @@ using namespace std::chrono_literals;
 TEST(ProgressTexts, TheStageIsTheFirstThatApplies) {
     struct Case {
         Protocol protocol;
-        std::uint32_t step;
+        JobStep step;
         std::uint16_t actions;
         int text;
     };
     const Case cases[] = {
-        {Protocol::None, 10, job::kDownloadData, stage::kDetectingProtocol},
-        {Protocol::Vsk, 10, job::kDownloadData, stage::kContactingLogger},
-        {Protocol::Packet, 50, job::kReadTables | job::kDownloadData, stage::kDownloadingTables},
-        {Protocol::Packet, 50, job::kExtraCounters | job::kWriteProfiles, stage::kDownloadingIndex},
-        {Protocol::Vsk, 60, job::kStopLogging | job::kFinish, stage::kStoppingLogging},
-        {Protocol::Vsk, 60, job::kControlStop | job::kStartLogging, stage::kClearingStore},
-        {Protocol::Vsk, 60, job::kFinish, stage::kFinishingSite},
-        {Protocol::Vsk, 1000, 0x8000, stage::kPleaseWait},
-        {Protocol::Vsk, 0, 0, stage::kIdle},
+        {Protocol::None, JobStep::Contact, job::kDownloadData, stage::kDetectingProtocol},
+        {Protocol::Vsk, JobStep::Contact, job::kDownloadData, stage::kContactingLogger},
+        {Protocol::Packet, JobStep::TableHeaders, job::kReadTables | job::kDownloadData, stage::kDownloadingTables},
+        {Protocol::Packet, JobStep::TableHeaders, job::kExtraCounters | job::kWriteProfiles, stage::kDownloadingIndex},
+        {Protocol::Vsk, JobStep::DataTableHeader, job::kStopLogging | job::kFinish, stage::kStoppingLogging},
+        {Protocol::Vsk, JobStep::DataTableHeader, job::kControlStop | job::kStartLogging, stage::kClearingStore},
+        {Protocol::Vsk, JobStep::DataTableHeader, job::kFinish, stage::kFinishingSite},
+        {Protocol::Vsk, JobStep::Closing, 0x8000, stage::kPleaseWait},
+        {Protocol::Vsk, JobStep::None, 0, stage::kIdle},
     };
     for (const Case& c : cases) {
         ProgressView view{.protocol = c.protocol, .step = c.step, .jobActions = c.actions};
-        EXPECT_EQ(StageOf(view).textId, c.text) << c.step << " " << c.actions;
+        EXPECT_EQ(StageOf(view).textId, c.text) << static_cast<int>(c.step) << " " << c.actions;
     }
 }
 
 TEST(ProgressTexts, DownloadingDataShowsThePercentOfTheChannel) {
-    ProgressView view{
-        .protocol = Protocol::Vsk, .step = 61, .jobActions = job::kDownloadData, .total = 1000, .left = 250};
+    ProgressView view{.protocol = Protocol::Vsk,
+                      .step = JobStep::ChannelStart,
+                      .jobActions = job::kDownloadData,
+                      .total = 1000,
+                      .left = 250};
     const Stage stage = StageOf(view);
     EXPECT_EQ(stage.textId, stage::kDownloadingData);
     EXPECT_EQ(stage.percent, 75);
@@ -45,7 +48,8 @@ TEST(ProgressTexts, DownloadingDataShowsThePercentOfTheChannel) {
     EXPECT_EQ(DownloadPercent(3, 1), 66);
 
     // A packet logger counts no bytes: its step machine's own figure is shown.
-    view = {.protocol = Protocol::Packet, .step = 63, .jobActions = job::kDownloadData, .percent = 40};
+    view = {
+        .protocol = Protocol::Packet, .step = JobStep::ChannelData, .jobActions = job::kDownloadData, .percent = 40};
     EXPECT_EQ(StageOf(view).percent, 40);
 }
 

@@ -388,6 +388,22 @@ TEST_F(VskDownload, WritesTheTablesOnlyToTheLoggerTheImageIsFor) {
     EXPECT_EQ(replies.lastAnswer, "401 42");
 }
 
+// A batch has room for some 7000 bytes of requests: changes that do not all fit in it are not answered as written.
+TEST_F(VskDownload, ChangedTablesThatDoNotFitInTheBatchAreNotWrittenAndFailTheJob) {
+    constexpr std::uint16_t kWriteTables = 0xA011;
+    auto image = ReadLoggerImage(qarv::test::VskImageBuilder("U123").Build());
+    ASSERT_TRUE(image);
+    LoggerTable memory = *image->FindKind(VskTable::Memory);
+    memory.MarkChanged();
+    // Each "U" memory table is eleven writes of some 270 bytes of the batch.
+    for (int copy = 0; copy < 30; ++copy) image->tables.push_back(memory);
+    files.Put(R"(C:\Qarv\0000.tmp)", EncodeLoggerImage(*image));
+    sim::VskLogger logger(Reservoir());
+    Download(logger, kWriteTables);
+    EXPECT_EQ(replies.lastAnswer, "401 42");
+    EXPECT_EQ(std::ranges::count_if(logger.Commands(), [](const Bytes& command) { return command[0] == 'M'; }), 0);
+}
+
 TEST_F(VskDownload, ReadsTheTablesThenWritesOnlyTheChangedOneSetsTheClockAndStarts) {
     constexpr std::uint16_t kReadTables = 0xA081;
     constexpr std::uint16_t kWriteAndStart = 0xA01D;

@@ -120,6 +120,11 @@ bool ReadMemoryUse(Link& link, ChannelSetupModel& model) {
     return true;
 }
 
+// Over a name field that is there, with a name of the field's length: such a write always takes.
+void WriteNameOverItsField(Bytes& notepad, int channel, const std::string& name) {
+    std::ignore = SetNotepadChannelName(notepad, channel, name, false);
+}
+
 }  // namespace
 
 bool ChannelSetupModel::HasThreshold(int channel) const {
@@ -179,7 +184,7 @@ void SaveChannelEdits(ChannelSetupModel& model, Bytes& notepad, int channel, con
             std::ranges::replace(name, '\\', ' ');
             const bool lastField = !GetNotepadField(notepad, ChannelRecordNumber(channel), 3);
             if (lastField && name.back() == '!') name.back() = ' ';
-            static_cast<void>(SetNotepadChannelName(notepad, channel, name, false));
+            WriteNameOverItsField(notepad, channel, name);
         }
         if (model.HasIndex(channel)) {
             std::uint32_t value = 0;

@@ -47,10 +47,16 @@ std::uint32_t FromSevenBitParts(std::uint8_t high, std::uint8_t middle, std::uin
 // Takes the logger out of its sleep into terminal mode, where it reads its inputs on request.
 void WakeForLiveReadings(Link& link) {
     link.PurgePort();
-    (void)link.PortWrite("\r");
+    link.WriteAheadOfReply("\r");
     link.Pause(200ms);
-    (void)link.PortWrite("C");
+    link.WriteAheadOfReply("C");
     link.Pause(200ms);
+    link.PurgePort();
+}
+
+// The logger echoes a request before the pulses that answer it: what it echoed is of no interest.
+void PassOverEcho(Link& link) {
+    std::ignore = link.PortReadTimed(2, kBetweenCharacters, kEchoWait);
     link.PurgePort();
 }
 
@@ -168,7 +174,7 @@ private:
         WakeForLiveReadings(link_);
         link_.Pause(150ms);
         link_.PurgePort();
-        (void)link_.PortWrite(RequestFor(c_));
+        link_.WriteAheadOfReply(RequestFor(c_));
         link_.Pause(200ms);
         if (model_.type != kState && divider_ + p_ > 0) host_.Post(kTotalNotAvailable, kTotalDivided);
         const auto raw = TerminalRaw(ReadTerminalAnswer(link_));
@@ -176,7 +182,7 @@ private:
             SendRawQuit(link_);
             return live_end::kCommsError;
         }
-        (void)link_.PortWrite("\r");
+        link_.WriteParting("\r");
         model_.current = ScaleInputRaw(model_.scaling, model_.type, *raw);
         host_.Post(kCurrentValue, 1);
         SendRawQuit(link_);
@@ -236,9 +242,8 @@ private:
         link_.Pause(200ms);
         WakeForLiveReadings(link_);
         host_.Post(kWaitingForPulses);
-        (void)link_.PortWrite(RequestFor(c_));
-        (void)link_.PortReadTimed(2, kBetweenCharacters, kEchoWait);
-        link_.PurgePort();
+        link_.WriteAheadOfReply(RequestFor(c_));
+        PassOverEcho(link_);
         int seen = 0;
         Milliseconds windowStart{};
         bool shownRate = false;
@@ -269,7 +274,7 @@ private:
             }
         }
         if (!shownRate && !shownFromMemory_) host_.Post(kPulsesEnded, seen >= 2 ? 1 : 0);
-        (void)link_.PortWrite("\r");
+        link_.WriteParting("\r");
         SendRawQuit(link_);
         return live_end::kDone;
     }

@@ -60,7 +60,8 @@ public:
         }
         const unsigned kept = c_.control.baud;
         SwitchTo(0);
-        if (OpenMonitorPort(link_, c_.ports, c_.control, c_.host)) static_cast<void>(Questions());
+        // Each question that goes unanswered says so on the display itself.
+        if (OpenMonitorPort(link_, c_.ports, c_.control, c_.host)) Questions();
         // However the run ends, the monitor gets its port back at its own rate.
         c_.host.ShowBaud(MonitorBaudIndex(kept).value_or(0));
         c_.control.baud = kept;
@@ -113,6 +114,13 @@ private:
     }
     void AfterTicker(int text) const { Say((tickerShown_ ? "  " : "") + Text(text)); }
 
+    // The logger's identity, which comes before it listens: the modem's answers are what count.
+    void PassOverIdentity() {
+        std::ignore =
+            link_.PortReadTimed(kLongestRead, std::chrono::milliseconds(200), std::chrono::milliseconds(2000));
+        link_.PurgePort();
+    }
+
     bool Questions() {
         if (!Connect()) return false;
         link_.PurgePort();
@@ -124,13 +132,11 @@ private:
     // The logger is woken and puts its modem through to the cable, at the modem's rate.
     bool Connect() {
         c_.display.Set(Text(kWaking));
-        static_cast<void>(link_.PortWrite("\r"));
+        link_.WriteAheadOfReply("\r");
         link_.Pause(std::chrono::milliseconds(1000));
-        static_cast<void>(link_.PortWrite("C"));
-        static_cast<void>(
-            link_.PortReadTimed(kLongestRead, std::chrono::milliseconds(200), std::chrono::milliseconds(2000)));
-        link_.PurgePort();
-        static_cast<void>(link_.PortWrite("G\r"));
+        link_.WriteAheadOfReply("C");
+        PassOverIdentity();
+        link_.WriteAheadOfReply("G\r");
         const Bytes reply =
             link_.PortReadTimed(kLongestRead, std::chrono::milliseconds(200), std::chrono::milliseconds(1000));
         if (Cancelled()) return false;
@@ -149,7 +155,7 @@ private:
 
     bool Wake() {
         for (int i = 0; i < kTries; ++i) {
-            static_cast<void>(link_.PortWrite("AT\r"));
+            link_.WriteAheadOfReply("AT\r");
             const Bytes answer =
                 link_.PortReadTimed(kLongestRead, std::chrono::milliseconds(200), std::chrono::milliseconds(1000));
             if (Cancelled()) return false;
@@ -186,7 +192,7 @@ private:
 
     bool AskImsi() {
         Say(Text(kImsi));
-        static_cast<void>(Ask("AT+CMEE=1", 200, 2000));
+        Ask("AT+CMEE=1", 200, 2000);  // Numbered errors, where the modem has them.
         NewTicker();
         int busy = 0;
         while (!Cancelled()) {

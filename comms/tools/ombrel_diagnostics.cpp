@@ -359,7 +359,7 @@ void WatchOmbrelTalk(Link& link, ToolHost& host, WatchRequest request, const Fea
     say(kWaitingForOmbrel);
     EndLoggerSession(link);
     if (!SetPortBaud(link, kTalkBaud)) {
-        (void)SetPortBaud(link, kLoggerBaud);
+        SetPortBaudBeforeUse(link, kLoggerBaud);
         host.Post(kFailed);
         return;
     }
@@ -378,7 +378,7 @@ void WatchOmbrelTalk(Link& link, ToolHost& host, WatchRequest request, const Fea
         }
         if (modemOff) break;
     }
-    (void)SetPortBaud(link, kLoggerBaud);
+    SetPortBaudBeforeUse(link, kLoggerBaud);
     host.Post(kFinished);
 }
 

@@ -208,7 +208,8 @@ void RunMonitorReader(Link& link, SerialPorts& ports, MonitorControl& control, M
             rts = control.rtsOn;
         }
         if (control.stopReader) break;
-        if (const std::string typed = display.TakeTyped(); !typed.empty()) (void)link.PortWrite(typed);
+        if (const std::string typed = display.TakeTyped(); !typed.empty())
+            link.WriteAheadOfReply(typed);  // The logger's answer, or its silence, is what the monitor shows.
         const Milliseconds slice = control.hexDisplay ? kHexSlice : kTextSlice;
         const Bytes received = link.PortReadTimed(kLongestRead, slice, slice);
         if (!received.empty() && received[0] != 0) display.AddChunk(received, control.hexDisplay);

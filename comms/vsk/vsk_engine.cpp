@@ -118,9 +118,9 @@ bool VskEngine::Write(std::uint16_t address, ByteView data) {
     return AddCommand(command, 1);
 }
 
-void VskEngine::Send(std::uint32_t step) {
+void VskEngine::Send(JobStep step) {
     state_.step = step;
-    (void)context_.link.SendCommandList();
+    context_.link.SendCommandListForWorker();
 }
 
 std::optional<Bytes> VskEngine::SendAtOnce(ByteView command, std::size_t replyBudget) {
@@ -130,6 +130,10 @@ std::optional<Bytes> VskEngine::SendAtOnce(ByteView command, std::size_t replyBu
         data = ToBytes(state_.replies.SummedData(1));
     state_.requests.Reset(state_.loggerAddress);
     return data;
+}
+
+void VskEngine::SendAheadOfBatch(ByteView command) {
+    std::ignore = SendAtOnce(command, 1);
 }
 
 void VskEngine::Contact() {
@@ -148,7 +152,8 @@ void VskEngine::Plan(bool restartChannels) {
     if ((state_.sessionFlags & session::kVersionRead) == 0) {
         const std::uint8_t version[] = {'V'};
         const bool unwoken = (actions & job::kVersionUnwoken) != 0;
-        if (AddCommand(version, 4, unwoken ? RequestKind::Summed : RequestKind::SummedAfterWake)) Send(10);
+        if (AddCommand(version, 4, unwoken ? RequestKind::Summed : RequestKind::SummedAfterWake))
+            Send(JobStep::Contact);
         return;
     }
     actions &= ~job::kVersionUnwoken;
@@ -158,7 +163,7 @@ void VskEngine::Plan(bool restartChannels) {
     if ((actions & job::kDownloadData) != 0 && PlanChannel()) return;
     if ((actions & job::kStopLogging) != 0) {
         const std::uint8_t stop[] = {'O', 0};
-        if (AddCommand(stop, 1)) Send(70);
+        if (AddCommand(stop, 1)) Send(JobStep::StopLogging);
         return;
     }
     if ((actions & job::kWriteTables) != 0 && PlanTableWrites()) return;
@@ -170,14 +175,20 @@ void VskEngine::Plan(bool restartChannels) {
         return;
     }
     // Nothing is left to do; the closing step answers.
-    state_.step = 0;
+    state_.step = JobStep::None;
     state_.image.reset();
     if (state_.downloadRemaining == 0) {
         state_.keepSession = true;
-        state_.step = 1000;
+        state_.step = JobStep::Closing;
     } else {
         ReportOutcome();
     }
+}
+
+// The job cannot go on: it ends at once, and fails.
+void VskEngine::FailJob() {
+    state_.outcome = CommsState::Outcome::Failed;
+    state_.step = JobStep::Closing;
 }
 
 // A job that failed (a channel that could not be written, say) says so in its progress window too, as its requester
@@ -193,7 +204,7 @@ void VskEngine::ReportOutcome() {
 
 bool VskEngine::PlanCounters() {
     if (TypeLetter() == 'U' && context_.settings.ambritIndex) {
-        if (Read(0x230, 16) && Read(kHighBlock, 16)) Send(120);
+        if (Read(0x230, 16) && Read(kHighBlock, 16)) Send(JobStep::Counters);
         return true;
     }
     state_.jobActions &= ~job::kExtraCounters;
@@ -220,7 +231,7 @@ bool VskEngine::PlanProfiles() {
     for (const auto [address, count] : {MemoryRead{0x103, 1}, {0x105, 2}, {0x10E, 2}, {0x95, 1}}) {
         queued = queued && Write(address, ByteView(memory->data).subspan(address, count));
     }
-    if (queued) Send(30);
+    if (queued) Send(JobStep::ProfileWrite);
     return true;
 }
 
@@ -253,7 +264,7 @@ bool VskEngine::PlanTableReads() {
     }
     bool queued = true;
     for (const auto [address, count] : kTableReads) queued = queued && Read(address, count);
-    if (queued) Send(51);
+    if (queued) Send(JobStep::TableReads);
     return true;
 }
 
@@ -293,8 +304,9 @@ std::uint32_t VskEngine::DaysToRead() {
 bool VskEngine::PlanChannel() {
     while (state_.channelIndex < kVskChannels && (state_.channelFlags[state_.channelIndex] & 1) == 0) {
         if (lastKind_ == static_cast<std::uint8_t>(InputType::ShaftEncoder)) {
-            (void)DataFile_ShaftEncoderFileFix(context_.files, context_.link.Log(), context_.programFolder,
-                                               state_.loggerId, state_.channelIndex + 1);
+            // The fix tells the log what it found; the download goes on whatever that was.
+            DataFile_ShaftEncoderFileFix(context_.files, context_.link.Log(), context_.programFolder, state_.loggerId,
+                                         state_.channelIndex + 1);
         }
         ++state_.channelIndex;
     }
@@ -315,15 +327,16 @@ bool VskEngine::PlanChannel() {
     }
     const std::uint8_t first[] = {'B', 0, static_cast<std::uint8_t>(channel)};
     if (!AddCommand(first, kBlockReplyBudget)) return true;
-    Send(61);
+    Send(JobStep::ChannelStart);
     context_.link.Log().Write("Returned from the sendcommand!!");
     return true;
 }
 
-void VskEngine::QueueTableWrite(const LoggerTable& table) {
+bool VskEngine::QueueTableWrite(const LoggerTable& table) {
     const ByteView data = table.data;
+    bool queued = true;
     const auto write = [&](std::uint16_t address, std::size_t count, std::size_t offset) {
-        if (offset + count <= data.size()) (void)Write(address, data.subspan(offset, count));
+        if (queued && offset + count <= data.size()) queued = Write(address, data.subspan(offset, count));
     };
     const auto same = [&](std::uint16_t address, std::size_t count) { write(address, count, address); };
     switch (static_cast<VskTable>(table.kind)) {
@@ -333,7 +346,7 @@ void VskEngine::QueueTableWrite(const LoggerTable& table) {
             const bool guarded = TypeLetter() == 'N' && data.size() > kStatus && (data[kStatus] & 0x40) != 0;
             if (guarded) {
                 const std::uint8_t held[] = {static_cast<std::uint8_t>(data[kStatus] & ~0x80)};
-                (void)Write(kStatus, held);
+                queued = Write(kStatus, held);
             } else {
                 same(kStatus, 1);
             }
@@ -351,11 +364,11 @@ void VskEngine::QueueTableWrite(const LoggerTable& table) {
                 same(0x320, 16);
             }
             if (guarded) same(kStatus, 1);
-            return;
+            return queued;
         }
         case VskTable::HighMemory:
             if (TypeLetter() == 'U') write(kHighBlock, 16, kHighBlockOffset);
-            return;
+            return queued;
         case VskTable::Notepad: {
             const std::vector<ByteView> records = NotepadRecords(data);
             for (std::size_t line = 0; line < records.size() && line < kNotepadLines; ++line) {
@@ -372,22 +385,26 @@ void VskEngine::QueueTableWrite(const LoggerTable& table) {
                 } else {
                     command.push_back('\r');
                 }
-                if (!AddCommand(command, 1)) return;
+                if (!AddCommand(command, 1)) return false;
             }
-            return;
+            return true;
         }
-        default: return;  // The clock check is never written, nor the tables that the PC keeps for itself.
+        default: return true;  // The clock check is never written, nor the tables that the PC keeps for itself.
     }
 }
 
 bool VskEngine::PlanTableWrites() {
     if (state_.image) {
         for (const LoggerTable& table : state_.image->tables) {
-            if (table.IsChanged()) QueueTableWrite(table);
+            if (table.IsChanged() && !QueueTableWrite(table)) {
+                // Changes that were not all sent must not be answered as written.
+                FailJob();
+                return true;
+            }
         }
     }
     if (!state_.requests.Empty()) {
-        Send(80);
+        Send(JobStep::TableWrites);
         return true;
     }
     state_.jobActions &= ~job::kWriteTables;
@@ -404,29 +421,31 @@ bool VskEngine::PlanClock() {
                                   static_cast<std::uint8_t>(now.day),
                                   static_cast<std::uint8_t>(now.year % 100),
                                   static_cast<std::uint8_t>((DayOfWeek(now) + 1) % 7)};
-    if (Write(kClock, clock)) Send(90);
+    if (Write(kClock, clock)) Send(JobStep::ClockSet);
     return true;
 }
 
 bool VskEngine::PlanStart() {
     const std::uint8_t read[] = {'D', HighByte(kStatus), LowByte(kStatus), 1};
-    if (const auto status = SendAtOnce(read, 1); status && !status->empty()) {
+    const auto status = SendAtOnce(read, 1);
+    ByteReader in(status ? ByteView(*status) : ByteView{});
+    if (const std::uint8_t byte = in.U8(); in.Ok()) {
         // Starting with this bit set clears the store.
         const std::uint8_t clearing[] = {'M', HighByte(kStatus), LowByte(kStatus),
-                                         static_cast<std::uint8_t>((*status)[0] | 0x10)};
-        (void)SendAtOnce(clearing, 1);
+                                         static_cast<std::uint8_t>(byte | 0x10)};
+        SendAheadOfBatch(clearing);
         state_.result = ListResult::None;
     }
     state_.requests.Reset(state_.loggerAddress);
     const std::uint8_t start[] = {'O', 1};
-    if (AddCommand(start, 1)) Send(100);
+    if (AddCommand(start, 1)) Send(JobStep::StartLogging);
     return true;
 }
 
 void VskEngine::PlanClose() {
-    state_.step = 1000;
+    state_.step = JobStep::Closing;
     if ((state_.jobActions & job::kEndWithText) != 0) {
-        if (state_.requests.AddText("")) (void)context_.link.SendCommandList();
+        SendEndingText(context_.link);
     } else {
         context_.control.ContinueJob();
     }
@@ -445,36 +464,36 @@ void VskEngine::Process() {
         control.StartJob(false, false);
     };
     switch (state_.step) {
-        case 10: TakeVersion(); break;
-        case 11: TakeIdentityAndNotepad(); break;
-        case 30: done(job::kWriteProfiles); break;
-        case 51: TakeTableReads(); break;
-        case 52: TakeProfiles(); break;
-        case 61: TakeFirstBlock(); break;
-        case 62: RequestBlocks(); break;
-        case 63: TakeBlocks(); break;
-        case 70: done(job::kStopLogging); break;
-        case 80: done(job::kWriteTables); break;
-        case 90: done(job::kSetClock); break;
-        case 100: done(job::kStartLogging); break;
-        case 120: TakeCounters(); break;
-        case 121: done(job::kExtraCounters); break;
-        case 1000: Close(); break;
+        case JobStep::Contact: TakeVersion(); break;
+        case JobStep::Identity: TakeIdentityAndNotepad(); break;
+        case JobStep::ProfileWrite: done(job::kWriteProfiles); break;
+        case JobStep::TableReads: TakeTableReads(); break;
+        case JobStep::ProfileReads: TakeProfiles(); break;
+        case JobStep::ChannelStart: TakeFirstBlock(); break;
+        case JobStep::ChannelRequest: RequestBlocks(); break;
+        case JobStep::ChannelData: TakeBlocks(); break;
+        case JobStep::StopLogging: done(job::kStopLogging); break;
+        case JobStep::TableWrites: done(job::kWriteTables); break;
+        case JobStep::ClockSet: done(job::kSetClock); break;
+        case JobStep::StartLogging: done(job::kStartLogging); break;
+        case JobStep::Counters: TakeCounters(); break;
+        case JobStep::CountersWritten: done(job::kExtraCounters); break;
+        case JobStep::Closing: Close(); break;
         default: control.StartJob(false, false); break;
     }
     log.Write("EP_ProcessSeq exiting.");
 }
 
 void VskEngine::TakeVersion() {
-    const ByteView id = state_.replies.SummedData(1);
-    if (id.size() < 4) {
-        state_.outcome = CommsState::Outcome::Failed;  // A reply too short for what it must hold.
-        state_.step = 1000;
+    ByteReader reply(state_.replies.SummedData(1));
+    const ByteView id = reply.Take(4);
+    if (!reply.Ok()) {
+        FailJob();  // A reply too short for what it must hold.
         return;
     }
     state_.sessionFlags |= session::kVersionRead;
     context_.replies.Answer(Command::JobTalking, state_.loggerId);
-    state_.idText = std::string(AsText(id.first(4)));
+    state_.idText = std::string(AsText(id));
     if (context_.features) {
         const LoggerFeatures found = context_.features(state_.idText);
         state_.features = found.features;
@@ -492,7 +511,7 @@ void VskEngine::TakeVersion() {
         const std::uint8_t read[] = {'P', line};
         queued = AddCommand(read, 255, RequestKind::SummedListing);
     }
-    if (queued) Send(11);
+    if (queued) Send(JobStep::Identity);
 }
 
 std::uint16_t VskEngine::SiteNumberIn(ByteView notepad, std::uint8_t address, std::string_view idField) {
@@ -514,15 +533,17 @@ void VskEngine::TakeIdentityAndNotepad() {
     const ReplyList& replies = state_.replies;
     std::size_t n = 1;
     if (state_.loggerAddress != kAnyAddress) {
-        const ByteView flags = replies.SummedData(n++);
-        for (int i = 0; i < kVskChannels && static_cast<std::size_t>(2 * i) < flags.size(); ++i) {
-            state_.channelFlags[i] = flags[2 * i];
+        // Each channel's flags byte is followed by one that the engine does not use.
+        ByteReader flags(replies.SummedData(n++));
+        for (int i = 0; i < kVskChannels && !flags.AtEnd(); ++i) {
+            state_.channelFlags[i] = flags.U8();
+            flags.Skip(1);
         }
     }
-    const ByteView status = replies.SummedData(n++);
-    if (!status.empty()) {
-        state_.loggerStatus = status[0];
-        state_.loggerStandby = (status[0] & 1) == 0;
+    ByteReader status(replies.SummedData(n++));
+    if (const std::uint8_t byte = status.U8(); status.Ok()) {
+        state_.loggerStatus = byte;
+        state_.loggerStandby = (byte & 1) == 0;
     }
     StoreNotepadReplies(state_.notepad, replies, n);
     const Bytes& notepad = state_.notepad;
@@ -542,9 +563,9 @@ void VskEngine::TakeIdentityAndNotepad() {
     if (named != 0 && named != state_.loggerId) {
         // Not the logger asked for: nothing is done, and the requester learns that nothing was.
         state_.outcome = CommsState::Outcome::Failed;
-        state_.step = 1000;
+        state_.step = JobStep::Closing;
         if ((state_.jobActions & job::kEndWithText) != 0) {
-            if (state_.requests.AddText("")) (void)context_.link.SendCommandList();
+            SendEndingText(context_.link);
         } else {
             control.ContinueJob();
         }
@@ -563,22 +584,26 @@ void VskEngine::TakeTableReads() {
         constexpr std::size_t kOffsets[] = {64, 257, 384, 512, 768};
         for (std::size_t i = 0; i < std::size(kTableReads); ++i) {
             if (!CopyInto(memory->data, kOffsets[i], state_.replies.SummedData(i + 1), kTableReads[i].count)) {
-                state_.outcome = CommsState::Outcome::Failed;
-                state_.step = 1000;
+                FailJob();
                 return;
             }
         }
     }
     if (LoggerTable* clock = image.FindKind(VskTable::ClockCheck); HasData(clock)) {
         const std::uint8_t read[] = {'D', HighByte(kClock), LowByte(kClock), 8};
-        if (const auto logger = SendAtOnce(read, 8); logger && logger->size() >= 7) {
+        const auto logger = SendAtOnce(read, 8);
+        ByteReader in(logger ? ByteView(*logger) : ByteView{});
+        in.Skip(1);
+        const std::uint8_t hour = in.U8();
+        const std::uint8_t minute = in.U8();
+        const std::uint8_t second = in.U8();
+        const std::uint8_t month = in.U8();
+        const std::uint8_t day = in.U8();
+        const std::uint8_t year = in.U8();
+        if (in.Ok()) {
             const DateTime pc = ToDateTime(context_.link.Time().Now());
-            const DateTime time{static_cast<std::uint16_t>(LoggerYear((*logger)[6], pc.year)),
-                                (*logger)[4],
-                                (*logger)[5],
-                                (*logger)[1],
-                                (*logger)[2],
-                                (*logger)[3]};
+            const DateTime time{
+                static_cast<std::uint16_t>(LoggerYear(year, pc.year)), month, day, hour, minute, second};
             ByteWriter out;
             PutLoggerDateTime(out, time);
             PutLoggerDateTime(out, pc);
@@ -590,7 +615,7 @@ void VskEngine::TakeTableReads() {
         for (std::size_t i = 0; i < kProfileBytes && queued; i += kBlockSize) {
             queued = Read(static_cast<std::uint16_t>(kProfiles + i), kBlockSize);
         }
-        if (queued) Send(52);
+        if (queued) Send(JobStep::ProfileReads);
         return;
     }
     if (TypeLetter() == 'U') {
@@ -661,12 +686,14 @@ void VskEngine::TakeFirstBlock() {
     log.Write("Got Data Start");
     const ByteView block = state_.replies.SummedData((state_.features & feature::kPartialDownload) != 0 ? 2 : 1);
     state_.currentChannel = state_.channelIndex + 1;
-    if (block.size() < 2) {
+    ByteReader in(block);
+    const std::uint16_t length = in.U16BigEndian();
+    if (!in.Ok()) {
         log.Write("GOT_DATA_START - Data Length is WRONG!!");
         NextChannel(true);
         return;
     }
-    state_.downloadRemaining = (block[0] << 8 | block[1]) + 2u;
+    state_.downloadRemaining = length + 2u;
     if (state_.downloadRemaining <= kFirstBlockPreamble) {
         log.Write("GOT_DATA_START - Data Length is WRONG!!");  // An empty channel: nothing to fetch.
         NextChannel(false);
@@ -675,7 +702,10 @@ void VskEngine::TakeFirstBlock() {
     log.Write(fmt::format("GotLength. (SiteID:{})  PortLength:{} (bytes) Channel {} ", state_.loggerId,
                           state_.downloadRemaining, state_.currentChannel));
     state_.downloadTotal = state_.downloadRemaining;
-    if (block.size() > 5 + 13) lastKind_ = static_cast<std::uint8_t>((block[5 + 13] >> 1) & 7);
+    constexpr std::size_t kChannelType = 5 + 13;  // In the channel's settings, which follow three bytes.
+    if (const std::uint8_t type = in.Seek(kChannelType).U8(); in.Ok()) {
+        lastKind_ = static_cast<std::uint8_t>((type >> 1) & 7);
+    }
 
     channel_ = std::make_unique<VskChannelFile>(context_.files, log, context_.channelFiles);
     const VskChannel channel{.loggerId = state_.loggerId,
@@ -704,7 +734,7 @@ void VskEngine::TakeFirstBlock() {
     ChannelAppended();
     log.Write("EP_ProcessSeq moving on.");
     blockToggle_ = 1;
-    state_.step = 62;
+    state_.step = JobStep::ChannelRequest;
     RequestBlocks();
 }
 
@@ -719,20 +749,28 @@ void VskEngine::RequestBlocks() {
             const std::uint8_t request[] = {'B', blockToggle_, static_cast<std::uint8_t>(state_.currentChannel)};
             queued = AddCommand(request, kBlockReplyBudget);
         }
-        if (queued) Send(63);
+        if (queued) Send(JobStep::ChannelData);
         return;
     }
     if (channel_ && !channel_->FinishEventFile()) state_.channelFailed = true;
     // The logger's clock and status, for the log.
     const bool queued = Read(kClock, 8) && Read(kStatus, 8);
     if (queued && context_.link.SendCommandList()) {
-        const ByteView clock = state_.replies.SummedData(1);
-        const ByteView status = state_.replies.SummedData(2);
-        if (clock.size() >= 7 && !status.empty()) {
+        ByteReader clock(state_.replies.SummedData(1));
+        ByteReader status(state_.replies.SummedData(2));
+        clock.Skip(1);
+        const std::uint8_t hour = clock.U8();
+        const std::uint8_t minute = clock.U8();
+        const std::uint8_t second = clock.U8();
+        const std::uint8_t month = clock.U8();
+        const std::uint8_t day = clock.U8();
+        const std::uint8_t year = clock.U8();
+        const std::uint8_t statusByte = status.U8();
+        if (clock.Ok() && status.Ok()) {
             DebugLog& log = context_.link.Log();
-            log.Write(fmt::format("Logger Time (SiteID:{})  {:02}/{:02}/{:02}  {:02}:{:02}:{:02}", state_.loggerId,
-                                  clock[5], clock[4], clock[6], clock[1], clock[2], clock[3]));
-            log.Write(fmt::format("Logger Status (Site:{}) : {:2x}", state_.loggerId, status[0]));
+            log.Write(fmt::format("Logger Time (SiteID:{})  {:02}/{:02}/{:02}  {:02}:{:02}:{:02}", state_.loggerId, day,
+                                  month, year, hour, minute, second));
+            log.Write(fmt::format("Logger Status (Site:{}) : {:2x}", state_.loggerId, statusByte));
         }
     }
     NextChannel(false);
@@ -756,23 +794,25 @@ void VskEngine::TakeBlocks() {
         state_.downloadRemaining -= static_cast<std::uint32_t>(block.size());
     }
     ChannelAppended();
-    state_.step = 62;
+    state_.step = JobStep::ChannelRequest;
     RequestBlocks();
 }
 
 void VskEngine::TakeCounters() {
-    const ByteView flags = state_.replies.SummedData(1);
-    const ByteView counters = state_.replies.SummedData(2);
-    if (flags.size() < 12 || counters.size() < 16) {
-        state_.outcome = CommsState::Outcome::Failed;
-        state_.step = 1000;
+    ByteReader flags(state_.replies.SummedData(1));
+    ByteReader counters(state_.replies.SummedData(2));
+    flags.Skip(8);
+    const ByteView flagBytes = flags.Take(4);
+    const ByteView counterBytes = counters.Take(16);
+    if (!flags.Ok() || !counters.Ok()) {
+        FailJob();
         return;
     }
     ByteWriter out;
-    ByteReader in(counters);
-    for (int i = 0; i < 4; ++i) {
-        const bool flag = (flags[8 + i] & 0x80) != 0;
-        const std::uint32_t v = static_cast<std::uint32_t>(in.U8()) << 24 | in.U8() << 16 | in.U8() << 8 | in.U8();
+    ByteReader in(counterBytes);
+    for (const std::uint8_t flagByte : flagBytes) {
+        const bool flag = (flagByte & 0x80) != 0;
+        const std::uint32_t v = static_cast<std::uint32_t>(in.U16BigEndian()) << 16 | in.U16BigEndian();
         std::uint64_t value = v & 0x7FFFFFFF;
         if (!flag && (v & 0x80000000) != 0) value += 1u << 24;
         value %= 1'000'000'000;
@@ -782,12 +822,12 @@ void VskEngine::TakeCounters() {
             .U8(HighByte(word))
             .U8(LowByte(word));
     }
-    if (Write(kHighBlock, out.View())) Send(121);
+    if (Write(kHighBlock, out.View())) Send(JobStep::CountersWritten);
 }
 
 void VskEngine::Close() {
     if ((state_.jobActions & job::kEndWithText) == 0) EndLoggerSession(context_.link);
-    state_.step = 0;
+    state_.step = JobStep::None;
     if (!state_.keepSession) state_.sessionFlags &= static_cast<std::uint16_t>(~session::kContacted);
     ReportOutcome();
     state_.image.reset();

@@ -65,11 +65,13 @@ public:
     [[nodiscard]] static std::uint16_t SiteNumberIn(ByteView notepad, std::uint8_t address, std::string_view idField);
 
 private:
-    void Send(std::uint32_t step);
+    void Send(JobStep step);
     [[nodiscard]] bool Read(std::uint16_t address, std::uint8_t count);
     [[nodiscard]] bool Write(std::uint16_t address, ByteView data);
     [[nodiscard]] bool AddCommand(ByteView command, std::size_t replyBudget, RequestKind kind = RequestKind::Summed);
     [[nodiscard]] std::optional<Bytes> SendAtOnce(ByteView command, std::size_t replyBudget);
+    // A command that the batch sent after it checks: a logger that did not take it does not answer that one either.
+    void SendAheadOfBatch(ByteView command);
     [[nodiscard]] char TypeLetter() const;
 
     void Contact();
@@ -91,12 +93,14 @@ private:
     void RequestBlocks();
     void TakeBlocks();
     void TakeCounters();
+    void FailJob();
     void ReportOutcome();
     void Close();
     void NextChannel(bool failed);
     void ChannelAppended();
     [[nodiscard]] std::uint32_t DaysToRead();
-    void QueueTableWrite(const LoggerTable& table);
+    // Queues the writes of one changed table; false when they did not all fit in the batch.
+    [[nodiscard]] bool QueueTableWrite(const LoggerTable& table);
 
     VskEngineContext context_;
     CommsState& state_;

@@ -93,7 +93,7 @@ bool CommsRequests::Send(std::uint16_t job, const std::string& title, HWND owner
     if (window.Open(title, owner)) {
         current_ = window;
         // A quit message ends the wait and goes on to the program's own loop.
-        std::ignore = win::RunMessagesUntil([&] { return window.Ended(); });
+        win::RunMessagesUntil([&] { return window.Ended(); });
         succeeded = window.Succeeded();
     }
     if (owner != nullptr) {

@@ -197,7 +197,7 @@ void EditorFrame::Update() {
 
 void EditorFrame::StartStop() {
     if (!host_->HasImage() || !RunExitDialog(true)) return;
-    std::ignore = win::RunWaitingMessages();
+    win::RunWaitingMessages();
     Update();
 }
 
@@ -236,8 +236,7 @@ void EditorFrame::Copy() const {
     const std::string description = ClipboardDescription();
     Bytes text(description.begin(), description.end());
     text.push_back(0);
-    std::ignore =
-        win::CopyToClipboard(handle_, {{clipboardFormat_, EncodeLoggerImage(host_->Image())}, {CF_TEXT, text}});
+    win::CopyToClipboardIfFree(handle_, {{clipboardFormat_, EncodeLoggerImage(host_->Image())}, {CF_TEXT, text}});
 }
 
 void EditorFrame::Paste() {

@@ -8,6 +8,11 @@
 namespace qarv::config {
 namespace {
 
+// Should this fail, the comms handler takes the missing file for the empty image all the same.
+void StartFromEmptyImage(FileSystem& files, const std::string& workingFile) {
+    std::ignore = WriteWholeFile(files, workingFile, EncodeLoggerImage(LoggerImage{}));
+}
+
 int Run(std::string_view arguments, int show) {
     win::Disk disk;
     const std::string workingFile = WorkingFilePath(win::ProgramFolder());
@@ -16,8 +21,7 @@ int Run(std::string_view arguments, int show) {
     if (const std::string path = CommandLinePath(arguments); !path.empty()) {
         imageFile = path;
     } else {
-        // Should this fail, the comms handler takes the missing file for the empty image all the same.
-        std::ignore = WriteWholeFile(disk, workingFile, EncodeLoggerImage(LoggerImage{}));
+        StartFromEmptyImage(disk, workingFile);
     }
 
     EditorFrame frame(imageFile);

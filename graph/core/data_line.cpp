@@ -119,7 +119,9 @@ void CDataLine::WindTo(std::int64_t index) const {
     if (Header().strategy != Strategy::InferredFlow) return;
     series_.SetRunningValue(0);
     period_.reset();
-    for (std::int64_t i = IndexAtOrBefore(StartOfDay(TimeOf(index))); i < index; ++i) (void)GetSample(i, Row::Mean);
+    // Only the running value that each reading leaves behind is wanted.
+    for (std::int64_t i = IndexAtOrBefore(StartOfDay(TimeOf(index))); i < index; ++i)
+        std::ignore = GetSample(i, Row::Mean);
 }
 
 Reading CDataLine::GetPeriodValue(std::int64_t index, Row row, DeviationMode mode) const {

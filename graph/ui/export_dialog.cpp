@@ -57,7 +57,7 @@ void ExportToClipboard(HWND owner, const Host& host, const CDataLine& line, cons
     Bytes& text = items.front().bytes;
     WriteExportText(host, line, range, options, [&](std::string_view piece) { Append(text, AsBytes(piece)); });
     text.push_back(0);
-    std::ignore = win::CopyToClipboard(owner, items);
+    win::CopyToClipboardIfFree(owner, items);
 }
 
 }  // namespace

@@ -65,6 +65,7 @@ GraphFiles::GraphFiles(const Workspace& workspace)
     AddRecentCommands();
 }
 
+// With no files there is none that could fail to load.
 void GraphFiles::New() {
     std::ignore = NewFrom({});
 }

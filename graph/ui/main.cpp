@@ -13,7 +13,7 @@ void CopyRangeToClipboard(HWND frame, const CGraphDoc& doc) {
     if (doc.AllLines().empty()) return;
     const Bytes record =
         EncodeGraphRangeRecord(doc.viewport.previous, *doc.AllLines().front(), suite::PackWindow(frame));
-    std::ignore = win::CopyToClipboard(frame, {{win::ClipboardFormat(kGraphRangeFormat), record}});
+    win::CopyToClipboardIfFree(frame, {{win::ClipboardFormat(kGraphRangeFormat), record}});
 }
 
 // A single data file opens the graph document of its name, if there is one. False when a file does not load.

@@ -196,7 +196,7 @@ void CMainFrame::ClosePreview() {
     preview_.Show(false);
     toolbar_.Show(hadToolbar_);
     SetMenu(Handle(), menuInPreview_.get());
-    std::ignore = menuInPreview_.release();  // The frame's again.
+    win::HandedOver(menuInPreview_);  // To the frame, again.
     Arrange();
     splitter_.Show();
     activePane_.Focus();

@@ -21,7 +21,7 @@ std::string DataFolder() {
     std::string folder = suite::Settings::Lite("Local").Text("DataDirectory").value_or("");
     if (folder.empty()) folder = win::ProgramFolder() + "data";
     win::Disk disk;
-    (void)disk.EnsureFolder(folder);
+    disk.EnsureFolderAheadOfFiles(folder);
     return folder;
 }
 
@@ -72,7 +72,7 @@ void DetailsDialog::View() {
     const std::string line = SplitDetails(details_).at(static_cast<std::size_t>(*viewRow_));
     const std::string dataFolder = suite::Settings::Lite("Local").Text("DataDirectory").value_or("");
     if (const auto command = GraphCommandLine(win::ProgramFolder(), line, dataFolder)) {
-        (void)win::StartCommandLine(*command);
+        win::StartCommandLine(*command);
     }
 }
 

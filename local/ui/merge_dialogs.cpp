@@ -55,14 +55,17 @@ public:
 private:
     void OnInit() override { UpdateExample(); }
 
+    // The controls hold free texts, cut by their edits to the lengths that the checks allow: none is refused.
+    void TakeTexts() { std::ignore = ReadControls(); }
+
     void UpdateExample() {
-        (void)ReadControls();
+        TakeTexts();
         details_.fileBase = std::string(Trim(details_.fileBase));
         Item(IDC_EXAMPLE).SetText(details_.fileBase + "(01).dat");
     }
 
     void BrowseSites() {
-        (void)ReadControls();
+        TakeTexts();
         CSelectName names(details_.folder);
         if (names.RunModal(Handle()) != IDOK) return;
         details_.siteName = names.Chosen();
@@ -71,7 +74,7 @@ private:
     }
 
     void BrowseFiles() {
-        (void)ReadControls();
+        TakeTexts();
         std::string filter = win::LoadText(text::kDatFileFilter);
         while (filter.ends_with('|')) filter.pop_back();
         const auto path = win::AskFileToOpen(

@@ -19,7 +19,7 @@ std::optional<std::string> CloseServerCommand() {
 void ClosePsiWinServer() {
     const auto command = CloseServerCommand();
     if (!command) return;
-    if (const auto process = win::StartCommandLine(*command)) (void)process->Wait(std::chrono::milliseconds(INFINITE));
+    if (const auto process = win::StartCommandLine(*command)) process->Wait(std::chrono::milliseconds(INFINITE));
 }
 
 }  // namespace qarv::local

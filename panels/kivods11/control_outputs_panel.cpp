@@ -102,9 +102,8 @@ private:
 class ModeDialog final : public win::Dialog {
 public:
     explicit ModeDialog(ViewMode& mode) : Dialog(IDD_OUTPUT_MODE), mode_(mode) {
-        OnClick(IDC_SAVE_DEFAULT, [this] {
-            std::ignore = suite::IniSettings::WinIni().SetText(kIniSection, kIniKey, ListChosen() ? "1" : "0");
-        });
+        OnClick(IDC_SAVE_DEFAULT,
+                [this] { suite::IniSettings::WinIni().SetText(kIniSection, kIniKey, ListChosen() ? "1" : "0"); });
     }
 
 protected:
@@ -337,7 +336,7 @@ private:
 
     void ChooseMode() {
         if (modeDialogOpen_) return;
-        if (mode_ == ViewMode::List) std::ignore = table_->Store(changes_);
+        if (mode_ == ViewMode::List) table_->Store(changes_);
         ViewMode chosen = mode_;
         modeDialogOpen_ = true;
         const bool accepted = ModeDialog(chosen).RunModal(Root()) == 1;

@@ -301,7 +301,7 @@ private:
         std::vector<DisplayItem> chosen;
         for (const std::size_t line : SelectedLines())
             if (line < items_.size()) chosen.push_back(items_[line]);
-        std::ignore = win::CopyToClipboard(handle_, {{itemsFormat_, EncodeDisplayItems(chosen)}});
+        win::CopyToClipboardIfFree(handle_, {{itemsFormat_, EncodeDisplayItems(chosen)}});
     }
 
     void PasteItems() {

@@ -28,6 +28,15 @@ HMENU PanelMenu() {
     return libraryMenu;
 }
 
+namespace {
+
+// The library's menu is loaded as it attaches, before its first window asks for it.
+void LoadMenuAhead() {
+    std::ignore = PanelMenu();
+}
+
+}  // namespace
+
 }  // namespace qarv::panels
 
 using qarv::panels::PanelWindow;
@@ -53,7 +62,7 @@ extern "C" void WINAPI RegClass(HINSTANCE /*host*/) {}
 extern "C" BOOL WINAPI DllMain(HINSTANCE /*instance*/, DWORD reason, LPVOID /*reserved*/) {
     if (reason != DLL_PROCESS_ATTACH) return TRUE;
     return qarv::win::Guarded(FALSE, [] {
-        std::ignore = qarv::panels::PanelMenu();
+        qarv::panels::LoadMenuAhead();
         const qarv::win::WindowClass windowClass{
             .name = qarv::panels::ClassName(),
             .style = CS_GLOBALCLASS | CS_HREDRAW | CS_VREDRAW,

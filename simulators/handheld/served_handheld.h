@@ -15,7 +15,7 @@ template <typename Cable>
 class ServedHandheld {
 public:
     ServedHandheld(Cable& cable, HandheldSimulator& handheld) : cable_(cable), end_(handheld.Connect()) {
-        (void)end_->SetTimeouts({});  // Its reads then never wait.
+        SetTimeoutsBeforeUse(*end_, {});  // Its reads then never wait.
         thread_ = std::thread([this] { Serve(); });
     }
 
@@ -28,11 +28,14 @@ public:
     ServedHandheld& operator=(const ServedHandheld&) = delete;
 
 private:
+    // The simulator's end of its line is in memory, and takes every byte that it is given.
+    void PassOn(ByteView bytes) { std::ignore = end_->Write(bytes); }
+
     void Serve() {
         Bytes buffer(256);
         while (!stop_) {
             const Bytes heard = cable_.Read(std::chrono::milliseconds(5));
-            if (!heard.empty()) (void)end_->Write(heard);
+            if (!heard.empty()) PassOn(heard);
             const auto count = end_->Read(buffer).value_or(0);
             if (count > 0) cable_.Write(ByteView(buffer).first(count));
         }

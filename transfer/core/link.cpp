@@ -3,6 +3,14 @@
 #include <algorithm>
 
 namespace qarv::transfer {
+namespace {
+
+// The session's end shows in InSession, which the serving loop tests.
+void EndSessionIfSilent(ServerConversation& server, Milliseconds now) {
+    std::ignore = server.EndIfSilent(now);
+}
+
+}  // namespace
 
 Link::Link(LinkEnvironment environment, LinkEvents& events)
     : environment_(std::move(environment)), events_(events), worker_([this] { Run(); }) {}
@@ -173,7 +181,7 @@ void Link::EmptyQueues() {
 
 void Link::Serve(LinkProtocol& protocol, ServerConversation& server, Packet& request) {
     ServerConversation::Outcome outcome = server.Handle(request, environment_.clock.Ticks());
-    if (outcome.reply) (void)protocol.SendFrame(*outcome.reply);
+    if (outcome.reply) protocol.SendFrameThatTransactRetries(*outcome.reply);
     if (!outcome.sessionOpened) return;
 
     events_.Send(Notice::SessionOpened, 0);
@@ -182,9 +190,9 @@ void Link::Serve(LinkProtocol& protocol, ServerConversation& server, Packet& req
         Packet next;
         if (protocol.ReceiveFrame(next, nullptr) && !stopping_) {
             outcome = server.Handle(next, environment_.clock.Ticks());
-            if (outcome.reply) (void)protocol.SendFrame(*outcome.reply);
+            if (outcome.reply) protocol.SendFrameThatTransactRetries(*outcome.reply);
         }
-        (void)server.EndIfSilent(environment_.clock.Ticks());
+        EndSessionIfSilent(server, environment_.clock.Ticks());
     }
     EmptyQueues();
     if (!stopping_) events_.Send(Notice::SessionEnded, 0);

@@ -109,7 +109,7 @@ bool LinkProtocol::Transact(Packet& request, Packet& reply) {
     bool answered = ReceiveFrame(reply, nullptr) && reply.sequence == expected;
     for (int retry = 0; !answered && retry < kRetries; ++retry) {
         reply.data.clear();
-        (void)SendFrame(request);
+        SendFrameThatTransactRetries(request);
         answered = ReceiveFrame(reply, nullptr) && reply.sequence == expected;
     }
     if (!answered) reply.data.clear();

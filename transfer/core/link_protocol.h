@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <tuple>
 
 #include "common/base/clock.h"
 #include "common/base/serial_port.h"
@@ -47,6 +48,9 @@ public:
 
     // A packet without data is never sent.
     [[nodiscard]] bool SendFrame(const Packet& packet);
+    // The same for a frame whose loss a transaction makes up for: the request goes again, up to six times, until its
+    // reply comes.
+    void SendFrameThatTransactRetries(const Packet& packet) { std::ignore = SendFrame(packet); }
 
     // True when a valid frame arrived before the time-outs or the abort source ended the wait.
     [[nodiscard]] bool ReceiveFrame(Packet& packet, const AbortSource* abort);

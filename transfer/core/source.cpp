@@ -12,8 +12,9 @@ SourceFailure RemoteSource::Begin() {
     return reply->failed ? SourceFailure::Broken : SourceFailure::None;
 }
 
+// The session ends whether or not the server answers its QUIT.
 void RemoteSource::End() {
-    (void)requests_.Ask(SimpleCommand(Command::Quit));
+    std::ignore = requests_.Ask(SimpleCommand(Command::Quit));
 }
 
 LengthAnswer RemoteSource::Length(const std::string& path) {

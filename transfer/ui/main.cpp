@@ -28,7 +28,7 @@ std::optional<std::string> ServerPort(const CommandLine& line) {
     const suite::Settings settings = suite::Settings::Lite("ExportImport");
     std::string port = settings.Text("ServerPort").value_or("");
     if (port.empty() && ServerPortDialog(port).RunModal(nullptr) != IDOK) return std::nullopt;
-    (void)settings.SetText("ServerPort", port);
+    settings.SetText("ServerPort", port);
     return port;
 }
 

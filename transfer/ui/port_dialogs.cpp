@@ -117,8 +117,8 @@ bool RunConnectionWizard(HWND owner, bool offerServer, Connection& connection) {
         }
         connection = {mode, port};
         const suite::Settings settings = ExportImport();
-        (void)settings.SetText("ClientPort", port);
-        (void)settings.SetNumber("ClientMode", static_cast<std::uint32_t>(mode));
+        settings.SetText("ClientPort", port);
+        settings.SetNumber("ClientMode", static_cast<std::uint32_t>(mode));
         return true;
     }
 }

@@ -107,7 +107,7 @@ private:
         }
         Bytes bytes(AsBytes(text->text).begin(), AsBytes(text->text).end());
         bytes.push_back(0);
-        std::ignore = win::CopyToClipboard(*this, {{win::ClipboardFormat(kCsvClipboardFormat), std::move(bytes)}});
+        win::CopyToClipboardIfFree(*this, {{win::ClipboardFormat(kCsvClipboardFormat), std::move(bytes)}});
         Close(IDOK);
     }
 

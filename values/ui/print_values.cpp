@@ -300,7 +300,7 @@ void PrintValues(HWND owner, ValuesApp& app, const ValueTable& table, const std:
     for (std::int64_t index = 0; index < count; ++index) {
         if (!job.PrintPage([&] { pages.PrintPage(index, font.get()); })) return;
     }
-    std::ignore = job.Finish();
+    job.Finish();
 }
 
 }  // namespace qarv::values

@@ -290,7 +290,7 @@ void ValuesWindow::Print() {
 
 void ValuesWindow::StartGraph() const {
     const DateTime& start = table_.view.displayStart;
-    std::ignore = suite::Start(suite::Program::Graph, StartTimeSwitch(start) + " " + app_.name);
+    suite::Start(suite::Program::Graph, StartTimeSwitch(start) + " " + app_.name);  // Started as it stands.
 }
 
 void ValuesWindow::RunWhenIdle(std::function<void()> action) {

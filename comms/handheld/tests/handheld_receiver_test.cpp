@@ -176,6 +176,19 @@ TEST(HandheldReceiver, WritesUnderTheHandheldsNameAndKeepsAnotherSitesFile) {
     EXPECT_EQ(session.files.Contents("D:\\data\\DATA0101.dat"), MainFile().Samples({5}).Build());
 }
 
+TEST(HandheldReceiver, AnotherSitesFileThatCannotBeMovedAsideIsLeftAlone) {
+    Session session;
+    // Of the same interval and scale: nothing but its site says that it is not this file's.
+    const Bytes old = MainFile().Site("Elsewhere").Samples({1, 2}).Build();
+    session.files.Put("D:\\data\\DATA0101.dat", old);
+    session.files.FailWrite(0);
+    session.handheld.Add(Handheld("DATA0101", "Main", "42", Channel(Hex("05"))));
+    session.Run(HandheldFlow::Manual, 1);
+    ASSERT_EQ(session.rows.size(), 1U);
+    EXPECT_EQ(session.rows[0].status, HandheldStatus::FailedToCreate);
+    EXPECT_EQ(session.files.Contents("D:\\data\\DATA0101.dat"), old);
+}
+
 struct MergeAnswers final : MergeQuestions {
     OverlapChoice choice = OverlapChoice::NewFile;
     int gapNotices = 0;
