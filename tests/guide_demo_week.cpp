@@ -7,7 +7,7 @@
 
 namespace qarv::guide {
 
-DemoFiles DownloadTheDemosWeek() {
+DemoFiles DownloadTheDemosWeek(const std::string& searchPicture) {
     rig::RemoveAllPorts();
     rig::Cable cable(3);
     sim::VskLogger logger(sim::HilltopReservoir());
@@ -16,6 +16,7 @@ DemoFiles DownloadTheDemosWeek() {
     rig::WaitForWindowOfClass("Zivavez1_AH");
     rig::Listener listener;
     suite::BroadcastCommand(Command::ReadData, suite::PackWindow(listener));
+    if (!searchPicture.empty()) rig::WaitForWindow("Logger Communications Setup").Screenshot(searchPicture);
     for (int channel = 0; channel < 2; ++channel) {
         const rig::Window create = rig::WaitForWindow("Create Data File");
         create.Click("Create File");

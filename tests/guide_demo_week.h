@@ -12,6 +12,7 @@ struct DemoFiles {
 };
 
 // Serves the demo's logger on COM3, answers "Create File" for each channel, and ends Wirehand once the job is done.
-[[nodiscard]] DemoFiles DownloadTheDemosWeek();
+// With a name, the search for the logger, which no port chosen before leads to, is photographed under it.
+[[nodiscard]] DemoFiles DownloadTheDemosWeek(const std::string& searchPicture = "");
 
 }  // namespace qarv::guide
