@@ -166,8 +166,10 @@ TEST_F(Bar, CommunicationsAndTheEditorAreBroughtBackRatherThanStartedTwice) {
     for (const auto& [button, title] : programs) {
         Buttons()[button].Click();
         const rig::Window window = rig::WaitForWindow(title);
-        SetForegroundWindow(bar_);
-        WAIT_UNTIL(GetForegroundWindow() == bar_.Handle());
+        // A program that is still starting may bring itself to the front again after the bar has been brought there,
+        // so the bar is brought there until it stays.
+        window.Settle();
+        WAIT_UNTIL(SetForegroundWindow(bar_) != FALSE && GetForegroundWindow() == bar_.Handle());
         Buttons()[button].Click();
         WAIT_UNTIL(GetForegroundWindow() == window.Handle());
         EXPECT_EQ(copies(title), 1) << title;

@@ -323,6 +323,9 @@ void SourceTree::ListRemote(EntryId id) {
         return conversation.Ask(std::move(request));
     };
 
+    // The reply to a QUIT is not examined: the session ends either way.
+    const auto endSession = [&] { static_cast<void>(ask(SimpleCommand(Command::Quit))); };
+
     std::optional<Packet> reply = ask(SimpleCommand(Command::Start));
     if (!reply) return fail(0);
     if (reply->failed) return fail(kNoStartReplyListing);
@@ -387,7 +390,7 @@ void SourceTree::ListRemote(EntryId id) {
 
             // Someone else wants the link: let them have it between two files.
             if (link.WaiterCount() >= 1) {
-                (void)ask(SimpleCommand(Command::Quit));
+                endSession();
                 link.SetBusy(false);
                 owner.reset();
                 services_.clock.Sleep(kHandOverPause);
@@ -402,7 +405,7 @@ void SourceTree::ListRemote(EntryId id) {
         }
     }
 
-    (void)ask(SimpleCommand(Command::Quit));
+    endSession();
     SetState(id, EntryState::Read);
     link.SetBusy(false);
     owner.reset();
@@ -515,21 +518,20 @@ void SourceTree::StartTransfer(EntryId id, const StoreFolders& folders) {
 
 // A transfer of a page that was closed may still run when the same file is transferred again: only the latest
 // reports, so that the new page hears of its own.
-bool SourceTree::SetStatusOfRun(EntryId id, int run, TransferStatus status) {
+void SourceTree::SetStatusOfRun(EntryId id, int run, TransferStatus status) {
     {
         const std::lock_guard lock(mutex_);
         Entry* entry = Find(id);
-        if (entry == nullptr || entry->transferRun != run) return false;
+        if (entry == nullptr || entry->transferRun != run) return;
         entry->status = status;
     }
     Post(Notice::StatusChanged, id);
-    return true;
 }
 
 void SourceTree::Transfer(EntryId id, const StoreFolders& folders, int run) {
     struct Events final : TransferEvents {
         Events(SourceTree& tree, EntryId id, int run) : tree_(tree), id_(id), run_(run) {}
-        void Status(TransferStatus status) override { std::ignore = tree_.SetStatusOfRun(id_, run_, status); }
+        void Status(TransferStatus status) override { tree_.SetStatusOfRun(id_, run_, status); }
         void DataChanged(std::uint32_t parameter) override { Broadcast(100, parameter); }
         void DataSaved(std::uint32_t parameter) override { Broadcast(809, parameter); }
         void Broadcast(int code, std::uint32_t parameter) {
@@ -554,7 +556,7 @@ void SourceTree::Transfer(EntryId id, const StoreFolders& folders, int run) {
     std::optional<Link::Ownership> owner = link.AcquireLink(Link::kOwnerWait, [this] { return Stopping(); });
     if (!owner) {
         if (Stopping()) return;
-        std::ignore = SetStatusOfRun(id, run, TransferStatus::Failed);
+        SetStatusOfRun(id, run, TransferStatus::Failed);
         return finish(kLinkNotHad, {});
     }
     const std::optional<EntryView> entry = View(id);

@@ -135,7 +135,8 @@ private:
     void ListRemote(EntryId id);
     void ListLocal(EntryId id);
     void Transfer(EntryId id, const StoreFolders& folders, int run);
-    [[nodiscard]] bool SetStatusOfRun(EntryId id, int run, TransferStatus status);
+    // A status of a run that a later one has replaced is dropped.
+    void SetStatusOfRun(EntryId id, int run, TransferStatus status);
     void Post(Notice notice, EntryId id);
 
     // The steps that both listings share.
