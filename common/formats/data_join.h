@@ -82,9 +82,10 @@ inline constexpr JoinRules kPacketChannelJoin{
     .gapCount = GapCount::FromFileStart,
     .events = EventJoin::Refused};
 
-// A file received from a handheld, merged onto an existing file: the scale is compared first, then the strategy and
-// the interval. The offset must agree as the range does, so that no value moves. The received file's place counts
-// from the existing file's start. Its series are of samples only: the handheld sends no events that it keeps.
+// A file received from a handheld, merged onto an existing file: the range is compared first, then the strategy. The
+// interval and the offset must agree too, since the merge places samples by their position: one of another interval
+// would land at another time, one of another offset would change its value. The received file's place counts from
+// the existing file's start. Its series are of samples only: the handheld sends no events that it keeps.
 inline constexpr JoinRules kHandheldMergeJoin{
     .order = {HeaderField::Scale, HeaderField::Strategy, HeaderField::Interval},
     .offset = OffsetRule::MustAgree,
@@ -93,7 +94,8 @@ inline constexpr JoinRules kHandheldMergeJoin{
 
 // A channel file that the Workabout read copied from the handheld: strategy, interval, range, then offset; the gap is
 // the whole intervals from the PC file's end back to the download's start; events are re-based, and none is taken
-// unless the download's last event lies after the PC file's.
+// unless the download's last event lies after the PC file's. The PC file's last records that carry its last event's
+// time are counted whatever their flags: each is an event of that time that the download holds again.
 inline constexpr JoinRules kWorkaboutMergeJoin{
     .order = {HeaderField::Strategy, HeaderField::Interval, HeaderField::Scale},
     .offset = OffsetRule::MustAgree,
