@@ -8,6 +8,9 @@
 #include <filesystem>
 #include <future>
 #include <map>
+#include <stdexcept>
+#include <string>
+#include <vector>
 
 #include "tests/builders/data_file_builder.h"
 #include "tests/builders/hex.h"
@@ -37,6 +40,20 @@ constexpr Language kLanguages[] = {
     {MAKELANGID(LANG_SPANISH, SUBLANG_NEUTRAL), "es"},
     {MAKELANGID(LANG_POLISH, SUBLANG_NEUTRAL), "pl"},
 };
+
+// The English session measures the templates of every language; the session of another language measures its own,
+// as a user of that language sees them.
+std::vector<Language> SessionsTemplateLanguages() {
+    const std::string session = rig::EnvironmentValue("QARV_LANG").value_or("");
+    if (session.empty()) return {std::begin(kLanguages), std::end(kLanguages)};
+    std::vector<Language> own;
+    for (const Language& language : kLanguages) {
+        const std::string name = language.name;
+        if (session == name || session.starts_with(name + "_")) own.push_back(language);
+    }
+    if (own.empty()) throw std::runtime_error("no templates of the session's language " + session);
+    return own;
+}
 
 // Room that a control takes besides its text: a button's frame, a check box's box, a group box's corner.
 constexpr int kButtonMargin = 6;
@@ -164,10 +181,13 @@ void CheckDialogs(HMODULE module, const std::string& moduleName, const Language&
 }
 
 TEST(DialogLayout, NoTextIsClippedInAnyLanguage) {
-    // The templates of every language are measured in one session; the sessions of other languages show the rest.
-    if (rig::EnvironmentValue("QARV_LANG")) GTEST_SKIP() << "every language's templates are measured in English";
     const INITCOMMONCONTROLSEX controls{sizeof controls, ICC_WIN95_CLASSES | ICC_DATE_CLASSES | ICC_STANDARD_CLASSES};
     InitCommonControlsEx(&controls);
+    // So many templates at least, that the check cannot pass by finding none: every language's, or those of the
+    // language that carries the fewest (Polish, in Tunebench, its panels, Graph and the library's dialogs).
+    constexpr int kLeastOfEveryLanguage = 100;
+    constexpr int kLeastOfOneLanguage = 30;
+    const std::vector<Language> languages = SessionsTemplateLanguages();
     std::vector<Finding> clipped;
     int checked = 0;
     for (const auto& entry : std::filesystem::directory_iterator(rig::SuitePath(""))) {
@@ -176,12 +196,12 @@ TEST(DialogLayout, NoTextIsClippedInAnyLanguage) {
         HMODULE module =
             LoadLibraryExW(entry.path().c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
         if (!module) continue;
-        for (const Language& language : kLanguages) {
+        for (const Language& language : languages) {
             CheckDialogs(module, entry.path().stem().string(), language, clipped, checked);
         }
         FreeLibrary(module);
     }
-    EXPECT_GT(checked, 100);
+    EXPECT_GT(checked, languages.size() > 1 ? kLeastOfEveryLanguage : kLeastOfOneLanguage);
     for (const Finding& finding : clipped) ADD_FAILURE() << finding.where << ": \"" << finding.text << "\"";
 }
 
