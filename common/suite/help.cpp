@@ -66,10 +66,15 @@ const char* PageFor(Program program, std::uint32_t context) {
 }  // namespace
 
 void ShowHelp(HWND owner, Program program, std::uint32_t context) {
-    const std::string path = fmt::format(R"({}help\{}.html)", win::ModuleFolder(), PageFor(program, context));
+    const std::string folder = win::ModuleFolder() + "help";
+    const std::string page = fmt::format("{}.html", PageFor(program, context));
+    const std::string path = fmt::format(R"({}\{})", folder, page);
     if (win::OpenDocument(owner, path)) return;
-    const DWORD error = GetLastError();
-    win::ShowWarning(owner, win::FormatText(IDS_HELP_NOT_OPENED, path, win::SystemErrorText(error, path)), "QARV Lite");
+    // The system's own words name its launcher's failure, not what the user can do: the guide is plain web pages,
+    // so the box says where they lie.
+    const bool missing = GetFileAttributesA(path.c_str()) == INVALID_FILE_ATTRIBUTES;
+    win::ShowWarning(owner, win::FormatText(missing ? IDS_HELP_PAGE_MISSING : IDS_HELP_NOT_OPENED, page, folder),
+                     "QARV Lite");
 }
 
 }  // namespace qarv::suite

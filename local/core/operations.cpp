@@ -55,7 +55,7 @@ void Operation::Start() {
 }
 
 void Operation::OnEvent(const EngineEvent& event) {
-    if (closed_ || !engine_ || communicationFailed_) return;
+    if (closed_ || !engine_ || CommunicationFailed()) return;
     switch (step_) {
         case 1:
             if (event.code != EngineEventCode::Init) return;
@@ -95,7 +95,12 @@ void Operation::Finish(bool completed) {
 }
 
 void Operation::CommunicationFailure() {
-    communicationFailed_ = true;
+    switch (step_) {
+        case -1: failure_ = LinkFailure::NoEngine; break;
+        case 1: failure_ = LinkFailure::NotOpened; break;
+        case 2: failure_ = LinkFailure::NoHandheld; break;
+        default: failure_ = LinkFailure::Lost; break;
+    }
     SetStatus(OperationStatus::CommunicationError);
     host_.Refresh();
     OnCommunicationFailure();

@@ -69,6 +69,15 @@ public:
 
 inline constexpr int kConnectTimeoutMs = 25000;
 
+// Where the link failed, so that the user is told what to look at.
+enum class LinkFailure {
+    None,
+    NoEngine,    // The link engine could not be had on this PC.
+    NotOpened,   // The engine could not open the link.
+    NoHandheld,  // The link opened, but no handheld answered.
+    Lost,        // The handheld answered and the link went later.
+};
+
 // The opening that all four share: engine, Init, SetConfiguration, Connect.
 class Operation {
 public:
@@ -85,7 +94,8 @@ public:
     void Close();
 
     [[nodiscard]] int Step() const { return step_; }
-    [[nodiscard]] bool CommunicationFailed() const { return communicationFailed_; }
+    [[nodiscard]] bool CommunicationFailed() const { return failure_ != LinkFailure::None; }
+    [[nodiscard]] LinkFailure Failure() const { return failure_; }
     [[nodiscard]] StatusModel& Model() { return model_; }
 
 protected:
@@ -108,7 +118,7 @@ private:
     EngineFactory factory_;
     std::unique_ptr<HandheldEngine> engine_;
     int port_;
-    bool communicationFailed_ = false;
+    LinkFailure failure_ = LinkFailure::None;
     bool closed_ = false;
 };
 

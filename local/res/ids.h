@@ -10,6 +10,10 @@
 #define IDS_MINUTES_LEFT 206
 #define IDS_SECONDS_LEFT 207
 #define IDS_PORT_ENTRY 208
+#define IDS_NO_LINK_ENGINE 209
+#define IDS_LINK_NOT_OPENED 210
+#define IDS_NO_HANDHELD 211
+#define IDS_LINK_LOST 212
 
 // Icons, pictures, animations and menus
 #define IDI_LOCAL 128

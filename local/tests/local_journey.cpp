@@ -14,6 +14,7 @@ namespace qarv::local {
 namespace {
 
 using test::DataFileBuilder;
+using testing::HasSubstr;
 
 constexpr char kTitle[] = "QARV Lite Communications";
 constexpr char kData[] = R"(C:\DATA)";
@@ -322,10 +323,20 @@ TEST_F(Local, WithoutAnEngineOrAHandheldTheUserIsTold) {
     NoEngine();
     const rig::Window local = StartLocal(1);
     local.Click(IDC_SELECT_LOGGERS);
-    EXPECT_EQ(rig::AnswerMessageBox("Communication Error"), "Communication Error");
+    const rig::Window box = rig::WaitForMessageBox("Communication Error");
+    box.Screenshot("local-no-link-engine");
+    EXPECT_EQ(box.Text(), "QARV Lite Communications");
+    EXPECT_EQ(rig::AnswerMessageBox("Communication Error"),
+              "Communication Error\n\nThe Workabout's link software was not found on this PC, so no handheld could be "
+              "reached.");
 
     UseEngine(R"(C:\handheld3)");
     rig::PutFile(R"(C:\handheld3\C\empty.txt)", "");
+    const auto engineSettings = win::RegistryKey::Create(HKEY_CURRENT_USER, kEngineSettings);
+    (void)engineSettings.WriteText("Fail", "Connect");
+    local.Click(IDC_SELECT_LOGGERS);
+    EXPECT_THAT(rig::AnswerMessageBox("Communication Error"), HasSubstr("No Workabout answered on the link."));
+    (void)engineSettings.WriteText("Fail", "");
     local.Click(IDC_SELECT_LOGGERS);
     EXPECT_EQ(rig::AnswerMessageBox("No loggers found."), "No loggers found.");
 }

@@ -38,6 +38,9 @@ public:
     // The entries that an interrogation found, for its caller to keep.
     [[nodiscard]] EntryList TakeEntries() { return std::move(found_); }
 
+    // Where the link failed, after a run that gave kNoLink.
+    [[nodiscard]] LinkFailure Failure() const { return operation_ ? operation_->Failure() : LinkFailure::None; }
+
 private:
     void OnCreate() override;
     void OnCancel() override;

@@ -385,7 +385,31 @@ int CWorkaboutTab::Run(OperationRequest request, EntryList* found) {
     OperationDialog dialog(std::move(request), host_.Library());
     const int result = dialog.RunModal(host_.MainWindow());
     if (found != nullptr) *found = dialog.TakeEntries();
+    linkFailure_ = dialog.Failure();
     return result;
+}
+
+// The page's boxes carry the program's name, as its window does.
+int CWorkaboutTab::Tell(const std::string& text, UINT style) const {
+    const HWND window = host_.MainWindow();
+    return win::ShowMessage(window, text, win::WindowRef(window).Text(), style);
+}
+
+// The link's failure, and what the user can look at for it.
+void CWorkaboutTab::TellLinkFailed() const {
+    std::string text = TextOf(text::kCommunicationError);
+    const auto reason = [&]() -> int {
+        switch (linkFailure_) {
+            case LinkFailure::NoEngine: return IDS_NO_LINK_ENGINE;
+            case LinkFailure::NotOpened: return IDS_LINK_NOT_OPENED;
+            case LinkFailure::NoHandheld: return IDS_NO_HANDHELD;
+            case LinkFailure::Lost: return IDS_LINK_LOST;
+            case LinkFailure::None: break;
+        }
+        return 0;
+    }();
+    if (reason != 0) text += "\n\n" + TextOf(reason);
+    Tell(text, MB_OK | MB_ICONEXCLAMATION);
 }
 
 void CWorkaboutTab::InterrogateAndShow() {
@@ -396,15 +420,17 @@ void CWorkaboutTab::InterrogateAndShow() {
         ShowLists();
         return;
     }
-    win::ShowMessage(host_.MainWindow(), TextOf(result == kNoLink ? text::kCommunicationError : text::kNoLoggers), "",
-                     MB_OK | MB_ICONEXCLAMATION);
+    if (result == kNoLink) {
+        TellLinkFailed();
+        return;
+    }
+    Tell(TextOf(text::kNoLoggers), MB_OK | MB_ICONEXCLAMATION);
 }
 
 void CWorkaboutTab::InterrogateQuietly() {
     const int result = Run({.kind = OperationKind::Interrogate}, &entries_);
     engineUsed_ = true;
-    if (result == kNoLink)
-        win::ShowMessage(host_.MainWindow(), TextOf(text::kCommunicationError), "", MB_OK | MB_ICONEXCLAMATION);
+    if (result == kNoLink) TellLinkFailed();
     FillLists();
 }
 
@@ -534,7 +560,7 @@ void CWorkaboutTab::ReadCommand() {
 
 void CWorkaboutTab::DeleteCommand() {
     const int question = listsOpen_ ? text::kDeleteSelectedWarning : text::kDeleteAllWarning;
-    if (win::ShowMessage(host_.MainWindow(), TextOf(question), "", MB_OKCANCEL | MB_ICONQUESTION) != IDOK) return;
+    if (Tell(TextOf(question), MB_OKCANCEL | MB_ICONQUESTION) != IDOK) return;
     if (std::optional<OperationRequest> request = RequestOnEntries(OperationKind::Delete)) {
         Run(std::move(*request));
         engineUsed_ = true;

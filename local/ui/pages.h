@@ -124,6 +124,8 @@ private:
     void InterrogateAndShow();
     void InterrogateQuietly();
     int Run(OperationRequest request, EntryList* found = nullptr);
+    void TellLinkFailed() const;
+    int Tell(const std::string& text, UINT style) const;
     void SizePage(int height);
 
     EntryList entries_;
@@ -131,6 +133,7 @@ private:
     bool listsOpen_ = false;
     bool buttonsEnabled_ = false;
     bool engineUsed_ = false;
+    LinkFailure linkFailure_ = LinkFailure::None;  // Of the last run.
 };
 
 }  // namespace qarv::local

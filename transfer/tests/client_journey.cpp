@@ -269,6 +269,15 @@ TEST_F(Client, AFileThatDoesNotMatchItsTargetFailsAloneAndTheNextIsTransferred) 
         const bool completed = rows[static_cast<std::size_t>(row)][1] == "Completed Ok";
         WAIT_UNTIL(viewGraph.IsEnabled() == completed);
     }
+    // No program of this PC opens .dat files, so the suite's Graph shows the transferred file.
+    const auto transferred =
+        std::find_if(rows.begin(), rows.end(), [](const auto& row) { return row[1] == "Completed Ok"; });
+    list.SelectRow(static_cast<int>(transferred - rows.begin()));
+    WAIT_UNTIL(viewGraph.IsEnabled());
+    viewGraph.Click();
+    const rig::Window graph = rig::WaitForWindow("Graph - *");
+    graph.Close();
+    graph.WaitUntilGone();
     EXPECT_EQ(rig::FileBytes(R"(C:\STORE\DATA\0021_02.dat)"), target);
     EXPECT_EQ(rig::FileBytes(kTarget), source_);
     page.Click(IDCANCEL);

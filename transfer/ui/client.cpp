@@ -1,19 +1,19 @@
 // The client's frame: how it is made, its commands and notices, and the way back to a working connection.
 #include "transfer/ui/client.h"
 
-#include <shellapi.h>
-
 #include <algorithm>
 
 #include "common/suite/about_dialog.h"
 #include "common/suite/command_message.h"
 #include "common/suite/help.h"
 #include "common/suite/ini_profile.h"
+#include "common/suite/programs.h"
 #include "common/suite/settings.h"
 #include "transfer/core/error_answers.h"
 #include "transfer/core/store_image.h"
 #include "transfer/res/ids.h"
 #include "transfer/ui/main_frame.h"
+#include "win/message_box.h"
 #include "win/message_loop.h"
 #include "win/module.h"
 #include "win/screen.h"
@@ -305,7 +305,9 @@ void MainFrame::OpenTarget(EntryId id) {
     if (!channel) return;
     const StoreFolders folders = Folders();
     const std::string path = TargetPath(folders, entry->targetId, *channel);
-    ShellExecuteA(Handle(), "open", path.c_str(), nullptr, folders.data.c_str(), SW_SHOWNORMAL);
+    // The PC's own program for data files comes first; where it has none, the suite's Graph shows the file.
+    if (win::OpenDocument(Handle(), path) || suite::Start(suite::Program::Graph, fmt::format(R"("{}")", path))) return;
+    win::ShowWarning(Handle(), win::FormatText(IDS_GRAPH_NOT_OPENED, path), win::LoadText(IDS_TITLE));
 }
 
 void MainFrame::RunTransfer() {

@@ -231,15 +231,24 @@ TEST_F(Values, RefusesOptionsItDoesNotKnowAndIntervalsBelowASecond) {
     EXPECT_EQ(rig::WaitForExit(*process_), 0U);
 }
 
-TEST_F(Values, HelpThatCannotBeOpenedSaysSoAndNamesItsFile) {
-    const std::string page = rig::SuitePath(R"(help\values.html)");
-    ASSERT_TRUE(DeleteFileA(page.c_str())) << page;
+// No program of the session shows web pages, so the box says where the guide lies; once its page is gone, it says that.
+TEST_F(Values, HelpThatCannotBeOpenedSaysWhyAndWhereTheGuideIs) {
+    const std::string folder = rig::SuitePath("help");
     const rig::Window values = StartValues(kData);
     values.ChooseMenu({"Help", "Contents"});
     rig::WaitForMessageBox("The help could not be opened.").Screenshot("values-help-not-opened");
-    const std::string text = rig::AnswerMessageBox("The help could not be opened.");
-    EXPECT_THAT(text, HasSubstr(page));
-    EXPECT_THAT(text, testing::Not(HasSubstr("%1")));
+    EXPECT_EQ(rig::AnswerMessageBox("The help could not be opened."),
+              "The help could not be opened.\n\nNo web browser on this PC would show its page, values.html. The user "
+              "guide's pages are in this folder, where any web browser opens them:\n\n" +
+                  folder);
+
+    const std::string page = folder + R"(\values.html)";
+    ASSERT_TRUE(DeleteFileA(page.c_str())) << page;
+    values.ChooseMenu({"Help", "Contents"});
+    EXPECT_EQ(rig::AnswerMessageBox("The help could not be opened."),
+              "The help could not be opened.\n\nIts page, values.html, is missing from the suite's help folder: unpack "
+              "the suite again to have it back. The user guide's other pages are in this folder:\n\n" +
+                  folder);
 }
 
 }  // namespace
