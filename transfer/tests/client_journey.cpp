@@ -257,7 +257,12 @@ TEST_F(Client, AFileThatDoesNotMatchItsTargetFailsAloneAndTheNextIsTransferred) 
     std::map<std::string, std::string> statuses;
     const rig::Window list = page.Item(IDC_TRANSFER_LIST);
     const std::vector<std::vector<std::string>> rows = list.Rows();
-    for (const auto& row : rows) statuses[row[2]] = row[1];
+    for (const auto& row : rows) {
+        statuses[row[2]] = row[1];
+        if (row[1].starts_with("Error")) {
+            EXPECT_EQ(row[5], "") << "An error is told in its Status alone";
+        }
+    }
     EXPECT_EQ(statuses["Bridge(01).DAT"], "Completed Ok");
     EXPECT_EQ(statuses["Bridge(02).DAT"], "Error : DAT file Rates do not match. (113)");
     EXPECT_EQ(statuses["Main Street(03).DAT"], "Completed Ok");

@@ -61,6 +61,7 @@ void ProgressPage::OnCreate() {
         list.WidenColumnsFor(row);
         host_.Tree().SetStatus(id, TransferStatus::Pending);
     }
+    WidenToColumns();
     UpdateViewGraph();
     const win::Animation animation(Item(IDC_ANIMATION));
     animation.Open(IDA_TRANSFER);
@@ -102,6 +103,28 @@ void ProgressPage::OnStatus(EntryId id) {
     UpdateViewGraph();
 }
 
+// The page grows to show its columns whole, the result's comment the last of them, as far as the screen allows; what
+// is wider still scrolls.
+void ProgressPage::WidenToColumns() const {
+    const win::ListView list(Item(IDC_TRANSFER_LIST));
+    int needed = GetSystemMetrics(SM_CXVSCROLL);
+    for (int column = 0; column < list.ColumnCount(); ++column) needed += list.ColumnWidth(column);
+    const RECT frame = ScreenBounds();
+    const RECT screen = win::WorkArea();
+    const int grow = std::min(needed - win::Width(list.ClientBounds()), win::Width(screen) - win::Width(frame));
+    if (grow <= 0) return;
+
+    const int left = std::max(screen.left, frame.left - grow / 2);
+    SetBounds({left, frame.top, left + win::Width(frame) + grow, frame.bottom});
+    const auto widen = [&](const win::WindowRef& item, int moveBy, int widenBy) {
+        const RECT bounds = item.Bounds();
+        item.SetBounds({bounds.left + moveBy, bounds.top, bounds.right + moveBy + widenBy, bounds.bottom});
+    };
+    widen(list, 0, grow);
+    widen(Item(IDC_ANIMATION), grow / 2, 0);
+    widen(Item(IDCANCEL), grow, 0);
+}
+
 void ProgressPage::ShowCompleted(int row, const EntryView& entry) const {
     const win::ListView list(Item(IDC_TRANSFER_LIST));
     list.SetCell(row, kStatusColumn, win::LoadText(IDS_COMPLETED));
@@ -116,7 +139,6 @@ void ProgressPage::ShowFailure(int row, int error, int text) const {
     const win::ListView list(Item(IDC_TRANSFER_LIST));
     const std::string message = win::LoadText(text);
     list.SetCell(row, kStatusColumn, win::LoadText(IDS_ERROR) + Sprintf(" : %s (%d)", message, error));
-    list.SetCell(row, kCommentsColumn, message);
     list.SetImage(row, kFailedPicture);
     list.WidenColumnsFor(row);
 }

@@ -45,6 +45,7 @@ private:
     void StartCurrent();
     void ShowFinished() const;
     void UpdateViewGraph() const;
+    void WidenToColumns() const;
     void ShowCompleted(int row, const EntryView& entry) const;
     void ShowFailure(int row, int error, int text) const;
 

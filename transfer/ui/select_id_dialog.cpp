@@ -27,6 +27,10 @@ SelectIdDialog::SelectIdDialog(SiteList& sites, std::string fileName, std::strin
 
 void SelectIdDialog::OnInit() {
     SetDlgItemTextA(Handle(), IDC_FILE_NAME, fileName_.c_str());
+    // A path longer than the box shows its end, where the file's own name is.
+    const auto end = static_cast<WPARAM>(fileName_.size());
+    SendDlgItemMessageA(Handle(), IDC_FILE_NAME, EM_SETSEL, end, static_cast<LPARAM>(end));
+    SendDlgItemMessageA(Handle(), IDC_FILE_NAME, EM_SCROLLCARET, 0, 0);
     SetDlgItemTextA(Handle(), IDC_PROPOSED_SITE, siteName_.c_str());
     const std::string id = fmt::format("{:04d}", id_);
     SetDlgItemTextA(Handle(), IDC_PROPOSED_ID, id.c_str());
