@@ -516,7 +516,8 @@ void ChannelSetupDialog::OnCode(std::uint32_t code, std::int64_t detail) {
         case kReading: status.SetText(win::LoadText(IDS_CHANNEL_SEARCHING)); break;
         case kNotepadProgress: status.SetText(fmt::format("{} {}", win::LoadText(IDS_NOTEPAD_BLOCK), detail)); break;
         case kRead: {
-            status.SetText("");
+            // A logging logger's settings cannot be changed, and every field stays grey: the status line says why.
+            status.SetText(model_.ReadOnly() ? win::LoadText(IDS_CHANNEL_LOCKED) : std::string());
             FillList();
             const auto timebase = Item<win::ComboBox>(IDC_CHANNEL_TIMEBASE);
             const auto flags = static_cast<std::uint8_t>(model_.features & 0xFF);

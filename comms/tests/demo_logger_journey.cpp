@@ -97,6 +97,11 @@ TEST_F(DemoLogger, EachSetupToolShowsWhatTheLoggerRecords) {
     EXPECT_EQ(channels.Rows(),
               (Rows{{"Pressure", "672, 15712", "15 Minutes", "", " "}, {"Flow", "672, 15711", "15 Minutes", "", " "}}));
     EXPECT_EQ(Selected(setup.Item(IDC_CHANNEL_TIMEBASE)), "15 Minutes");
+    // The demo's logger is logging, so nothing can be changed, and the dialog says why.
+    EXPECT_EQ(setup.Item(IDC_CHANNEL_STATUS).Text(),
+              "The logger is logging, so its settings cannot be changed until it is stopped.");
+    channels.SelectRow(0);
+    EXPECT_FALSE(setup.Item(IDC_CHANNEL_NAME).IsEnabled());
     setup.Screenshot("demo-logger-channel-setup");
     setup.Click(IDOK);
     setup.WaitUntilGone();
