@@ -174,6 +174,14 @@ TEST_F(Bar, CommunicationsAndTheEditorAreBroughtBackRatherThanStartedTwice) {
         WAIT_UNTIL(GetForegroundWindow() == window.Handle());
         EXPECT_EQ(copies(title), 1) << title;
     }
+    // While the other program holds the front, each button still brings its own copy there.
+    const rig::Window communications = rig::WaitForWindow(programs[0].second);
+    const rig::Window editor = rig::WaitForWindow(programs[1].second);
+    for (const auto& [button, window, other] : {std::tuple{0, communications, editor}, {1, editor, communications}}) {
+        WAIT_UNTIL(SetForegroundWindow(other) != FALSE && GetForegroundWindow() == other.Handle());
+        Buttons()[button].Click();
+        WAIT_UNTIL(GetForegroundWindow() == window.Handle());
+    }
     Exit();
 }
 
