@@ -42,7 +42,7 @@ TEST(GuideTransfer, TakesTheDemosWeekIntoTheStore) {
     const rig::Window transfers = frame.Item(kTransfers);
     // Each file added goes to the top of the list: the second first, so that the list reads in the files' order.
     for (int row = 1; row >= 0; --row) {
-        files.SelectRow(row);
+        files.ClickAt(files.CellCenter(row, 0));
         frame.ChooseCommand(ID_ADD);
         const rig::Window id = rig::WaitForWindow("Select QARV Plus Id");
         id.Item(IDC_CHOSEN_ID).Type("42");

@@ -13,12 +13,16 @@ FrameAnswer FrameAnswerTo(int kind) {
         case kLinkNotHadAgain: return {FrameReaction::EndProgram, IDS_CRITICAL};
         // The server answered, but outside a session: the cable is sound.
         case kHeaderNotInSession:
-        case kImageNotInSession: return {FrameReaction::TellRetry, IDS_RETRY};
+        case kImageNotInSession:
+        case kOtherNotInSession:
+        case kLastNotInSession: return {FrameReaction::TellRetry, IDS_RETRY};
         case kNoStartReplyListing:
         case kNoListReply:
         case kNoHeaderReply:
         case kNoImageReply:
-        case kNoStartReplyAgain: return {FrameReaction::ConnectAgain, IDS_LINK_FAILED};
+        case kNoStartReplyAgain:
+        case kOtherLinkLost:
+        case kLastLinkLost: return {FrameReaction::ConnectAgain, IDS_LINK_FAILED};
         case kPortDoesNotOpen: return {FrameReaction::ConnectAgain, IDS_PORT_FAILED};
         default: return {};
     }

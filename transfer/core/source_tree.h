@@ -46,6 +46,12 @@ enum ListingError : int {
     kImageNotInSession = 8,
     kLinkNotHadAgain = 9,
     kNoStartReplyAgain = 10,
+    // The frame answers these as well, though no listing reports them: the odd ones as a lost connection, the even
+    // ones as a server that answered outside a session.
+    kOtherLinkLost = 11,
+    kOtherNotInSession = 12,
+    kLastLinkLost = 13,
+    kLastNotInSession = 14,
 };
 
 // A copy of an entry, for the windows.

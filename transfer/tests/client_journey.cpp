@@ -100,7 +100,7 @@ protected:
         tree.SelectInTree({"C:", "SRC"});
         const rig::Window files = frame.Item(59651);
         WAIT_UNTIL(files.Rows().size() == 1 && files.Rows()[0][1] == "O'Neil \"A\"");
-        files.SelectRow(0);
+        files.ClickAt(files.CellCenter(0, 0));  // Which makes the file list the pane that Add acts on.
         frame.ChooseCommand(ID_ADD);
         const rig::Window dialog = rig::WaitForWindow("Select QARV Plus Id");
         dialog.Item(IDC_CHOSEN_ID).Type(id);
@@ -161,7 +161,7 @@ TEST_F(Client, TransfersAFileIntoTheStoreAddsTheSiteAndTellsTheOtherPrograms) {
     WAIT_UNTIL(files.Rows().size() == 1 && files.Rows()[0][1] == "Bridge");
 
     // A queued file that went away since it was listed leaves both lists on Refresh.
-    files.SelectRow(0);
+    files.ClickAt(files.CellCenter(0, 0));
     frame.ChooseCommand(ID_ADD);
     rig::WaitForWindow("Select QARV Plus Id").Click(IDOK);
     const rig::Window transfers = frame.Item(59652);
@@ -240,7 +240,8 @@ TEST_F(Client, AFileThatDoesNotMatchItsTargetFailsAloneAndTheNextIsTransferred) 
     frame.Item(59650).SelectInTree({"C:", "SRC"});
     const rig::Window files = frame.Item(59651);
     WAIT_UNTIL(files.Rows().size() == 3 && files.Rows()[2][1] == "O'Neil \"A\"" && files.Rows()[0][1] == "Site");
-    for (int row = 0; row < 3; ++row) files.SelectRow(row, row > 0);
+    files.ClickAt(files.CellCenter(0, 0));
+    for (int row = 1; row < 3; ++row) files.SelectRow(row, true);
     frame.ChooseCommand(ID_ADD);
     for (const char* id : {"21", "21", "17"}) {
         const rig::Window dialog = rig::WaitForWindow("Select QARV Plus Id");
@@ -295,7 +296,7 @@ TEST_F(Client, TheIdDialogRefusesAnIdOutOfRangeAndForLettersTakesTheLastNumberRe
     frame.Item(59650).SelectInTree({"C:", "SRC"});
     const rig::Window files = frame.Item(59651);
     WAIT_UNTIL(files.Rows().size() == 1 && files.Rows()[0][1] == "O'Neil \"A\"");
-    files.SelectRow(0);
+    files.ClickAt(files.CellCenter(0, 0));
     frame.ChooseCommand(ID_ADD);
     const rig::Window dialog = rig::WaitForWindow("Select QARV Plus Id");
     for (const char* id : {"0", "10000"}) {
@@ -314,6 +315,15 @@ TEST_F(Client, TheIdDialogRefusesAnIdOutOfRangeAndForLettersTakesTheLastNumberRe
     const rig::Window transfers = frame.Item(59652);
     WAIT_UNTIL(transfers.Rows().size() == 1);
     EXPECT_EQ(transfers.Rows()[0][0], "0025");
+
+    // Remove belongs to the transfer list: with the file list the active pane it does nothing.
+    transfers.SelectRow(0);
+    files.ClickAt(files.CellCenter(0, 0));
+    frame.ChooseCommand(ID_REMOVE);
+    EXPECT_EQ(transfers.Rows().size(), 1U);
+    transfers.ClickAt(transfers.CellCenter(0, 0));
+    frame.ChooseCommand(ID_REMOVE);
+    WAIT_UNTIL(transfers.Rows().empty());
     frame.Close();
     EXPECT_EQ(rig::WaitForExit(*program_), 0U);
 }
@@ -363,7 +373,9 @@ protected:
         const auto rows = list.Rows();
         const auto found = std::ranges::find_if(rows, [](const auto& row) { return row[0] == "Main Street(03).DAT"; });
         EXPECT_NE(found, rows.end());
-        list.SelectRow(static_cast<int>(found - rows.begin()));
+        const int row = static_cast<int>(found - rows.begin());
+        list.SelectRow(row);  // Which scrolls it into sight for the click.
+        list.ClickAt(list.CellCenter(row, 0));
         frame.ChooseCommand(ID_ADD);
         const rig::Window dialog = rig::WaitForWindow("Select QARV Plus Id");
         EXPECT_EQ(dialog.Item(IDC_PROPOSED_ID).Text(), "0017");

@@ -35,6 +35,10 @@ TEST(ErrorAnswers, TheFrameEndsRetriesOrConnectsAgainByKind) {
         {4, FrameReaction::ConnectAgain, kLinkFailed},
         {7, FrameReaction::ConnectAgain, kLinkFailed},
         {10, FrameReaction::ConnectAgain, kLinkFailed},
+        {11, FrameReaction::ConnectAgain, kLinkFailed},
+        {13, FrameReaction::ConnectAgain, kLinkFailed},
+        {12, FrameReaction::TellRetry, "Communication with remote computer failed.\r\nPlease retry operation."},
+        {14, FrameReaction::TellRetry, "Communication with remote computer failed.\r\nPlease retry operation."},
         {999, FrameReaction::ConnectAgain,
          "Could not open Communications Port.\r\nEnsure that no other application is using that port, check "
          "connection parameters and retry."},

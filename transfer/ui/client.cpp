@@ -74,13 +74,18 @@ void MainFrame::AddCommands() {
     commands_.Add(ID_RECONNECT, [this] { Reconnect(); });
     commands_.Add(
         ID_ADD, [this] { AddSelectedFiles(); },
-        [this] { return win::CommandState{.enabled = !files_.SelectedRows().empty()}; });
+        [this] { return win::CommandState{.enabled = activePane_ == Pane::Files && !files_.SelectedRows().empty()}; });
     commands_.Add(
         ID_REMOVE, [this] { RemoveSelected(); },
-        [this] { return win::CommandState{.enabled = !transfers_.SelectedRows().empty()}; });
+        [this] {
+            return win::CommandState{.enabled = activePane_ == Pane::Transfers && !transfers_.SelectedRows().empty()};
+        });
     commands_.Add(
         ID_EDIT_ID, [this] { EditSelectedId(); },
-        [this] { return win::CommandState{.enabled = transfers_.SelectedRows().size() == 1}; });
+        [this] {
+            return win::CommandState{.enabled =
+                                         activePane_ == Pane::Transfers && transfers_.SelectedRows().size() == 1};
+        });
     commands_.Add(ID_HELP_CONTENTS, [this] { suite::ShowHelp(Handle(), suite::Program::Transfer); });
     commands_.Add(ID_ABOUT, [this] { suite::CBrindAboutDlg().RunModal(Handle()); });
 }

@@ -106,6 +106,9 @@ private:
     std::map<EntryId, HTREEITEM> treeItems_;
     EntryId shownFolder_ = 0;
     bool programmaticChange_ = false;
+    // The pane whose commands the menu and the tool bar offer: the one that last had the focus, at first the transfer
+    // list. Add belongs to the file list, Remove and Edit QARV Id to the transfer list.
+    enum class Pane { Tree, Files, Transfers } activePane_ = Pane::Transfers;
     ProgressPage* progress_ = nullptr;
     bool recovering_ = false;
 

@@ -111,6 +111,9 @@ bool MainFrame::CreatePanes() {
         return FALSE;
     });
     inner_.OnNotify(kTree, TVN_SELCHANGEDA, [this] { OnTreeSelection(); });
+    inner_.OnNotify(kTree, NM_SETFOCUS, [this] { activePane_ = Pane::Tree; });
+    inner_.OnNotify(kFiles, NM_SETFOCUS, [this] { activePane_ = Pane::Files; });
+    outer_.OnNotify(kTransfers, NM_SETFOCUS, [this] { activePane_ = Pane::Transfers; });
     inner_.OnNotify(kFiles, LVN_BEGINDRAG, [this] { DragSelectedFiles(); });
     inner_.OnNotify<NMLISTVIEW>(kFiles, LVN_COLUMNCLICK, [this](NMLISTVIEW& click) { SortFiles(click.iSubItem); });
     AcceptFileDrops();
