@@ -66,7 +66,7 @@ TargetFound ReadTargetState(FileSystem& store, const std::string& path, const Da
     state.header = std::move(*header);
     if (!AcceptKind(state)) return TargetFound::Unusable;
     state.records = (*size - kDataFileHeaderSize) / state.recordSize;
-    const std::optional<FileEnd> end = ReadFileEnd(*file, state.header.strategy, kStoreTransferJoin);
+    const std::optional<FileEnd> end = ReadFileEnd(*file, state.header.strategy);
     if (!end) return TargetFound::Unusable;
     state.lastTime = end->lastEvent.value_or(0) & kEventIndexMask;
     state.trailing = end->trailing;
@@ -181,8 +181,7 @@ private:
                                                  tailRecords * sourceState_.recordSize);
             const int tailError = source_.IsRemote() ? kEventTailBroken : kEventTailUnread;
             if (int error = Failed(tail.failure, tailError, tailError)) return error;
-            const FileEnd end =
-                ReadFileEnd(tail.bytes, length.length, sourceState_.header.strategy, kStoreTransferJoin);
+            const FileEnd end = ReadFileEnd(tail.bytes, length.length, sourceState_.header.strategy);
             sourceState_.lastTime = end.lastEvent.value_or(0) & kEventIndexMask;
         }
         SetEnd(sourceState_, 0);
