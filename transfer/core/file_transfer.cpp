@@ -36,7 +36,7 @@ struct FileState {
     bool events = false;
     Moment end = 0;              // After the last sample, or of the last event.
     std::int64_t lastTime = 0;   // Of the last event, in intervals, its flag cleared.
-    std::uint64_t trailing = 0;  // Records at the end that carry the last event's time.
+    std::uint64_t trailing = 0;  // The events of its last tick, closing records not among them.
     bool endsWithEndRecord = false;
     [[nodiscard]] std::int64_t Interval() const { return header.interval.count(); }
     [[nodiscard]] std::uint64_t WholeSize() const { return kDataFileHeaderSize + records * recordSize; }

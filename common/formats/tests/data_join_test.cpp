@@ -14,7 +14,8 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// The routes' rules, in the order of the table's columns.
+// The routes' rules, in the order of the table's columns. The handheld merge takes its plan's refusal and interval,
+// and places the samples of both files by their times itself (Merge.PlacesTheFilesByTimeWhereTheyMeetOffTheGrid).
 struct Route {
     const char* name;
     const JoinRules& rules;
