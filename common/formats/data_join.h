@@ -47,8 +47,8 @@ enum class EventJoin { Refused, Continued, Rebased };
 struct JoinRules {
     std::array<HeaderField, 3> order{HeaderField::Strategy, HeaderField::Interval, HeaderField::Scale};
     OffsetRule offset = OffsetRule::MustAgree;
-    // The file's interval agrees with the new series' when they are equal, or when it is read as the nearest divisor
-    // of an hour, as its reader corrects it, and that is the new one.
+    // The file's interval agrees with the new one when the two are equal, or when the file's, read as the nearest
+    // divisor of an hour as its reader corrects it, is the new one.
     bool correctInterval = false;
     // A file of 8-bit samples takes new samples of a byte-wide logger table, whose new files are analogue.
     bool byteJoinsAnalogue = false;
@@ -111,7 +111,7 @@ struct FileEnd {
     // record, whether that record is an event or closes the series; none when the file has no record of a time.
     std::optional<std::uint32_t> lastEvent;
     std::uint64_t trailing = 0;  // The events of that tick, closing records not among them.
-    bool closed = false;         // Its series of events ends in an end record.
+    bool closed = false;         // Its series of events ends in an end record, or a value event without its value.
 };
 
 // The end of a file of that size whose last records (all of them, or as many as were read, whole) are these.
@@ -129,12 +129,12 @@ struct NewSeries {
 
 // Which new events the file holds already, and how the others' times are moved onto the file's start.
 struct EventPlan {
-    Strategy strategy = Strategy::Event;
-    std::int64_t shift = 0;         // Added to each new event's time.
-    std::int64_t from = 0;          // New events whose time is earlier are in the file.
-    std::uint64_t knownAtFrom = 0;  // So many of the new events at exactly that time are in the file too.
-    bool any = true;                // False when none of the new events can be new.
-    bool afterClosing = false;      // The file's series ends in an end record.
+    Strategy strategy = Strategy::Event;  // Of the new series: it tells which records close a series.
+    std::int64_t shift = 0;               // Added to each new event's time.
+    std::int64_t from = 0;                // New events whose time is earlier are in the file.
+    std::uint64_t knownAtFrom = 0;        // So many of the new events at exactly that time are in the file too.
+    bool any = true;                      // False when none of the new events can be new.
+    bool afterClosing = false;            // The file's series is closed.
 };
 
 struct JoinPlan {
