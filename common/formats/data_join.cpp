@@ -21,7 +21,11 @@ bool SameStrategy(Strategy inFile, Strategy inNew, const JoinRules& rules) {
     return inFile == inNew || (rules.byteJoinsAnalogue && inNew == Strategy::Byte && inFile == Strategy::Analogue);
 }
 
-std::optional<JoinRefusal> CompareHeaders(const DataFileHeader& file, Tenths interval, const DataFileHeader& fresh,
+bool IntervalsAgree(Tenths inFile, Tenths inNew, const JoinRules& rules) {
+    return inFile == inNew || (rules.correctInterval && NearestDivisorOfAnHour(inFile) == inNew);
+}
+
+std::optional<JoinRefusal> CompareHeaders(const DataFileHeader& file, const DataFileHeader& fresh,
                                           const JoinRules& rules) {
     for (const HeaderField field : rules.order) {
         switch (field) {
@@ -29,7 +33,7 @@ std::optional<JoinRefusal> CompareHeaders(const DataFileHeader& file, Tenths int
                 if (!SameStrategy(file.strategy, fresh.strategy, rules)) return JoinRefusal::StrategyDiffers;
                 break;
             case HeaderField::Interval:
-                if (interval != fresh.interval) return JoinRefusal::IntervalDiffers;
+                if (!IntervalsAgree(file.interval, fresh.interval, rules)) return JoinRefusal::IntervalDiffers;
                 break;
             case HeaderField::Scale:
                 if (!ScalesAgree(file.range, fresh.range)) return JoinRefusal::RangeDiffers;
@@ -68,6 +72,7 @@ void PlaceSamples(JoinPlan& plan, Tenths newStart, const NewSeries& series) {
 void ContinueEvents(JoinPlan& plan, const FileEnd& end, Strategy strategy) {
     if (!end.lastEvent) return;
     plan.lastEvent = *end.lastEvent & kEventIndexMask;
+    plan.knownAtLast = end.trailing;
     if (plan.startAfterEnd > 0 && !end.closed) {
         ByteWriter closing;
         WriteEndOfEvents(closing, strategy, *end.lastEvent);
@@ -81,8 +86,7 @@ void ContinueEvents(JoinPlan& plan, const FileEnd& end, Strategy strategy) {
 
 // A second file whose times count from its own start: they are moved onto the file's, and the new events before the
 // file's last one, and as many at its time as the file has there, are taken as held already.
-void RebaseEvents(JoinPlan& plan, const FileEnd& end, Tenths newStart, const NewSeries& series,
-                  const JoinRules& rules) {
+void RebaseEvents(JoinPlan& plan, const FileEnd& end, Tenths newStart, const NewSeries& series) {
     const std::int64_t last = LastEventIndex(end);
     EventPlan& events = plan.events;
     events.shift = newStart / plan.interval;
@@ -92,20 +96,22 @@ void RebaseEvents(JoinPlan& plan, const FileEnd& end, Tenths newStart, const New
     if (raised) events.from = 0;
     events.knownAtFrom = raised ? 0 : end.trailing;
     events.afterClosing = end.closed;
+    events.strategy = series.header.strategy;
     if (!series.span) return;
+    // A new series that ends in the file's last tick may still hold further events of it.
     const Tenths newer = newStart + *series.span - plan.interval * last;
-    plan.nothingNew = newer < Tenths{} || (newer == Tenths{} && !rules.equalEndsMayHoldNewEvents);
-    const std::int64_t newLast = *series.span / plan.interval;
-    events.any = rules.newEventsMustPassLast ? newLast > events.from : newLast >= events.from;
+    plan.nothingNew = newer < Tenths{};
+    events.any = *series.span / plan.interval >= events.from;
 }
 
 }  // namespace
 
 JoinPlan PlanJoin(const DataFileHeader& file, const FileEnd& end, const NewSeries& series, const JoinRules& rules) {
     JoinPlan plan;
-    plan.interval = rules.correctInterval ? NearestDivisorOfAnHour(file.interval) : file.interval;
-    plan.refusal = CompareHeaders(file, plan.interval, series.header, rules);
+    plan.refusal = CompareHeaders(file, series.header, rules);
     if (plan.refusal) return plan;
+    // The two agree: the new series' interval is the file's, as the rules read it.
+    plan.interval = series.header.interval;
     if (rules.offset == OffsetRule::Shifted) plan.offsetShift = double{series.header.offset} - file.offset;
 
     const Strategy strategy = series.header.strategy;
@@ -123,34 +129,63 @@ JoinPlan PlanJoin(const DataFileHeader& file, const FileEnd& end, const NewSerie
     } else if (rules.events == EventJoin::Continued) {
         ContinueEvents(plan, end, strategy);
     } else {
-        RebaseEvents(plan, end, newStart, series, rules);
+        RebaseEvents(plan, end, newStart, series);
     }
     return plan;
 }
 
-FileEnd ReadFileEnd(ByteView lastRecords, std::uint64_t size, Strategy strategy, const JoinRules& rules) {
-    FileEnd end{.size = size};
+namespace {
+
+// Whether record i of a series of events closes the series rather than records an event: an end record, the record
+// before one in a series of plain events (the last event again, or the time of the end), or a value event without
+// its value.
+bool IsClosing(ByteView records, std::size_t i, std::size_t recordSize, Strategy strategy) {
+    const std::size_t count = records.size() / recordSize;
+    const std::uint32_t time = TimeWordAt(records, i, recordSize);
+    if (time == kEndOfEvents) return true;
+    if (IsPlainEvent(strategy)) return i + 1 < count && TimeWordAt(records, i + 1, recordSize) == kEndOfEvents;
+    return IsMissingRecord(strategy, records.subspan(i * recordSize, recordSize));
+}
+
+struct ReadEnd {
+    FileEnd end;
+    std::uint64_t atLast = 0;  // Records read whose time is the last tick's, an end record after them included.
+};
+
+ReadEnd ReadLastRecords(ByteView lastRecords, std::uint64_t size, Strategy strategy) {
+    ReadEnd read{.end = {.size = size}};
+    FileEnd& end = read.end;
     const std::size_t recordSize = RecordSize(strategy);
-    if (!IsTimeStamped(strategy) || recordSize < sizeof(std::uint32_t)) return end;
+    if (!IsTimeStamped(strategy) || recordSize < sizeof(std::uint32_t)) return read;
+    lastRecords = lastRecords.first(lastRecords.size() / recordSize * recordSize);
     std::size_t count = lastRecords.size() / recordSize;
     const auto record = [&](std::size_t i) { return lastRecords.subspan(i * recordSize, recordSize); };
     const auto word = [&](std::size_t i) { return TimeWordAt(lastRecords, i, recordSize); };
-    if (count == 0) return end;
+    if (count == 0) return read;
     if (word(count - 1) == kEndOfEvents) {
         end.closed = true;
+        ++read.atLast;
         --count;
-    } else if (rules.missingValueCloses && !IsPlainEvent(strategy) && IsMissingRecord(strategy, record(count - 1))) {
+    } else if (!IsPlainEvent(strategy) && IsMissingRecord(strategy, record(count - 1))) {
         end.closed = true;
     }
-    if (count == 0) return end;
+    if (count == 0) return read;
     const std::uint32_t last = word(count - 1);
     end.lastEvent = last;
-    const std::uint32_t shared = rules.trailingKeepsFlag ? ~std::uint32_t{0} : kEventIndexMask;
-    for (std::size_t i = count; i > 0 && (word(i - 1) & shared) == (last & shared); --i) ++end.trailing;
-    return end;
+    for (std::size_t i = count; i > 0 && (word(i - 1) & kEventIndexMask) == (last & kEventIndexMask); --i) {
+        ++read.atLast;
+        if (!IsClosing(lastRecords, i - 1, recordSize, strategy)) ++end.trailing;
+    }
+    return read;
 }
 
-std::optional<FileEnd> ReadFileEnd(File& file, Strategy strategy, const JoinRules& rules) {
+}  // namespace
+
+FileEnd ReadFileEnd(ByteView lastRecords, std::uint64_t size, Strategy strategy) {
+    return ReadLastRecords(lastRecords, size, strategy).end;
+}
+
+std::optional<FileEnd> ReadFileEnd(File& file, Strategy strategy) {
     const auto size = file.Size();
     if (!size) return std::nullopt;
     const std::size_t recordSize = RecordSize(strategy);
@@ -160,10 +195,20 @@ std::optional<FileEnd> ReadFileEnd(File& file, Strategy strategy, const JoinRule
     for (std::uint64_t tail = std::min<std::uint64_t>(count, 2);; tail = std::min(count, tail * 2)) {
         const auto bytes = ReadExactly(file, kDataFileHeaderSize + (count - tail) * recordSize, tail * recordSize);
         if (!bytes) return std::nullopt;
-        const FileEnd end = ReadFileEnd(*bytes, *size, strategy, rules);
-        const bool endRecord = end.closed && TimeWordAt(*bytes, tail - 1, recordSize) == kEndOfEvents;
-        if (tail == count || end.trailing + (endRecord ? 1 : 0) < tail) return end;
+        const ReadEnd read = ReadLastRecords(*bytes, *size, strategy);
+        if (tail == count || read.atLast < tail) return read.end;
     }
+}
+
+bool KnownEvents::Held(std::uint32_t index) {
+    if (!last_) return false;
+    if (index < *last_) return true;
+    if (index == *last_ && atLast_ > 0) {
+        --atLast_;
+        return true;
+    }
+    last_.reset();  // The first new event: every later one is new too.
+    return false;
 }
 
 bool WriteJoin(File& file, const JoinPlan& plan, Strategy strategy, ByteView newRecords) {
@@ -176,14 +221,22 @@ bool WriteJoin(File& file, const JoinPlan& plan, Strategy strategy, ByteView new
 
 std::optional<Bytes> RebasedEvents(ByteView records, std::size_t recordSize, const EventPlan& plan) {
     if (!plan.any || recordSize < sizeof(std::uint32_t)) return Bytes{};
+    records = records.first(records.size() / recordSize * recordSize);
     const std::size_t count = records.size() / recordSize;
     const auto word = [&](std::size_t i) { return TimeWordAt(records, i, recordSize); };
     const auto timeOf = [&](std::size_t i) { return std::int64_t{word(i) & kEventIndexMask}; };
+    const auto closing = [&](std::size_t i) { return IsClosing(records, i, recordSize, plan.strategy); };
+    // What the file holds: every record before its last tick, so many events of that tick, and when it is closed the
+    // closing of that tick; an open file takes a closing of its last tick as the end of its series.
     std::size_t i = 0;
     while (i < count && (word(i) == kEndOfEvents || timeOf(i) < plan.from)) ++i;
-    for (std::uint64_t known = 0;
-         known < plan.knownAtFrom && i < count && word(i) != kEndOfEvents && timeOf(i) == plan.from; ++known) {
-        ++i;
+    for (std::uint64_t known = 0; i < count && (word(i) == kEndOfEvents || timeOf(i) == plan.from); ++i) {
+        if (closing(i)) {
+            if (plan.afterClosing) continue;
+            break;
+        }
+        if (known == plan.knownAtFrom) break;
+        ++known;
     }
     ByteWriter out;
     bool afterEnd = plan.afterClosing;

@@ -51,7 +51,7 @@ std::optional<Bytes> DataFile_GetFileEntry(FileSystem& files, File& file, DebugL
     return bytes;
 }
 
-std::optional<DataFileHeader> DataFile_GetDataFileHeader(FileSystem& files, File& file, DebugLog& log) {
+std::optional<DataFileHeader> DataFile_GetStoredHeader(FileSystem& files, File& file, DebugLog& log) {
     const auto bytes = DataFile_GetFileEntry(files, file, log, 0, kDataFileHeaderSize);
     if (!bytes) return std::nullopt;
     ByteReader in(*bytes);
@@ -61,8 +61,13 @@ std::optional<DataFileHeader> DataFile_GetDataFileHeader(FileSystem& files, File
     if (corrected != header->interval) {
         log.Write(Sprintf("DataFile_GetDataFileHeader - modifying file header interval! %u from %u",
                           static_cast<unsigned>(corrected.count()), static_cast<unsigned>(header->interval.count())));
-        header->interval = corrected;
     }
+    return header;
+}
+
+std::optional<DataFileHeader> DataFile_GetDataFileHeader(FileSystem& files, File& file, DebugLog& log) {
+    auto header = DataFile_GetStoredHeader(files, file, log);
+    if (header) header->interval = NearestDivisorOfAnHour(header->interval);
     return header;
 }
 

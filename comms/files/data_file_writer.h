@@ -21,6 +21,10 @@ namespace qarv::comms {
 // lower of two equally near); the file is not changed. An interval of 0 stays 0, which no writer accepts.
 [[nodiscard]] std::optional<DataFileHeader> DataFile_GetDataFileHeader(FileSystem& files, File& file, DebugLog& log);
 
+// The header of an open file as it is stored, for a writer that compares its interval itself; the log still tells how
+// a reader corrects it.
+[[nodiscard]] std::optional<DataFileHeader> DataFile_GetStoredHeader(FileSystem& files, File& file, DebugLog& log);
+
 // The size of a record of the strategy; 0, and a line in the log, for a strategy that has no fixed records.
 [[nodiscard]] std::size_t DataFile_RecordSize(Strategy strategy, DebugLog& log);
 

@@ -46,11 +46,10 @@ PrepareResult VskChannelFile::Fail(PrepareError error, std::optional<DatMessage>
 PrepareResult VskChannelFile::EP_PrepareDAT(const VskChannel& channel, ByteView firstBlock) {
     channel_ = channel;
     channel_.notepad = {};
-    firstAppend_ = true;
     firstBlock_ = true;
     dataWritten_ = false;
     failure_.reset();
-    lastEventIndex_.reset();
+    known_ = {};
     offsetShift_ = 0;
     skip_ = 0;
     remaining_ = channel.streamLength;
@@ -180,13 +179,14 @@ PrepareResult VskChannelFile::Refused(JoinRefusal refusal, const DataFileHeader&
 }
 
 PrepareResult VskChannelFile::PrepareExisting(File& file, const DataFileHeader& wanted, double perCount) {
-    const auto header = DataFile_GetDataFileHeader(files_, file, log_);
+    // Its interval as stored: a channel whose interval does not divide an hour keeps it in its file.
+    const auto header = DataFile_GetStoredHeader(files_, file, log_);
     if (!header) {
         return Fail(PrepareError::HeaderReadFailed, DatMessage::CannotRead,
                     "EP_PrepareDAT - error reading header from file");
     }
     span_.fileDataStart = header->start;
-    const auto end = ReadFileEnd(file, strategy_, kVskChannelJoin);
+    const auto end = ReadFileEnd(file, strategy_);
     if (!end) {
         return Fail(PrepareError::LengthUnknown, DatMessage::NotADataFile,
                     "EP_PrepareDAT - Error getting data file length");
@@ -200,7 +200,7 @@ PrepareResult VskChannelFile::PrepareExisting(File& file, const DataFileHeader& 
         offsetShift_ = static_cast<int>(std::clamp<double>(shift, -kWordFullScale, kWordFullScale));
     }
     fileStart_ = header->start;
-    lastEventIndex_ = plan.lastEvent;
+    known_ = KnownEvents(plan);
     span_.fileDataEnd = TimeFrom(fileStart_, std::chrono::duration_cast<Seconds>(interval_ * records));
     if (!IsTimeStamped(strategy_)) {
         const auto bytes = static_cast<std::int64_t>(recordSize);
@@ -229,9 +229,7 @@ void VskChannelFile::AddRecord(ByteWriter& out, ChannelRecord record) {
     if (IsTimeStamped(strategy_)) {
         const auto index = static_cast<std::uint32_t>(std::max<std::int64_t>(record.index, 0));
         // The first events of a stream may be in the file already.
-        if (firstAppend_ && lastEventIndex_ && index <= *lastEventIndex_) return;
-        firstAppend_ = false;
-        lastEventIndex_ = index;
+        if (known_.Held(index)) return;
     }
     if (offsetShift_ != 0 && strategy_ != Strategy::StateEvent && !IsPlainEvent(strategy_)) {
         const std::size_t shifted = strategy_ == Strategy::Statistics ? 3 : 1;
@@ -297,7 +295,7 @@ bool VskChannelFile::FinishEventFile() {
     if (!closing || *closing < 0) return true;
 
     const auto file = files_.Open(entry_->Path(), OpenMode::Update, Sharing::None);
-    const auto end = file ? ReadFileEnd(*file, strategy_, kVskChannelJoin) : std::nullopt;
+    const auto end = file ? ReadFileEnd(*file, strategy_) : std::nullopt;
     if (!end) return false;
     const auto n = static_cast<std::uint32_t>(*closing);
     if (end->lastEvent) {

@@ -116,8 +116,7 @@ private:
     DateTime fileStart_;
     int offsetShift_ = 0;
     std::uint64_t skip_ = 0;
-    std::optional<std::uint32_t> lastEventIndex_;  // None for a file without events.
-    bool firstAppend_ = true;
+    KnownEvents known_;  // The stream's first events that the file holds already.
     bool firstBlock_ = true;
     std::uint32_t remaining_ = 0;
     std::optional<ChannelStream> stream_;

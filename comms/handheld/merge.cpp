@@ -11,9 +11,18 @@ struct Series {
     std::unique_ptr<File> file;
     DataFileHeader header;
     std::uint64_t records = 0;
-    std::int64_t start = 0;  // In intervals from the existing file's start.
+    Tenths start{};  // From the existing file's start.
 
-    [[nodiscard]] std::int64_t End() const { return start + static_cast<std::int64_t>(records); }
+    [[nodiscard]] Tenths End() const { return start + header.interval * static_cast<std::int64_t>(records); }
+
+    // How many of its records lie before that time: record k is the sample of its start plus k intervals, wherever
+    // that falls on the other file's grid.
+    [[nodiscard]] std::uint64_t RecordsBefore(Tenths time) const {
+        if (time <= start) return 0;
+        const std::int64_t interval = header.interval.count();
+        const std::int64_t before = ((time - start).count() + interval - 1) / interval;
+        return std::min(records, static_cast<std::uint64_t>(before));
+    }
 };
 
 class Joiner {
@@ -27,13 +36,12 @@ public:
 
     void Header(const DataFileHeader& header) { Write(EncodeDataFileHeader(header)); }
 
-    // The records of the series from one index up to another, both in the joined series' intervals.
-    void Records(const Series& series, std::int64_t from, std::int64_t to) {
-        from = std::max(from, series.start);
-        to = std::min(to, series.End());
+    // The series' records from one of them up to another.
+    void Records(const Series& series, std::uint64_t from, std::uint64_t to) {
+        to = std::min(to, series.records);
         if (!Ok() || from >= to) return;
         const std::size_t size = RecordSize(series.header.strategy);
-        const std::uint64_t offset = kDataFileHeaderSize + static_cast<std::uint64_t>(from - series.start) * size;
+        const std::uint64_t offset = kDataFileHeaderSize + from * size;
         const auto count = static_cast<std::size_t>(to - from) * size;
         constexpr std::size_t kPiece = 2048;
         for (std::size_t done = 0; done < count && Ok(); done += kPiece) {
@@ -48,14 +56,16 @@ public:
         }
     }
 
-    void Missing(Strategy strategy, std::int64_t count) {
-        constexpr std::int64_t kPerPiece = 4096;
+    void Missing(Strategy strategy, std::uint64_t count) {
+        constexpr std::uint64_t kPerPiece = 4096;
         const Bytes record = MissingRecord(strategy);
         Bytes piece;
-        for (std::int64_t i = 0; i < std::min(count, kPerPiece); ++i)
+        for (std::uint64_t i = 0; i < std::min(count, kPerPiece); ++i)
             piece.insert(piece.end(), record.begin(), record.end());
-        for (; count > 0 && Ok(); count -= kPerPiece) {
-            Write(ByteView(piece).first(static_cast<std::size_t>(std::min(count, kPerPiece)) * record.size()));
+        while (count > 0 && Ok()) {
+            const std::uint64_t now = std::min(count, kPerPiece);
+            Write(ByteView(piece).first(static_cast<std::size_t>(now) * record.size()));
+            count -= now;
         }
     }
 
@@ -126,14 +136,17 @@ bool MergeDataFiles(FileSystem& files, MergeQuestions& questions, OverlapAnswer&
     if (!receivedSize) return Stop(questions, MergeFailure::NoLength);
     existing->records = RecordCount(*existingSize, size);
     received->records = RecordCount(*receivedSize, size);
-    received->start = plan.firstNew;
+    // Both files are placed by time: either may start off the other's grid.
+    received->start = std::chrono::duration_cast<Tenths>(fresh.start - old.start);
 
-    const bool gap = received->End() <= existing->start || existing->End() <= received->start;
     const bool newFirst = received->End() <= existing->start;
+    const bool gap = newFirst || existing->End() <= received->start;
     const Series& first = newFirst ? *received : *existing;
     const Series& second = newFirst ? *existing : *received;
-    // Across a gap the joined file has a record for every interval from the first file's start to the second's end.
-    if (gap && !RecordsFit(static_cast<std::uint64_t>(second.End() - first.start), size)) {
+    // Across a gap the joined file has a record for every whole interval from the first file's end to the second's
+    // start, and the second file's records follow them.
+    const std::uint64_t missing = gap ? static_cast<std::uint64_t>((second.start - first.End()) / plan.interval) : 0;
+    if (gap && !RecordsFit(first.records + missing + second.records, size)) {
         questions.ShowGapTooLong();
         return false;
     }
@@ -141,17 +154,18 @@ bool MergeDataFiles(FileSystem& files, MergeQuestions& questions, OverlapAnswer&
     Joiner joined(files, questions, existingPath);
     if (gap) {
         joined.Header(first.header);
-        joined.Records(first, first.start, first.End());
-        joined.Missing(old.strategy, second.start - first.End());
-        joined.Records(second, second.start, second.End());
+        joined.Records(first, 0, first.records);
+        joined.Missing(old.strategy, missing);
+        joined.Records(second, 0, second.records);
     } else {
+        // The other file keeps its samples from before the winner's start and from the winner's end on.
         const bool newWins = NewFileWins(questions, forAll, existingPath, receivedPath);
         const Series& winner = newWins ? *received : *existing;
         const Series& other = newWins ? *existing : *received;
         joined.Header(received->start < existing->start ? fresh : old);
-        joined.Records(other, other.start, winner.start);
-        joined.Records(winner, winner.start, winner.End());
-        joined.Records(other, winner.End(), other.End());
+        joined.Records(other, 0, other.RecordsBefore(winner.start));
+        joined.Records(winner, 0, winner.records);
+        joined.Records(other, other.RecordsBefore(winner.End()), other.records);
     }
     received->file.reset();
     existing->file.reset();

@@ -1,6 +1,7 @@
 // Downloads through the real comms handler: a VSK and a packet logger on the far end of COM3, the site's questions
 // answered as a user would.
 #include "common/formats/byte_reader.h"
+#include "common/formats/byte_writer.h"
 #include "common/formats/data_file.h"
 #include "comms/res/jobs_ids.h"
 #include "simulators/packet/ashby_road_valve.h"
@@ -239,6 +240,92 @@ TEST_F(Download, ACancelFailsTheJobAndTheNextDownloadCompletesTheFile) {
     WAIT_UNTIL(progress.Item(IDC_PROGRESS_STAGE).Text() == "Data Downloaded OK");
     progress.Item(IDC_PROGRESS_CANCEL).Click();
     progress.WaitUntilGone();
+}
+
+TEST_F(Download, AChannelOfSevenMinutesIsAppendedToItsFileOnTheNextDownload) {
+    // Seven minutes (4200 tenths) do not divide the hour: the file keeps the logger's start, 10:07:23, and its
+    // interval.
+    const sim::DeviceTime started = sim::MakeTime(2026, 12, 11, 10, 7, 23);
+    const auto logger = [&](std::size_t samples) {
+        sim::VskLoggerConfig config = Reservoir();
+        std::vector<std::uint8_t> values;
+        for (std::size_t k = 0; k < samples; ++k) values.push_back(static_cast<std::uint8_t>(k + 1));
+        config.channels[0] = sim::SteadyChannel(sim::VskInput::Analogue, started, 7, sim::VskUnit::Minutes, values);
+        return config;
+    };
+    const auto closeProgress = [] {
+        const rig::Window progress = rig::WaitForWindow("Local Logger Comms - VSK Protocol");
+        WAIT_UNTIL(progress.Item(IDC_PROGRESS_STAGE).Text() == "Data Downloaded OK");
+        progress.Item(IDC_PROGRESS_CANCEL).Click();
+        progress.WaitUntilGone();
+    };
+    {
+        sim::VskLogger first(logger(12));
+        const Line line(*cable_, first);
+        ReadData(1);
+        EXPECT_EQ(listener_.WaitFor(Command::JobDone), 42U);
+        closeProgress();
+    }
+    // The logger still holds those twelve and has logged three more.
+    sim::VskLogger second(logger(15));
+    const Line line(*cable_, second);
+    listener_.Forget();
+    suite::BroadcastCommand(Command::ReadData, suite::PackWindow(listener_));
+    rig::WaitForWindow("Save Data File").Click("Append File");
+    EXPECT_EQ(listener_.WaitFor(Command::JobDone), 42U);
+    closeProgress();
+
+    const Bytes dat = rig::FileBytes(DataPath("Reservoir(01).dat"));
+    const DataFileHeader header = HeaderOf(dat);
+    EXPECT_EQ(header.start, (DateTime{2026, 12, 11, 10, 7, 23}));
+    EXPECT_EQ(header.interval, Tenths(4200));
+    Bytes values;
+    for (std::uint8_t k = 1; k <= 15; ++k) values.push_back(k);
+    EXPECT_EQ(Bytes(dat.begin() + std::min(dat.size(), kDataFileHeaderSize), dat.end()), values);
+}
+
+TEST_F(Download, AnEventLoggedInTheTickWhereTheFileEndsIsAddedOnTheNextDownload) {
+    // A state channel of 10-second ticks counted from midnight: from 10:07:20, 3644 ticks before the start, so that
+    // tick 3646 is the file's index 2.
+    const auto logger = [](const std::vector<std::pair<int, bool>>& events) {
+        sim::VskLoggerConfig config = Reservoir();
+        sim::VskChannel state;
+        state.input = sim::VskInput::State;
+        state.start = sim::MakeTime(2026, 12, 11, 10, 7, 20);
+        state.count = 0;
+        for (const auto& [tick, high] : events) {
+            state.stream.push_back(static_cast<std::uint8_t>((high ? 0x80 : 0) | tick >> 7));
+            state.stream.push_back(static_cast<std::uint8_t>(tick & 0x7F));
+        }
+        config.channels[0] = state;
+        return config;
+    };
+    const auto closeProgress = [] {
+        const rig::Window progress = rig::WaitForWindow("Local Logger Comms - VSK Protocol");
+        WAIT_UNTIL(progress.Item(IDC_PROGRESS_STAGE).Text() == "Data Downloaded OK");
+        progress.Item(IDC_PROGRESS_CANCEL).Click();
+        progress.WaitUntilGone();
+    };
+    {
+        sim::VskLogger first(logger({{3645, true}, {3646, true}}));
+        const Line line(*cable_, first);
+        ReadData(1);
+        EXPECT_EQ(listener_.WaitFor(Command::JobDone), 42U);
+        closeProgress();
+    }
+    // After that download the logger logged LOW in the same tick as its last HIGH, then HIGH in the next.
+    sim::VskLogger second(logger({{3645, true}, {3646, true}, {3646, false}, {3647, true}}));
+    const Line line(*cable_, second);
+    listener_.Forget();
+    suite::BroadcastCommand(Command::ReadData, suite::PackWindow(listener_));
+    rig::WaitForWindow("Save Data File").Click("Append File");
+    EXPECT_EQ(listener_.WaitFor(Command::JobDone), 42U);
+    closeProgress();
+
+    const Bytes dat = rig::FileBytes(DataPath("Reservoir(01).dat"));
+    EXPECT_EQ(HeaderOf(dat).strategy, Strategy::StateEvent);
+    const Bytes expected = ByteWriter().U32(1).U8(254).U32(2).U8(254).U32(2).U8(0).U32(3).U8(254).Take();
+    EXPECT_EQ(Bytes(dat.begin() + std::min(dat.size(), kDataFileHeaderSize), dat.end()), expected);
 }
 
 TEST_F(Download, APacketLoggerIsDownloadedOldestFirstAndASecondRunAddsOnlyNewSamples) {

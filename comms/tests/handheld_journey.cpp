@@ -1,5 +1,7 @@
 // The handheld cable download through Wirehand: command 802, the choice of flow, the download window and, in the
 // MANUAL flow, the file properties that give a received file its name, over a simulated handheld on a pty.
+#include "common/formats/byte_reader.h"
+#include "common/formats/data_file.h"
 #include "common/suite/command_message.h"
 #include "common/suite/settings.h"
 #include "comms/res/handheld_ids.h"
@@ -219,6 +221,46 @@ TEST_F(HandheldDownload, ManualJoinsReceivedFilesOntoTheFileThatTheUserNames) {
 
     const std::vector<int> joined = {1, 2, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 9, 10};
     EXPECT_EQ(rig::FileBytes(DataPath("Main(01).dat")), main().Samples(joined).Build());
+    EXPECT_FALSE(rig::FileExists(DataPath("DATA0101.dat")));
+    EXPECT_FALSE(rig::FileExists(DataPath("DATA0102.dat")));
+    window.Click("Close");
+    window.WaitUntilGone();
+}
+
+TEST_F(HandheldDownload, ManualPlacesFilesThatStartBetweenTwoSamplesOfTheExistingOneByTime) {
+    // Hourly channels keep the logger's start. The existing file holds 1 2 3 4 at 10:00 to 13:00 and ends at 14:00.
+    // The first received file holds 7 8 9 at 12:30 to 14:30 and wins: 3 of 12:00 lies before its start and stays.
+    // The second holds 5 6 at 08:30 and 09:30, both before the existing start, and loses: both stay, first.
+    rig::PutFile(DataPath("Main(01).dat"), MainFile(1h).Samples({1, 2, 3, 4}).Build());
+    handheld_.Add(Handheld("DATA0101", "Main", "42", Channel(Hex("07 08 09"), 60, {2020, 6, 1, 12, 30, 0})));
+    handheld_.Add(Handheld("DATA0102", "Main", "42", Channel(Hex("05 06"), 60, {2020, 6, 1, 8, 30, 0})));
+    const rig::Window window = Begin(true);
+
+    const rig::Window properties = rig::WaitForWindow("Qarv Lite File Properties");
+    const rig::Window files = properties.Item(IDC_RECEIVED_FILES);
+    WAIT_UNTIL(files.Rows().size() == 2);
+    properties.Item(IDC_NEW_FILE_NAME).Type("Main(01)");
+    properties.Click("Update File Info");
+    files.ClickAt(files.CellCenter(1));
+    WAIT_UNTIL(properties.Item(IDC_NEW_FILE_NAME).Text() == "DATA0102");
+    properties.Item(IDC_NEW_FILE_NAME).Type("Main(01)");
+    properties.Click("Update File Info");
+    WAIT_UNTIL(files.Rows() ==
+               (std::vector<std::vector<std::string>>{{"DATA0101", "Main(01)"}, {"DATA0102", "Main(01)"}}));
+
+    properties.Click("Write Data Files");
+    rig::WaitForWindow("Choose File Overlap Priority").Click("New File");
+    const rig::Window second = rig::WaitForWindow("Choose File Overlap Priority");
+    EXPECT_EQ(second.Item(IDC_NEW_FILE_NAME_SHOWN).Text(), DataPath("DATA0102.dat"));
+    second.Click("Old File");
+    properties.WaitUntilGone();
+
+    const Bytes joined = rig::FileBytes(DataPath("Main(01).dat"));
+    ByteReader in(joined);
+    const auto header = ReadDataFileHeader(in);
+    ASSERT_TRUE(header);
+    EXPECT_EQ(std::tuple(header->start, header->interval), std::tuple(DateTime{2020, 6, 1, 8, 30, 0}, Tenths(36000)));
+    EXPECT_EQ(ToBytes(in.Rest()), Hex("05 06 01 02 03 07 08 09"));
     EXPECT_FALSE(rig::FileExists(DataPath("DATA0101.dat")));
     EXPECT_FALSE(rig::FileExists(DataPath("DATA0102.dat")));
     window.Click("Close");

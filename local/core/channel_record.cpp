@@ -45,7 +45,7 @@ bool ReadChannelFileBytes(ByteView bytes, ChannelFileRecord& record) {
     record.dataBytes = SizeOfWholeRecords(bytes.size(), record.recordSize) - kDataFileHeaderSize;
     const ByteView records = bytes.subspan(kDataFileHeaderSize, record.dataBytes);
     if (record.isEventFile) {
-        const FileEnd end = ReadFileEnd(records, bytes.size(), header->strategy, kWorkaboutMergeJoin);
+        const FileEnd end = ReadFileEnd(records, bytes.size(), header->strategy);
         record.lastEventTime = end.lastEvent.value_or(0);
         record.trailingCount = static_cast<int>(end.trailing);
         record.endsWithEndRecord = end.closed;

@@ -21,7 +21,7 @@ struct ChannelFileRecord {
     std::size_t recordSize = 0;
     bool isEventFile = false;
     std::uint32_t lastEventTime = 0;  // As stored, flag bit included; 0 when there is no event.
-    int trailingCount = 0;            // Records at the end that share the last event's time.
+    int trailingCount = 0;            // The events of its last tick, closing records not among them.
     bool endsWithEndRecord = false;   // The last record is the end of a series of events.
 };
 

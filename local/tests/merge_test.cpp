@@ -165,7 +165,8 @@ TEST_F(Read, HeadersThatDifferLeaveThePcFileAlone) {
 TEST_F(Read, OverlappingEventsAreStoredOnceInOrder) {
     // Events of strategy 17, a minute apart; and of strategy 33, a tenth of a second apart, the download a second
     // later than the PC file. A series that ends in its closing pair (the closing index, then the end record) keeps
-    // it, so that the closing index is never read as an event; the new events follow it.
+    // it, so that the closing index is never read as an event; the new events follow it. An event of the closing's tick
+    // in the download was logged after the PC file was closed there, and is new.
     constexpr std::uint32_t kEnd = kEndOfEvents;
     const auto events = [](Strategy strategy, const DateTime& start, Tenths interval,
                            const std::vector<std::uint32_t>& times) {
@@ -192,7 +193,7 @@ TEST_F(Read, OverlappingEventsAreStoredOnceInOrder) {
          At(9),
          {2, 5, 9, kEnd},
          {2, 5, 9, 12, 0x8000'000F, kEnd},
-         {2, 5, 9, kEnd, 12, 0x8000'000F, kEnd}},
+         {2, 5, 9, kEnd, 9, 12, 0x8000'000F, kEnd}},
         {Strategy::Event, kMinute, At(9), {2, 5, 9}, {2, 5, 9, 12, kEnd}, {2, 5, 9, 12, kEnd}},
         // The download's own closing pair at the PC file's end is not doubled.
         {Strategy::Event, kMinute, At(9), {2, 5, 9, kEnd}, {2, 5, 9, kEnd, 12, kEnd}, {2, 5, 9, kEnd, 12, kEnd}},
@@ -201,8 +202,8 @@ TEST_F(Read, OverlappingEventsAreStoredOnceInOrder) {
          At(9, 0, 1),
          {3, 8, 14, kEnd},
          {4, 7, 20, kEnd},
-         {3, 8, 14, kEnd, 17, 30, kEnd}},
-        {Strategy::HiResEvent, Tenths{1}, At(9), {3, 8, 8, kEnd}, {3, 8, 8, 9, kEnd}, {3, 8, 8, kEnd, 9, kEnd}},
+         {3, 8, 14, kEnd, 14, 17, 30, kEnd}},
+        {Strategy::HiResEvent, Tenths{1}, At(9), {3, 8, 8, kEnd}, {3, 8, 8, 9, kEnd}, {3, 8, 8, kEnd, 8, 9, kEnd}},
     };
     for (const auto& [strategy, interval, downloadStart, onPc, download, expected] : cases) {
         SCOPED_TRACE(testing::PrintToString(onPc) + " + " + testing::PrintToString(download));
@@ -354,7 +355,7 @@ TEST(ReadDamage, ThePcFileIsAsBeforeOrComplete) {
         {old, later, ExistingFileAnswer::AppendFile, Concat({old, Repeated(Hex("FF 7F"), 30), Records(later)})},
         {old, later, ExistingFileAnswer::OverwriteFile, later},
         {oldEvents, newEvents, ExistingFileAnswer::AppendFile,
-         DataFileBuilder(events).Event(3).End().Event(7).End().Build()},
+         DataFileBuilder(events).Event(3).End().Event(3).Event(7).End().Build()},
     };
     for (const auto& [onPc, download, answer, complete] : cases) {
         qarv::test::ForEachFailingWrite(
@@ -386,7 +387,8 @@ TEST(ChannelFiles, EndsAreKeptInTenths) {
     EXPECT_EQ(TimeFrom(record.header.start, std::chrono::floor<Seconds>(record.end)), MakeDateTime(2011, 10, 13, 12));
 
     DataFileBuilder events(Strategy::Event);
-    events.Interval(Tenths{15}).Event(12).Event(40).Event(40 | kEventTimeFlag).End();
+    // Two events at 40, whatever their flags, and the pair that closes the series there.
+    events.Interval(Tenths{15}).Event(12).Event(40).Event(40 | kEventTimeFlag).Event(40 | kEventTimeFlag).End();
     ASSERT_TRUE(ReadChannelFileBytes(events.Build(), record));
     EXPECT_EQ(std::tuple(record.lastEventTime, record.trailingCount, record.end.count()),
               std::tuple(40u | kEventTimeFlag, 2, 600));

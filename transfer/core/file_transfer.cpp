@@ -36,7 +36,7 @@ struct FileState {
     bool events = false;
     Moment end = 0;              // After the last sample, or of the last event.
     std::int64_t lastTime = 0;   // Of the last event, in intervals, its flag cleared.
-    std::uint64_t trailing = 0;  // Records at the end that carry the last event's time.
+    std::uint64_t trailing = 0;  // The events of its last tick, closing records not among them.
     bool endsWithEndRecord = false;
     [[nodiscard]] std::int64_t Interval() const { return header.interval.count(); }
     [[nodiscard]] std::uint64_t WholeSize() const { return kDataFileHeaderSize + records * recordSize; }
@@ -66,7 +66,7 @@ TargetFound ReadTargetState(FileSystem& store, const std::string& path, const Da
     state.header = std::move(*header);
     if (!AcceptKind(state)) return TargetFound::Unusable;
     state.records = (*size - kDataFileHeaderSize) / state.recordSize;
-    const std::optional<FileEnd> end = ReadFileEnd(*file, state.header.strategy, kStoreTransferJoin);
+    const std::optional<FileEnd> end = ReadFileEnd(*file, state.header.strategy);
     if (!end) return TargetFound::Unusable;
     state.lastTime = end->lastEvent.value_or(0) & kEventIndexMask;
     state.trailing = end->trailing;
@@ -181,8 +181,7 @@ private:
                                                  tailRecords * sourceState_.recordSize);
             const int tailError = source_.IsRemote() ? kEventTailBroken : kEventTailUnread;
             if (int error = Failed(tail.failure, tailError, tailError)) return error;
-            const FileEnd end =
-                ReadFileEnd(tail.bytes, length.length, sourceState_.header.strategy, kStoreTransferJoin);
+            const FileEnd end = ReadFileEnd(tail.bytes, length.length, sourceState_.header.strategy);
             sourceState_.lastTime = end.lastEvent.value_or(0) & kEventIndexMask;
         }
         SetEnd(sourceState_, 0);

@@ -165,7 +165,8 @@ TEST(FileTransfer, CutsATornRecordOffTheTargetAndIgnoresOneInTheSource) {
 
 TEST(FileTransfer, AddsOnlyTheNewEventsRebasedAndKeepsEndRecords) {
     Store store;
-    // The target starts an hour before the source, so times move by four intervals of 15 minutes.
+    // The target starts an hour before the source, so times move by four intervals of 15 minutes. It holds two events
+    // at 6, and closes its series there; the source holds five at its 2 and closes at its 5: three are new.
     const Bytes target = DataFileBuilder(Strategy::Event).Event(1).Event(6).Event(6).Event(6).End().Build();
     store.files.Put(kTarget, target);
     const Bytes source = DataFileBuilder(Strategy::Event)
@@ -183,7 +184,7 @@ TEST(FileTransfer, AddsOnlyTheNewEventsRebasedAndKeepsEndRecords) {
     ASSERT_EQ(result.error, kNoError);
 
     Bytes expected = target;
-    for (const std::uint32_t time : {6u, 6u, 9u, kEndOfEvents}) Append(expected, ByteWriter().U32(time).View());
+    for (const std::uint32_t time : {6u, 6u, 6u, 9u, kEndOfEvents}) Append(expected, ByteWriter().U32(time).View());
     EXPECT_EQ(store.files.Contents(kTarget), expected);
     EXPECT_EQ(store.events.broadcasts.size(), 2u);
 

@@ -367,6 +367,40 @@ TEST(VskChannelFile, ClosesAStateSeriesOnceHoweverOftenItIsDownloaded) {
     EXPECT_EQ(ToBytes(in.Rest()), Hex("8513000000 44350000FF"));
 }
 
+TEST(VskChannelFile, ADownloadAgainTakesTheEventsThatTheLoggerLoggedInTheFilesLastTick) {
+    // From 10:07:20 ticks of 10 seconds count from midnight, 3644 of them before the start: tick 3646 is index 2.
+    const DateTime start{2020, 6, 1, 10, 7, 20};
+    const auto stream = [&](const std::vector<std::pair<int, bool>>& events) {
+        ByteWriter samples;
+        for (const auto& [tick, high] : events) {
+            samples.U8(LowByte((high ? 0x80 : 0) | tick >> 7)).U8(LowByte(tick & 0x7F));
+        }
+        return Blocks(Settings(start, 0, kState), samples.Take());
+    };
+    MemoryFileSystem files;
+    Download download(files);
+    ASSERT_EQ(download.Run(stream({{3645, true}, {3646, true}})), std::nullopt);
+    // After that download the logger logged LOW in the same tick, then HIGH in the next.
+    ASSERT_EQ(download.Run(stream({{3645, true}, {3646, true}, {3646, false}, {3647, true}})), std::nullopt);
+    EXPECT_EQ(ToBytes(ByteView(files.Contents(kFile)).subspan(78)), Hex("01000000FE 02000000FE 0200000000 03000000FE"));
+}
+
+TEST(VskChannelFile, AChannelOfSevenMinutesIsDownloadedOntoItsFileAgain) {
+    // Seven minutes do not divide an hour: the start stays where it is, and the header keeps 4200 tenths.
+    const DateTime start{2020, 6, 1, 10, 7, 23};
+    MemoryFileSystem files;
+    Download download(files);
+    ASSERT_EQ(download.Run(Blocks(Settings(start, 7, kAnalogue), Ramp(3))), std::nullopt);
+    // The logger sends its whole memory again, two samples more: the file holds the first three.
+    ASSERT_EQ(download.Run(Blocks(Settings(start, 7, kAnalogue), Ramp(5))), std::nullopt);
+    const Bytes file = files.Contents(kFile);
+    ByteReader in(file);
+    const auto header = ReadDataFileHeader(in);
+    ASSERT_TRUE(header);
+    EXPECT_EQ(std::tuple(header->start, header->interval), std::tuple(start, Tenths{4200}));
+    EXPECT_EQ(ToBytes(in.Rest()), Ramp(5));
+}
+
 TEST(VskChannelFile, ReopensAClosedSeriesOfEventsForLaterOnes) {
     const DateTime start{2020, 6, 1, 10, 7, 20};
     const auto stream = [&](bool later) {

@@ -116,6 +116,74 @@ TEST(Merge, LetsTheChosenFileWinWhereBothHaveData) {
     EXPECT_EQ(files.Contents(kExisting), Minutes({2020, 6, 1, 10, 0, 0}).Samples({7, 8, 3, 4}).Build());
 }
 
+// Two files of one-minute samples whose starts lie half a minute apart. Each sample is taken at its file's start
+// plus its index in minutes; the joined file keeps the loser's samples from before the winner's start and from the
+// winner's end on, and a gap holds one missing record for each whole minute between the two.
+TEST(Merge, PlacesTheFilesByTimeWhereTheyMeetOffTheGrid) {
+    const DateTime ten{2020, 6, 1, 10, 0, 0};
+    const struct {
+        const char* what;
+        DateTime receivedStart;
+        std::vector<int> received;
+        OverlapChoice choice;
+        DateTime joinedStart;
+        std::vector<int> joined;  // 255 is a missing record.
+    } cases[] = {
+        // Old 1 2 3 4 at 10:00 to 10:03 (it ends 10:04); new 7 8 9 at 10:02:30 to 10:04:30 (it ends 10:05:30).
+        // Old 3 of 10:02 lies before the new start.
+        {"new wins from between two old samples",
+         {2020, 6, 1, 10, 2, 30},
+         {7, 8, 9},
+         OverlapChoice::NewFile,
+         ten,
+         {1, 2, 3, 7, 8, 9}},
+        // New 9 of 10:04:30 lies after the old end.
+        {"old wins over a new file that starts between two of its samples",
+         {2020, 6, 1, 10, 2, 30},
+         {7, 8, 9},
+         OverlapChoice::OldFile,
+         ten,
+         {1, 2, 3, 4, 9}},
+        // New 5 to 11 at 09:58:30 to 10:04:30: 5 and 6 lie before the old start, 11 after the old end.
+        {"old wins over a new file that starts first, off its grid",
+         {2020, 6, 1, 9, 58, 30},
+         {5, 6, 7, 8, 9, 10, 11},
+         OverlapChoice::OldFile,
+         {2020, 6, 1, 9, 58, 30},
+         {5, 6, 1, 2, 3, 4, 11}},
+        {"new wins from before the old start, off its grid",
+         {2020, 6, 1, 9, 58, 30},
+         {5, 6, 7, 8, 9, 10, 11},
+         OverlapChoice::NewFile,
+         {2020, 6, 1, 9, 58, 30},
+         {5, 6, 7, 8, 9, 10, 11}},
+        // From the old end at 10:04 to 10:06:30, two whole minutes.
+        {"a gap after the old file, off its grid",
+         {2020, 6, 1, 10, 6, 30},
+         {7, 8},
+         OverlapChoice::None,
+         ten,
+         {1, 2, 3, 4, 255, 255, 7, 8}},
+        // From the new end at 09:56:30 to 10:00, three whole minutes.
+        {"a gap before the old file, off its grid",
+         {2020, 6, 1, 9, 54, 30},
+         {7, 8},
+         OverlapChoice::None,
+         {2020, 6, 1, 9, 54, 30},
+         {7, 8, 255, 255, 255, 1, 2, 3, 4}},
+    };
+    for (const auto& c : cases) {
+        MemoryFileSystem files;
+        Answers answers;
+        answers.choice = c.choice;
+        OverlapAnswer forAll;
+        files.Put(kExisting, Minutes(ten).Samples({1, 2, 3, 4}).Build());
+        files.Put(kReceived, Minutes(c.receivedStart).Samples(c.received).Build());
+        ASSERT_TRUE(MergeDataFiles(files, answers, forAll, kReceived, kExisting)) << c.what;
+        EXPECT_EQ(files.Contents(kExisting), Minutes(c.joinedStart).Samples(c.joined).Build()) << c.what;
+    }
+}
+
 TEST(Merge, RefusesUnlikeSeriesAndLeavesBothFiles) {
     const auto old = Minutes({2020, 6, 1, 10, 0, 0}).Samples({1});
     const struct {
