@@ -170,16 +170,21 @@ void CLoggerTab::OnHotKey(char letter) {
     }
 }
 
-void CLoggerTab::PostLinkSetUp() {
+void CLoggerTab::ReadLinkChoices() {
     baud_ = Item<win::ComboBox>(IDC_BAUD).Selection().value_or(0);
     switchTo9600_ = Item<win::Button>(IDC_SWITCH_9600).IsChecked();
+}
+
+void CLoggerTab::PostLinkSetUp() {
+    ReadLinkChoices();
     for (const auto& post : LinkSetupPosts(baud_, switchTo9600_)) Broadcast(post);
 }
 
 void CLoggerTab::LoggerCommand(std::uint32_t command) {
     ClosePsiWinServer();
-    PostLinkSetUp();
-    Broadcast({command, suite::PackWindow(host_.MainWindow())});
+    ReadLinkChoices();
+    for (const auto& post : LoggerCommandPosts(baud_, switchTo9600_, command, suite::PackWindow(host_.MainWindow())))
+        Broadcast(post);
 }
 
 void CLoggerTab::DebugMessageCommand() {

@@ -75,6 +75,7 @@ private:
     void SendConfigFile();
     void BaudChanged();
     void SaveLimit();
+    void ReadLinkChoices();
     void PostLinkSetUp();
 
     int baud_ = 0;

@@ -384,8 +384,9 @@ void SourceTree::ListRemote(EntryId id) {
             if (reply->failed) return fail(kNoImageReply, child);
             if (CodeOf(reply->data) == kExpectingStart) return fail(kImageNotInSession, child);
             Bytes image;
-            if (CodeOf(reply->data) == kOk && PayloadOf(reply->data).size() > 1)
-                image = ToBytes(PayloadOf(reply->data));
+            // The listing needs only the image's header and first tables; its final byte is not kept.
+            if (const ByteView data = PayloadOf(reply->data); CodeOf(reply->data) == kOk && data.size() > 1)
+                image = ToBytes(data.first(data.size() - 1));
             StoreHeader(id, child, header, std::move(image));
 
             // Someone else wants the link: let them have it between two files.

@@ -66,8 +66,9 @@ TEST(SourceTree, ListsTheServersFoldersInPagesAndReadsEachHeader) {
     }
     cable.serverFiles.Put("C:\\SITES\\Main Street(03).DAT",
                           DataFileBuilder(Strategy::Frequency).Site("Main Street").Build());
-    cable.serverFiles.Put("C:\\SITES\\Main Street.LGR",
-                          qarv::test::ImageBuilder().Table(0, 0, 62).Set(0, 0, {0, 17}).Build());
+    const Bytes image = qarv::test::ImageBuilder().Table(0, 0, 62).Set(0, 0, {0, 17}).Build();
+    ASSERT_LT(image.size(), 2048u);
+    cable.serverFiles.Put("C:\\SITES\\Main Street.LGR", image);
     cable.serverFiles.PutFolder("C:\\QARVX");
     MemoryFileSystem store;
     Notices notices;
@@ -96,6 +97,8 @@ TEST(SourceTree, ListsTheServersFoldersInPagesAndReadsEachHeader) {
     const EntryId mainStreet = ChildNamed(tree, sites, "Main Street(03).DAT");
     EXPECT_EQ(tree.View(mainStreet)->Header()->site, "Main Street");
     EXPECT_EQ(tree.ProposedTargetId(mainStreet, qarv::test::MemoryProfile()), 17);
+    // The listing keeps the image's first 2048 bytes but the last.
+    EXPECT_EQ(tree.Image(mainStreet), Bytes(image.begin(), image.end() - 1));
     EXPECT_TRUE(notices.Errors().empty());
     // The default folder is asked for in the root's conversation alone, while the levels below are listed after it.
     EXPECT_EQ(cable.server.DefaultFolderQuestions(), 1);

@@ -2,6 +2,7 @@
 #include "transfer/ui/client.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "common/suite/about_dialog.h"
 #include "common/suite/command_message.h"
@@ -198,13 +199,7 @@ void MainFrame::OnNotice(Notice notice, std::intptr_t argument) {
     switch (notice) {
         case Notice::Activity: ShowActivity(static_cast<LinkActivity>(argument)); return;
         case Notice::SessionOpened:  // A peer's session, which this copy serves.
-            EnableWindow(Handle(), FALSE);
-            SetCursor(LoadCursorA(nullptr, IDC_WAIT));
-            return;
-        case Notice::SessionEnded:
-            EnableWindow(Handle(), TRUE);
-            SetCursor(LoadCursorA(nullptr, IDC_ARROW));
-            return;
+        case Notice::SessionEnded: ShowServingSession(Handle(), notice == Notice::SessionOpened); return;
         case Notice::Error: OnError(static_cast<int>(argument)); return;
         case Notice::StatusChanged:
             if (progress_ != nullptr) progress_->OnStatus(argument);
@@ -241,9 +236,13 @@ void MainFrame::OnError(int kind) {
 }
 
 void MainFrame::Recover(int text) {
-    // The page ends with its own result first; and errors that come while the user chooses anew are of the
-    // connection being replaced.
-    if (progress_ != nullptr || recovering_) return;
+    // Errors that come while the user chooses anew are of the connection being replaced.
+    if (recovering_) return;
+    // The page's transfer is on the same link: the page ends first, with its own result.
+    if (progress_ != nullptr) {
+        pendingRecovery_ = text;
+        return;
+    }
     const struct Recovering {
         bool& flag;
         explicit Recovering(bool& f) : flag(f) { flag = true; }
@@ -332,18 +331,23 @@ void MainFrame::RunTransfer() {
     // The bar is usable again whatever the outcome, so that another transfer can start.
     EnableWindow(bar_.Handle(), TRUE);
     barUsable_ = true;
+    const std::optional<int> pending = std::exchange(pendingRecovery_, std::nullopt);
     if (result == ProgressPage::kFinished) {
         transfers_.Clear();
         UpdateNextButton();
-    } else if (result == ProgressPage::kLinkBroken) {
-        ShowStopMessage(Handle(), win::LoadText(IDS_LINK_FAILED));
-        const ConnectionMode mode = connection_.mode;
-        if (!RunConnectionWizard(Handle(), false, connection_)) {
-            Destroy();
-            return;
-        }
-        Reconnected(mode, false);
     }
+    if (result != ProgressPage::kLinkBroken) {
+        // A listing that lost the connection while the page was open is told now; the page's own loss tells it below.
+        if (pending) Recover(*pending);
+        return;
+    }
+    ShowStopMessage(Handle(), win::LoadText(IDS_LINK_FAILED));
+    const ConnectionMode mode = connection_.mode;
+    if (!RunConnectionWizard(Handle(), false, connection_)) {
+        Destroy();
+        return;
+    }
+    Reconnected(mode, false);
 }
 
 void RunClient(const win::SingleInstance& instance, SiteList& sites, Connection connection) {

@@ -111,6 +111,8 @@ private:
     enum class Pane { Tree, Files, Transfers } activePane_ = Pane::Transfers;
     ProgressPage* progress_ = nullptr;
     bool recovering_ = false;
+    // A lost connection told while the progress page was open: it is recovered from once the page has closed.
+    std::optional<int> pendingRecovery_;
 
     // Its Next button starts a transfer; its picture shows the kind of connection.
     class SelectFilesBar final : public win::Dialog {

@@ -72,13 +72,9 @@ void ServerWindow::OnNotice(Notice notice, std::intptr_t argument) {
     switch (notice) {
         case Notice::SessionOpened:
             ++sessions_;
-            EnableWindow(Handle(), FALSE);
-            SetCursor(LoadCursorA(nullptr, IDC_WAIT));
+            ShowServingSession(Handle(), true);
             break;
-        case Notice::SessionEnded:
-            EnableWindow(Handle(), TRUE);
-            SetCursor(LoadCursorA(nullptr, IDC_ARROW));
-            break;
+        case Notice::SessionEnded: ShowServingSession(Handle(), false); break;
         case Notice::Error:
             // A hidden server has no connection to choose again: the port is changed through Settings.
             if (argument == kPortDoesNotOpen) ShowStopMessage(Handle(), win::LoadText(IDS_PORT_FAILED));

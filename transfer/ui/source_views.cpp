@@ -196,6 +196,10 @@ void MainFrame::FillTree(EntryId id, HTREEITEM item, bool isRoot) {
                                              .data = childId,
                                              .expandable = child->state != EntryState::Read});
             TreeView_SortChildren(treeView_.Handle(), item, FALSE);
+        } else if (child->state != EntryState::Read) {
+            // A folder whose listing has not come, or failed, can be opened again.
+            TVITEMA button{.mask = TVIF_CHILDREN, .hItem = childItem, .cChildren = 1};
+            TreeView_SetItem(treeView_.Handle(), &button);
         }
         kept.push_back(childItem);
         FillTree(childId, childItem, false);

@@ -60,6 +60,11 @@ void ShowStopMessage(HWND owner, const std::string& text) {
     StopMessageBox(text).RunModal(owner);
 }
 
+void ShowServingSession(HWND window, bool serving) {
+    EnableWindow(window, serving ? FALSE : TRUE);
+    SetCursor(LoadCursorA(nullptr, serving ? IDC_WAIT : IDC_ARROW));
+}
+
 std::vector<std::string> ListSerialPorts() {
     std::vector<std::string> ports;
     for (const win::ComPortEntry& entry : win::EnumerateComPorts()) ports.push_back(entry.name);

@@ -46,6 +46,9 @@ private:
 // Every message of the program: the text, OK and Help.
 void ShowStopMessage(HWND owner, const std::string& text);
 
+// While this copy serves a peer's session, its window takes no input and shows the wait cursor.
+void ShowServingSession(HWND window, bool serving);
+
 // The ports the system lists, such as "COM1", by ascending number.
 [[nodiscard]] std::vector<std::string> ListSerialPorts();
 
