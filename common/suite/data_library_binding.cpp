@@ -57,7 +57,21 @@ DataLibraryBinding::DataLibraryBinding(Rebinding rebinding, std::string folder)
 void DataLibraryBinding::Bind() {
     if (folder_.empty()) return;  // A bare name would be looked for in other folders.
     module_.reset(LoadLibraryA((folder_ + "qvdata_ex.dll").c_str()));
-    if (module_ && !BindAll(module_.get(), exports_)) module_.reset();
+    if (module_ && !BindAll(module_.get(), exports_)) {
+        // A binding that is tried again lets the file go, so that a library replaced meanwhile binds at the next call.
+        if (rebinding_ == Rebinding::BeforeEachCall) {
+            module_.reset();
+        } else {
+            KeepLoadedUnbound();
+        }
+    }
+}
+
+// A library that lacks an entry point leaves a binding that is never tried again incomplete, and stays loaded until
+// the program ends.
+void DataLibraryBinding::KeepLoadedUnbound() {
+    const HMODULE kept = module_.release();
+    static_cast<void>(kept);
 }
 
 const DataLibraryExports* DataLibraryBinding::Exports() {

@@ -56,6 +56,7 @@ public:
 
 private:
     void Bind();
+    void KeepLoadedUnbound();
 
     Rebinding rebinding_;
     std::string folder_;

@@ -197,13 +197,23 @@ TEST_F(Library, TheOlderBuildHasASmallerRecordAndCannotStandIn) {
     EXPECT_EQ(ByteReader(record).Seek(501).U16(), 1234);
     EXPECT_THAT(ByteView(record).last(2), ElementsAre(0, 0xAA));
 
+    // A library that lacks a name: a binding that is never tried again stays incomplete and keeps the library
+    // loaded; one that is tried before each call lets it go, and binds once the file is replaced.
+    const std::string lacking = R"(C:\older\qvdata_ex.dll)";
+    PutFile(lacking, FileBytes(SuitePath("QVDATA32.dll")));
+    {
+        suite::DataLibraryBinding once(suite::Rebinding::Never, R"(C:\older\)");
+        EXPECT_FALSE(once.IsBound());
+        EXPECT_FALSE(DataSeries::Open(once, "1234_01.dat", {}, ""));
+    }
+    EXPECT_NE(GetModuleHandleA(lacking.c_str()), nullptr);
+
     const std::string copy = R"(C:\other\qvdata_ex.dll)";
     PutFile(copy, FileBytes(SuitePath("QVDATA32.dll")));
-    suite::DataLibraryBinding once(suite::Rebinding::Never, R"(C:\other\)");
     suite::DataLibraryBinding retrying(suite::Rebinding::BeforeEachCall, R"(C:\other\)");
-    EXPECT_FALSE(once.IsBound() || retrying.IsBound());
+    EXPECT_FALSE(retrying.IsBound());
+    EXPECT_EQ(GetModuleHandleA(copy.c_str()), nullptr);
     PutFile(copy, FileBytes(SuitePath("qvdata_ex.dll")));
-    EXPECT_FALSE(DataSeries::Open(once, "1234_01.dat", {}, ""));
     EXPECT_TRUE(DataSeries::Open(retrying, "1234_01.dat", {}, ""));
 }
 
