@@ -132,6 +132,10 @@ TEST_F(Local, TheLoggerPageAsksTheCommsHandlerAndKeepsItsChoices) {
     local.Item(IDC_ROUTE_TABS).Select(0);
     local.Settle();
     EXPECT_EQ(local.Item(IDC_BAUD).Text(), "4800");
+    // The switch to 9600 stays as it is until the baud rate is changed; then it is only for 1200.
+    EXPECT_TRUE(local.Item(IDC_SWITCH_9600).IsEnabled());
+    local.Item(IDC_BAUD).Select("4800");
+    WAIT_UNTIL(!local.Item(IDC_SWITCH_9600).IsEnabled());
 
     local.Click(IDC_ABOUT);
     const rig::Window about = rig::WaitForWindow("About QARV Lite Comms");

@@ -140,7 +140,7 @@ void CLoggerTab::OnCreate() {
     baud.Select(baud_);
     const auto days = Item<win::ComboBox>(IDC_DAYS);
     for (const int count : kLimitDays) days.Add(count == 1 ? "1 day" : Sprintf("%d days", count));
-    EnableItems({IDC_SWITCH_9600}, baud_ == 0);
+    // The switch to 9600 keeps its state until the baud list changes; a faster rate never posts it.
     ForwardKeys({IDC_READ_DATA, IDC_SETUP_LOGGER});
 
     // The key is made here, so that a limit the user sets is kept and used from the start.
