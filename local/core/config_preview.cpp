@@ -76,6 +76,7 @@ private:
     }
 
     bool StartLine() {
+        if (at_ >= file_.size()) return false;  // An empty file: not even its first line is there to show.
         atLineStart_ = false;
         const std::size_t lineStart = at_;
         const auto shown = IsShown();

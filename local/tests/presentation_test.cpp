@@ -24,6 +24,8 @@ TEST(ConfigPreview, ShowsDescriptionsAndTheVersionLine) {
     EXPECT_EQ(Preview("a\n\n*b\n", true), "b\r\n");  // Two line feeds end one line, so *b is line 1.
     EXPECT_EQ(Preview("a\r\n\r\n*b\r\n", true), "\r\nb\r\n");
     EXPECT_EQ(Preview("", true), "");
+    EXPECT_EQ(Preview("", false), "");  // An empty file has no line 0 to show.
+    EXPECT_EQ(Preview("k4c", false), "k4c\r\n");
     EXPECT_TRUE(IsCfgPath("C:\\x\\A.Cfg"));
 }
 
