@@ -271,8 +271,11 @@ TEST_F(Local, TheWorkaboutIsListedReadAndCleared) {
     const rig::Window names = rig::WaitForWindow("Select Existing Site Name");
     names.Screenshot("local-select-site-name");
     EXPECT_EQ(names.Item(IDC_NAMES).Rows(), (std::vector<std::vector<std::string>>{{"site"}}));
+    // No row is marked: Select takes the first name that the folder gave.
+    EXPECT_EQ(names.Item(IDC_NAMES).SelectedIndex(), -1);
     names.Click(IDOK);
     names.WaitUntilGone();
+    EXPECT_EQ(site.Item(IDC_SITE_NAME).Text(), "site");
     site.Item(IDC_FILE_BASE).Type("site");
     site.Screenshot("local-site-details");
     site.Click(IDOK);

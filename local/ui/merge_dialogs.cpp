@@ -115,8 +115,8 @@ CSelectName::CSelectName(std::string folder) : Dialog(IDD_SELECT_NAME), folder_(
 void CSelectName::OnCreate() {
     names_ = SiteNamesIn(folder_);
     const win::ListView list = Item<win::ListView>(IDC_NAMES);
+    // The list sorts its rows, and none is marked: Select without a choice takes the first name found.
     for (std::size_t k = 0; k < names_.size(); ++k) list.AddRow({names_[k]}, I_IMAGENONE, static_cast<LPARAM>(k));
-    if (!names_.empty()) list.Select(0);
     // With no name to choose, the list gives way to a word on why, and Select can do nothing.
     if (names_.empty()) Item(IDC_NO_NAMES).SetText(win::LoadText(IDS_NO_SITE_NAMES));
     ShowItems({IDC_NO_NAMES}, names_.empty());

@@ -192,6 +192,7 @@ std::vector<std::string> Window::Entries() const {
 
 int Window::SelectedIndex() const {
     if (IsOfClass(WC_TABCONTROLA)) return win::TabControl(handle_).Selection();
+    if (IsOfClass(WC_LISTVIEWA)) return static_cast<int>(Send(LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED));
     return static_cast<int>(Send(IsOfClass(WC_LISTBOXA) ? LB_GETCURSEL : CB_GETCURSEL));
 }
 

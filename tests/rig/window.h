@@ -50,7 +50,7 @@ public:
 
     // Combo boxes, list boxes and tab controls
     [[nodiscard]] std::vector<std::string> Entries() const;
-    [[nodiscard]] int SelectedIndex() const;
+    [[nodiscard]] int SelectedIndex() const;  // The first selected row of a list view; -1 for none.
     void Select(int index) const;
     void Select(const std::string& entry) const;
 
