@@ -9,6 +9,7 @@
 #include "tests/rig/rig.h"
 #include "win/handles.h"
 #include "win/registry.h"
+#include "win/screen.h"
 
 namespace qarv::local {
 namespace {
@@ -245,6 +246,13 @@ TEST_F(Local, TheWorkaboutIsListedReadAndCleared) {
     read.Settle();
     read.Screenshot("local-read-history");
     const rig::Window history = read.Item(IDC_HISTORY);
+    // Made shorter, the dialog takes the list with it.
+    const RECT opened = read.ScreenBounds();
+    const int listHeight = win::Height(history.ScreenBounds());
+    SetWindowPos(read, nullptr, 0, 0, win::Width(opened), win::Height(opened) - 40, SWP_NOMOVE | SWP_NOZORDER);
+    WAIT_UNTIL(win::Height(history.ScreenBounds()) == listHeight - 40);
+    SetWindowPos(read, nullptr, 0, 0, win::Width(opened), win::Height(opened), SWP_NOMOVE | SWP_NOZORDER);
+    WAIT_UNTIL(win::Height(history.ScreenBounds()) == listHeight);
     history.DoubleClickAt(history.CellCenter(0));
     const rig::Window details = rig::WaitForWindow("Details");
     details.Screenshot("local-details");

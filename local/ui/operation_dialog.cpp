@@ -391,12 +391,14 @@ void OperationDialog::Relayout() {
     if (!detailsShown_ || initialWindow_.right == 0) return;
     RECT now{};
     GetWindowRect(Handle(), &now);
-    const int dx = std::max(0, win::Width(now) - win::Width(initialWindow_));
-    const int dy = std::max(0, win::Height(now) - win::Height(initialWindow_));
+    // The dialog may be made smaller than it opened, down to its collapsed size: the list shrinks with it.
+    const int dx = win::Width(now) - win::Width(initialWindow_);
+    const int dy = win::Height(now) - win::Height(initialWindow_);
     MoveTo(Item(IDC_DETAILS_TOGGLE), detailsRect_.left + dx, detailsRect_.top);
     MoveTo(Item(IDC_CLOSE_BUTTON), cancelRect_.left + dx, cancelRect_.top);
     Item(IDC_HISTORY)
-        .SetBounds(win::RectAt(listRect_.left, listRect_.top, win::Width(listRect_) + dx, win::Height(listRect_) + dy));
+        .SetBounds(win::RectAt(listRect_.left, listRect_.top, std::max(0, win::Width(listRect_) + dx),
+                               std::max(0, win::Height(listRect_) + dy)));
 }
 
 void OperationDialog::SortHistory(int column) {
