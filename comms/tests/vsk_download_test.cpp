@@ -323,11 +323,7 @@ TEST_F(VskDownload, WritesAChangedMemoryTableByteForByteWithAULoggersRings) {
           {0x320, 16}},
          kThreeRings},
         // With bit 0x40, an "N" logger takes the byte without bit 0x80 first, and as it is after all the others.
-        {"N123",
-         0xC1,
-         feature::kMemoryMirror180,
-         {{0x60, 1, 0x41}, {0x40, 16}, {0x61, 2}, {0x180, 16}, {0x60, 1}},
-         0},
+        {"N123", 0xC1, feature::kMemoryMirror180, {{0x60, 1, 0x41}, {0x40, 16}, {0x61, 2}, {0x180, 16}, {0x60, 1}}, 0},
         {"N123", 0x81, 0, {{0x60, 1}, {0x40, 16}, {0x61, 2}}, 0},
     };
     for (const auto& [idText, status, featureBits, writes, rings] : cases) {
