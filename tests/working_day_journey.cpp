@@ -83,8 +83,8 @@ constexpr int kSumConstant = 1112;
 constexpr int kSumSite = 1028;
 constexpr int kSumMeasurand = 1029;
 constexpr int kSumUnits = 1023;
-constexpr int kDialOutPanelFrequency = 1;  // How often the logger dials out
-constexpr int kTransferFolders = 59650;    // The transfer program
+constexpr int kDialOutPanelAnswer = 13;  // The rings before the logger answers
+constexpr int kTransferFolders = 59650;  // The transfer program
 constexpr int kTransferFiles = 59651;
 constexpr int kTransferList = 59652;
 constexpr int kTransferNext = 1005;
@@ -268,11 +268,11 @@ protected:
         expression.ClickAt({memory.Get<POINTL>().x + 2, 8});
     }
 
-    // Tunebench from the bar: the logger dials out weekly, as written to it on leaving.
-    void ChangeTheDialOutInTheLogger() {
+    // Tunebench from the bar: the logger answers after three rings, as written to it on leaving.
+    void ChangeTheRingsInTheLogger() {
         Button(kTunebench).Click();
         const rig::Window frame = rig::WaitForWindow("Logger Settings Editor : Local");
-        frame.ItemOfClass("KIVOGX04.DLL").Item(kDialOutPanelFrequency).Select(2);
+        frame.ItemOfClass("KIVOGX04.DLL").Item(kDialOutPanelAnswer).Select(3);
         frame.Screenshot("day-tunebench");
         frame.ChooseMenu({"File", "Exit"});
         const rig::Window exit = rig::WaitForWindow("Exit Logger Settings Editor");
@@ -370,9 +370,9 @@ TEST_F(WorkingDay, FromTheBarToTheStore) {
     const auto hourly = [](std::size_t sample) { return Flow(sample) * 3.6; };
     EXPECT_THAT(ExportFromValues(sum, 1), ElementsAreArray(Expected(hourly, kDay, kDay, 3)));
 
-    ChangeTheDialOutInTheLogger();
+    ChangeTheRingsInTheLogger();
     served_.reset();
-    EXPECT_EQ(logger_.Memory(523), 0x80) << "weekly, on Sunday";
+    EXPECT_EQ(logger_.Memory(527), 3) << "the rings before it answers";
 
     // An hour later the logger has four samples more of each channel.
     logger_.LogWhileAway(1h, {{1, Readings(PressureReading, kDay, kHour)}, {2, Readings(FlowReading, kDay, kHour)}});

@@ -71,6 +71,13 @@ public:
         ClearCommError(handle_.get(), &errors, &status);
     }
 
+    // A port whose device was pulled out, or a pseudo-terminal whose other end was closed, cannot give its status.
+    bool LineIsThere() override {
+        DWORD errors = 0;
+        COMSTAT status{};
+        return ClearCommError(handle_.get(), &errors, &status) != FALSE;
+    }
+
     void SetRts(bool on) override { EscapeCommFunction(handle_.get(), on ? SETRTS : CLRRTS); }
     void SetDtr(bool on) override { EscapeCommFunction(handle_.get(), on ? SETDTR : CLRDTR); }
 

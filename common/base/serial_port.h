@@ -42,6 +42,10 @@ public:
     virtual void Purge() = 0;
     virtual void ClearErrors() = 0;
 
+    // False once the port can no longer tell the state of its line: its device, or the far end of a line that the
+    // system makes, has gone, and it will never bring anything again. A line with nobody at its far end is there.
+    [[nodiscard]] virtual bool LineIsThere() { return true; }
+
     // Some adapters have no such lines, so failure is not reported.
     virtual void SetRts(bool on) = 0;
     virtual void SetDtr(bool on) = 0;

@@ -313,11 +313,25 @@ bool FixC343Register(Link& link, bool endSession) {
     return ok;
 }
 
-std::optional<Bytes> SendPacketWrite(Link& link, std::uint16_t address, ByteView data, bool wantReply, bool retry) {
-    Bytes frame = packet::WriteRequest(link.State().loggerId, address, static_cast<std::uint8_t>(data.size()));
+namespace {
+
+Bytes PacketWriteFrame(std::uint16_t loggerId, std::uint16_t address, ByteView data) {
+    Bytes frame = packet::WriteRequest(loggerId, address, static_cast<std::uint8_t>(data.size()));
     std::copy(data.begin(), data.end(), frame.begin() + 6);
     packet::SealFrame(frame);
-    return SendSingle(link, std::move(frame), wantReply, retry);
+    return frame;
+}
+
+}  // namespace
+
+std::optional<Bytes> SendPacketWrite(Link& link, std::uint16_t address, ByteView data, bool wantReply, bool retry) {
+    return SendSingle(link, PacketWriteFrame(link.State().loggerId, address, data), wantReply, retry);
+}
+
+std::optional<Bytes> TryPacketWrite(Link& link, std::uint16_t address, ByteView data) {
+    Bytes frame = PacketWriteFrame(link.State().loggerId, address, data);
+    if (link.SendReceiveWithWake(frame, true, true) != Exchange::Accepted) return std::nullopt;
+    return frame;
 }
 
 std::optional<Bytes> SendPacketRead(Link& link, std::uint16_t address, std::uint8_t count) {

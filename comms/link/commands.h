@@ -48,6 +48,8 @@ bool EndLoggerSession(Link& link);
 // Packet-protocol writes and reads of the selected table.
 [[nodiscard]] std::optional<Bytes> SendPacketWrite(Link& link, std::uint16_t address, ByteView data, bool wantReply,
                                                    bool retry);
+// A write with its reply, tried as often, whose failure is the caller's to answer: the job is not told of it.
+[[nodiscard]] std::optional<Bytes> TryPacketWrite(Link& link, std::uint16_t address, ByteView data);
 [[nodiscard]] std::optional<Bytes> SendPacketRead(Link& link, std::uint16_t address, std::uint8_t count);
 [[nodiscard]] bool SetLoggerId(Link& link, std::uint16_t newId);
 [[nodiscard]] bool BinaryPrepareStart(Link& link);

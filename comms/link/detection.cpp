@@ -77,26 +77,25 @@ std::uint8_t PacketBaudCode(unsigned baud) {
     return baud == 19200 ? 7 : baud == 9600 ? 6 : 3;
 }
 
-// The logger answers a rate code at its new rate or not at all: the write at the new rate that follows finds out.
-void SendUnansweredRateCode(Link& link, std::uint16_t address, ByteView code) {
-    std::ignore = SendPacketWrite(link, address, code, false, false);
-}
-
+// The switch ends at its first failure with the port at the rate it runs at then, which the job goes on at: the old
+// rate until the port was changed, the new one after. A failed switch is not the job's failure, and is not told as one.
 bool ChangePacketBaud(Link& link) {
     constexpr std::uint16_t kBaudCode = 17;
     CommsState& state = link.State();
     const std::uint8_t zero[] = {0};
-    const auto selected = SendPacketWrite(link, 0, zero, true, true);
+    const auto selected = TryPacketWrite(link, 0, zero);
     if (!selected) return false;
     if (state.loggerId == 0 && selected->size() >= 2) {
         state.loggerId = static_cast<std::uint16_t>((*selected)[0] << 8 | (*selected)[1]);
     }
+    // The logger answers a rate code at its new rate or not at all: the select at the new rate finds out. A code that
+    // did not go out leaves the logger at its rate, and so the port.
     const std::uint8_t code[] = {PacketBaudCode(state.requestedBaud)};
-    SendUnansweredRateCode(link, kBaudCode, code);
+    if (!SendPacketWrite(link, kBaudCode, code, false, false)) return false;
     link.Pause(500ms);
     if (!SetPortBaud(link, state.requestedBaud)) return false;
     link.Pause(500ms);
-    return SendPacketWrite(link, 0, zero, true, true).has_value();
+    return TryPacketWrite(link, 0, zero).has_value();
 }
 
 bool ChangeVskBaud(Link& link) {

@@ -289,9 +289,11 @@ TEST_F(VskDownload, AppendsAfterAGapOrOverAnOverlapAndRefusesAnotherRange) {
               notices.end());
 }
 
-TEST_F(VskDownload, WritesAChangedMemoryTableByteForByteAndOnlyToTheLoggerItIsFor) {
+TEST_F(VskDownload, WritesAChangedMemoryTableByteForByteWithAULoggersRings) {
     constexpr std::uint16_t kWriteTables = 0xA011;
-    constexpr std::uint16_t kRingCount = 0x20F;  // The logger's own count, which the PC never sets.
+    // A "U" logger's rings before it answers, which its dial-out panel edits; an "N" logger has no such byte there.
+    constexpr std::uint16_t kRingCount = 0x20F;
+    constexpr std::uint8_t kThreeRings = 3;
     struct Write {
         std::uint16_t address;
         std::size_t count;
@@ -302,6 +304,7 @@ TEST_F(VskDownload, WritesAChangedMemoryTableByteForByteAndOnlyToTheLoggerItIsFo
         std::uint8_t status;  // The table's byte at 0x60.
         std::uint32_t features;
         std::vector<Write> writes;
+        std::uint8_t rings;  // The logger's byte at 0x20F after the job; it holds 0 before.
     };
     const std::vector<Case> cases = {
         {"U123",
@@ -313,21 +316,23 @@ TEST_F(VskDownload, WritesAChangedMemoryTableByteForByteAndOnlyToTheLoggerItIsFo
           {0x63, 2},
           {0x200, 5},
           {0x209, 2},
-          {0x20B, 4},
+          {0x20B, 5},  // 0x20B to 0x20F: the rings go with the four bytes before them.
           {0x210, 16},
           {0x300, 16},
           {0x310, 16},
-          {0x320, 16}}},
+          {0x320, 16}},
+         kThreeRings},
         // With bit 0x40, an "N" logger takes the byte without bit 0x80 first, and as it is after all the others.
-        {"N123", 0xC1, feature::kMemoryMirror180, {{0x60, 1, 0x41}, {0x40, 16}, {0x61, 2}, {0x180, 16}, {0x60, 1}}},
-        {"N123", 0x81, 0, {{0x60, 1}, {0x40, 16}, {0x61, 2}}},
+        {"N123", 0xC1, feature::kMemoryMirror180, {{0x60, 1, 0x41}, {0x40, 16}, {0x61, 2}, {0x180, 16}, {0x60, 1}}, 0},
+        {"N123", 0x81, 0, {{0x60, 1}, {0x40, 16}, {0x61, 2}}, 0},
     };
-    for (const auto& [idText, status, featureBits, writes] : cases) {
+    for (const auto& [idText, status, featureBits, writes, rings] : cases) {
         SCOPED_TRACE(idText + " " + std::to_string(status));
         features = [bits = featureBits](std::string_view) { return LoggerFeatures{.features = bits}; };
         Bytes memory(VskTableSize(VskTable::Memory));
         for (std::size_t i = 0; i < memory.size(); ++i) memory[i] = LowByte(i * 7 + 3);
         memory[0x60] = status;
+        memory[kRingCount] = kThreeRings;
         auto image = ReadLoggerImage(qarv::test::VskImageBuilder(idText).Set(VskTable::Memory, 0, memory).Build());
         ASSERT_TRUE(image);
         image->FindKind(VskTable::Memory)->MarkChanged();
@@ -353,7 +358,7 @@ TEST_F(VskDownload, WritesAChangedMemoryTableByteForByteAndOnlyToTheLoggerItIsFo
             if (command[0] == 'M') sent.push_back(command);
         }
         EXPECT_EQ(sent, expected);
-        EXPECT_EQ(logger.Memory(kRingCount), 0);
+        EXPECT_EQ(logger.Memory(kRingCount), rings);
     }
 }
 

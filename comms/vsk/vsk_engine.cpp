@@ -357,7 +357,7 @@ bool VskEngine::QueueTableWrite(const LoggerTable& table) {
                 same(0x63, 2);
                 same(0x200, 5);
                 same(0x209, 2);
-                same(0x20B, 4);  // Up to, not with, the rings before answering at 0x20F.
+                same(0x20B, 5);  // With the rings before answering at 0x20F, which the dial-out panel edits.
                 same(0x210, 16);
                 same(0x300, 16);
                 same(0x310, 16);

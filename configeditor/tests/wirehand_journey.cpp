@@ -255,13 +255,14 @@ TEST_F(VskEditorWithWirehand, SettingsWrittenToTheLoggerComeBackOnTheNextRead) {
     EXPECT_EQ(logger_.Memory(98), 1);
     EXPECT_EQ(logger_.Memory(64), 4);
     EXPECT_EQ(logger_.Memory(523), 0x80) << "weekly on Sunday";
-    EXPECT_EQ(logger_.Memory(527), 0) << "the rings are left as the logger has them";
+    EXPECT_EQ(logger_.Memory(527), 3) << "the rings before it answers";
     EXPECT_EQ(logger_.Notepad().at(1), "SITE NAME\\Dam        \\?QARV ID\\42");
 
     served_.emplace(*cable_, logger_);
     const win::Process editor = rig::Start("Tunebench.exe");
     const rig::Window frame = rig::WaitForWindow("Logger Settings Editor : Local");
     EXPECT_EQ(frame.ItemOfClass("KIVOGX04.DLL").Item(IDC_FREQUENCY).SelectedIndex(), 2);
+    EXPECT_EQ(frame.ItemOfClass("KIVOGX04.DLL").Item(IDC_ANSWER).SelectedIndex(), 3);
     EXPECT_EQ(frame.ItemOfClass("KIVOGX00.DLL").Item(IDC_ROW_VALUE_FIRST).Text(), "Dam");
     suite::BroadcastCommand(Command::Shutdown);
     EXPECT_EQ(rig::WaitForExit(editor), 0U);

@@ -26,24 +26,45 @@ std::optional<int> PortNumber(std::string_view portName) {
 
 bool LinkProtocol::Open(const std::string& portName, unsigned baud) {
     if (IsOpen() || portName.empty()) return false;
-    const std::optional<int> number = PortNumber(portName);
-    if (!number) return false;
-    std::unique_ptr<SerialPort> port = ports_.Open(*number);
-    if (port == nullptr) return false;
-    if (!port->Configure(baud, Handshake::Hardware) || !port->SetTimeouts(kLinkTimeouts)) return false;
-    port_ = std::move(port);
+    portName_ = portName;
+    baud_ = baud;
+    port_ = OpenConfigured();
+    if (port_ == nullptr) return false;
     ring_.Clear();
     sequence_ = 0;
     return true;
 }
 
+std::unique_ptr<SerialPort> LinkProtocol::OpenConfigured() const {
+    const std::optional<int> number = PortNumber(portName_);
+    if (!number) return nullptr;
+    std::unique_ptr<SerialPort> port = ports_.Open(*number);
+    if (port == nullptr) return nullptr;
+    if (!port->Configure(baud_, Handshake::Hardware) || !port->SetTimeouts(kLinkTimeouts)) return nullptr;
+    return port;
+}
+
 void LinkProtocol::Close() {
     port_.reset();
+    lineLost_ = false;
     ring_.Clear();
 }
 
+// A port whose line has gone is opened again by its name, which finds the line once it is back; until then the port
+// may not open, or open without its line.
+bool LinkProtocol::HasLine() {
+    if (port_ != nullptr) return true;
+    if (!lineLost_) return false;
+    std::unique_ptr<SerialPort> port = OpenConfigured();
+    if (port == nullptr || !port->LineIsThere()) return false;
+    port_ = std::move(port);
+    lineLost_ = false;
+    ring_.Clear();
+    return true;
+}
+
 bool LinkProtocol::SendFrame(const Packet& packet) {
-    if (!IsOpen() || packet.data.empty()) return false;
+    if (packet.data.empty() || !HasLine()) return false;
     owner_.PostLinkActivity(LinkActivity::Sending);
     const bool sent = port_->Write(EncodeFrame(packet.sequence, packet.data));
     if (!sent) port_->ClearErrors();
@@ -51,21 +72,33 @@ bool LinkProtocol::SendFrame(const Packet& packet) {
     return sent;
 }
 
+// Each way round that brings nothing waits at least one read slice, so that a listener that polls all day takes
+// almost no processor: a read that finds nothing waits out its time-out, and a line that has gone is not read at all.
 void LinkProtocol::Poll() {
+    if (!HasLine()) {
+        clock_.Sleep(kLinkTimeouts.readTotal);
+        return;
+    }
     if (ring_.Full()) {
         owner_.RingFull();
         return;
     }
     std::array<std::uint8_t, kPollSize> buffer{};
     const std::size_t wanted = std::min(buffer.size(), ring_.Free());
+    const Milliseconds began = clock_.Ticks();
     const std::optional<std::size_t> read = port_->Read(ByteSpan(buffer).first(wanted));
-    if (!read) {
-        // A port whose line has gone fails at once, without waiting out its time-out; waiting that slice here keeps a
-        // listener that polls it all day from taking a whole processor, and the next read finds the line if it is back.
-        port_->ClearErrors();
+    // A port whose device has gone fails its reads at once. Under Wine a pseudo-terminal whose other end was closed
+    // brings nothing, and each of its reads keeps a processor busy for as long as the read waits; only the port's
+    // status tells that the line has gone. Such a port is closed, and opened again once its line is back.
+    if (!read || (*read == 0 && !port_->LineIsThere())) {
+        port_.reset();
+        lineLost_ = true;
         clock_.Sleep(kLinkTimeouts.readTotal);
         return;
     }
+    // A read that brought nothing before its time-out ran out is waited out all the same.
+    const Milliseconds took = clock_.Ticks() - began;
+    if (*read == 0 && took < kLinkTimeouts.readTotal) clock_.Sleep(kLinkTimeouts.readTotal - took);
     ring_.Append(ByteView(buffer).first(*read));
 }
 

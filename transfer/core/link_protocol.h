@@ -44,7 +44,8 @@ public:
     // Fails at once when a port is open already or the name is empty.
     [[nodiscard]] bool Open(const std::string& portName, unsigned baud);
     void Close();
-    [[nodiscard]] bool IsOpen() const { return port_ != nullptr; }
+    // Open, or waiting for the line that it lost to come back: the port is opened again by its name when it is used.
+    [[nodiscard]] bool IsOpen() const { return port_ != nullptr || lineLost_; }
 
     // A packet without data is never sent.
     [[nodiscard]] bool SendFrame(const Packet& packet);
@@ -59,6 +60,8 @@ public:
     [[nodiscard]] bool Transact(Packet& request, Packet& reply);
 
 private:
+    [[nodiscard]] std::unique_ptr<SerialPort> OpenConfigured() const;
+    [[nodiscard]] bool HasLine();
     void Poll();
     [[nodiscard]] ParseResult ParseSkippingGarbage(Packet& packet, Milliseconds start);
 
@@ -66,6 +69,9 @@ private:
     Clock& clock_;
     LinkOwner& owner_;
     std::unique_ptr<SerialPort> port_;
+    std::string portName_;
+    unsigned baud_ = 0;
+    bool lineLost_ = false;
     ReceiveRing ring_;
     std::uint32_t sequence_ = 0;
 };

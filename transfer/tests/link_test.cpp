@@ -358,11 +358,18 @@ TEST(LinkWorker, CarriesRequestsAndAnswersAtOnceWhenThePortIsClosedOrDoesNotOpen
               notices.notices.end());
 }
 
-// A port that fails every read while its line is gone, and otherwise gives what was put on it, waiting out its read
-// time-out on the clock when nothing is there.
+// The ways in which a port whose line has gone brings nothing.
+enum class Gone {
+    ReadsFail,                // As a port whose device was pulled out.
+    ReadsBringNothingAtOnce,  // No bytes and no error, without waiting for its time-out.
+    StatusFails,              // Its reads wait and bring nothing, and it cannot tell its status.
+};
+
+// A port that brings nothing in that way while its line is gone, and otherwise gives what was put on it, waiting out
+// its read time-out on the clock when nothing is there. Each opening gives a new port on the same line.
 class UnpluggedPorts final : public SerialPorts {
 public:
-    explicit UnpluggedPorts(Clock& clock) : clock_(clock) {}
+    UnpluggedPorts(Clock& clock, Gone how) : clock_(clock), how_(how) {}
 
     std::unique_ptr<SerialPort> Open(int /*number*/) override { return std::make_unique<Port>(*this); }
     std::uint32_t LastError() const override { return 0; }
@@ -372,9 +379,10 @@ public:
         gone_ = false;
         Append(incoming_, incoming);
     }
-    std::vector<Milliseconds> FailedReads() const {
+    // When the line was read while it was gone.
+    std::vector<Milliseconds> ReadsWhileGone() const {
         const std::lock_guard lock(mutex_);
-        return failedReads_;
+        return readsWhileGone_;
     }
     Bytes Written() const {
         const std::lock_guard lock(mutex_);
@@ -393,6 +401,10 @@ private:
             Append(ports_.written_, bytes);
             return true;
         }
+        bool LineIsThere() override {
+            const std::lock_guard lock(ports_.mutex_);
+            return !ports_.gone_ || ports_.how_ != Gone::StatusFails;
+        }
 
     private:
         UnpluggedPorts& ports_;
@@ -401,8 +413,11 @@ private:
     std::optional<std::size_t> Read(ByteSpan buffer, Milliseconds timeout) {
         std::unique_lock lock(mutex_);
         if (gone_) {
-            failedReads_.push_back(clock_.Ticks());
-            return std::nullopt;
+            readsWhileGone_.push_back(clock_.Ticks());
+            if (how_ == Gone::ReadsFail) return std::nullopt;
+            lock.unlock();
+            if (how_ == Gone::StatusFails) clock_.Sleep(timeout);
+            return 0;
         }
         const std::size_t count = std::min(buffer.size(), incoming_.size());
         std::copy_n(incoming_.begin(), count, buffer.begin());
@@ -413,38 +428,53 @@ private:
     }
 
     Clock& clock_;
+    const Gone how_;
     mutable std::mutex mutex_;
     bool gone_ = true;
     Bytes incoming_;
     Bytes written_;
-    std::vector<Milliseconds> failedReads_;
+    std::vector<Milliseconds> readsWhileGone_;
 };
 
-TEST(LinkWorker, WaitsOutEachFailedReadAndServesWhenThePortIsBack) {
-    qarv::test::FakeClock clock;
-    UnpluggedPorts ports(clock);
-    qarv::test::MemoryFileSystem files;
-    const FixedDrives drives;
-    RecordedNotices notices;
-    Link link({ports, clock, files, drives, [] { return std::string(); }}, notices);
-    link.SetPort("COM1", false);
-
-    // The worker runs free on a clock that does not wait; what counts is how many reads one second of it holds.
-    const auto deadline = std::chrono::steady_clock::now() + 20s;
-    while (ports.FailedReads().size() < 100 && std::chrono::steady_clock::now() < deadline) std::this_thread::yield();
-    const std::vector<Milliseconds> reads = ports.FailedReads();
-    ASSERT_GE(reads.size(), 100u);
-    const auto inFirstSecond = std::ranges::count_if(reads, [&](Milliseconds at) { return at - reads[0] < 1s; });
-    EXPECT_LE(inFirstSecond, 1s / 50ms);  // One in each read slice.
-
-    ports.PlugIn(Frame(6, "STRT "));
-    const auto answered = [&] {
-        const Bytes written = ports.Written();
-        return !std::ranges::search(written, Frame(7, "200 OK")).empty();
+TEST(LinkWorker, WaitsAReadSliceOnEachWayRoundThatBringsNothingAndServesWhenTheLineIsBack) {
+    constexpr Milliseconds kSlice = 50ms;  // The read time-out of the link.
+    struct Case {
+        Gone how;
+        std::ptrdiff_t readsInASecond;  // At most, from the first.
     };
-    while (!answered() && std::chrono::steady_clock::now() < deadline) std::this_thread::yield();
-    link.Stop();
-    EXPECT_TRUE(answered());
+    const std::vector<Case> cases = {
+        {Gone::ReadsFail, 1s / kSlice},
+        {Gone::ReadsBringNothingAtOnce, 1s / kSlice},
+        // Once its status says that the line has gone, it is not read again until it opens with its line back.
+        {Gone::StatusFails, 1},
+    };
+    for (const auto& [how, readsInASecond] : cases) {
+        SCOPED_TRACE(static_cast<int>(how));
+        qarv::test::FakeClock clock;
+        UnpluggedPorts ports(clock, how);
+        qarv::test::MemoryFileSystem files;
+        const FixedDrives drives;
+        RecordedNotices notices;
+        Link link({ports, clock, files, drives, [] { return std::string(); }}, notices);
+        link.SetPort("COM1", false);
+
+        // The worker runs free on a clock that does not wait; what counts is how many reads one second of it holds.
+        const auto deadline = std::chrono::steady_clock::now() + 20s;
+        while (clock.Ticks() < 5s && std::chrono::steady_clock::now() < deadline) std::this_thread::yield();
+        const std::vector<Milliseconds> reads = ports.ReadsWhileGone();
+        ASSERT_FALSE(reads.empty());
+        const auto inFirstSecond = std::ranges::count_if(reads, [&](Milliseconds at) { return at - reads[0] < 1s; });
+        EXPECT_LE(inFirstSecond, readsInASecond);
+
+        ports.PlugIn(Frame(6, "STRT "));
+        const auto answered = [&] {
+            const Bytes written = ports.Written();
+            return !std::ranges::search(written, Frame(7, "200 OK")).empty();
+        };
+        while (!answered() && std::chrono::steady_clock::now() < deadline) std::this_thread::yield();
+        link.Stop();
+        EXPECT_TRUE(answered());
+    }
 }
 
 }  // namespace

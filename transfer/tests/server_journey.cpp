@@ -1,4 +1,9 @@
 // The hidden server, worked through its port as a client would work it, and its single-instance guard.
+#include <fmt/format.h>
+
+#include <thread>
+
+#include "common/base/text.h"
 #include "common/suite/settings.h"
 #include "tests/builders/data_file_builder.h"
 #include "tests/rig/rig.h"
@@ -46,6 +51,18 @@ private:
 
 std::string Text(const Packet& packet) {
     return std::string(AsText(packet.data));
+}
+
+// The processor time that the processes of this PC's Wine running that program have used so far.
+std::chrono::milliseconds ProcessorTimeOf(std::string_view program) {
+    const std::string used = rig::RunOnHost(fmt::format(
+        "total=0; for p in /proc/[0-9]*; do "
+        "tr '\\0' '\\n' 2>/dev/null <$p/environ | grep -qxF \"WINEPREFIX=$WINEPREFIX\" || continue; "
+        "[ ${{p#/proc/}} = $$ ] && continue; tr '\\0' ' ' 2>/dev/null <$p/cmdline | grep -qF '{}' || continue; "
+        "ticks=$(sed 's/.*) //' $p/stat | awk '{{print $12 + $13}}'); total=$((total + ticks)); done; "
+        "echo $((total * 1000 / $(getconf CLK_TCK)))",
+        program));
+    return std::chrono::milliseconds(ParseInteger(Trim(used)).value_or(-1));
 }
 
 class Server : public testing::Test {
@@ -155,6 +172,39 @@ TEST_F(Server, WithoutAPortAsksForOneAndKeepsIt) {
     dialog.Click(IDOK);
     const rig::Window window = rig::WaitForWindowOfClass("QARVLiteExportServer");
     EXPECT_EQ(suite::Settings::Lite("ExportImport").Text("ServerPort"), "COM3");
+    window.Post(WM_COMMAND, 57665);
+    EXPECT_EQ(rig::WaitForExit(server), 0U);
+}
+
+TEST_F(Server, OnALineWhoseFarEndIsClosedItTakesAlmostNoProcessorAndServesAPeerThatOpensTheLineAgain) {
+    constexpr char kProgram[] = "QARVlite2QARVplus.exe";
+    std::optional<ScriptedPeer> peer(std::in_place, 2);
+    const win::Process server = rig::Start(kProgram, "/server COM2");
+    const rig::Window window = rig::WaitForWindowOfClass("QARVLiteExportServer");
+    const auto served = [&] {
+        std::optional<Packet> reply;
+        for (int attempt = 0; attempt < 10 && !reply; ++attempt) {
+            peer->Send(0, SimpleCommand(Command::Start));
+            reply = peer->Receive();
+        }
+        if (!reply || Text(*reply) != "200 OK") return false;
+        peer->Send(2, SimpleCommand(Command::Quit));
+        reply = peer->Receive();
+        return reply && Text(*reply) == "200 OK";
+    };
+    ASSERT_TRUE(served());
+
+    // The cable's end is closed, and the program's port stays open on a line that brings nothing.
+    peer.reset();
+    const std::chrono::milliseconds before = ProcessorTimeOf(kProgram);
+    const auto from = std::chrono::steady_clock::now();
+    std::this_thread::sleep_for(3s);  // The time over which the processor time is measured.
+    const std::chrono::milliseconds used = ProcessorTimeOf(kProgram) - before;
+    const auto wall = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - from);
+    EXPECT_LT(used * 10, wall) << used.count() << " ms of processor in " << wall.count() << " ms";
+
+    peer.emplace(2);
+    EXPECT_TRUE(served());
     window.Post(WM_COMMAND, 57665);
     EXPECT_EQ(rig::WaitForExit(server), 0U);
 }

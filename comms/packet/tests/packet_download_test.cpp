@@ -71,12 +71,17 @@ protected:
         files.PutFolder(kDataFolder);
     }
 
-    // Runs the job on the logger on COM3, as the job start and the worker do.
-    void Run(sim::PacketLogger& logger, std::uint16_t code) {
+    // Runs the job on the logger on COM3, as the job start and the worker do; `through`, when given, opens the port.
+    void Run(sim::PacketLogger& logger, std::uint16_t code, bool fast = false, SerialPorts* through = nullptr) {
         replies.log.clear();
         replies.lastAnswer.clear();
         ports.Attach(3, logger);
-        Open(3);
+        if (through != nullptr) {
+            InitPortState(state, 3, 1200);
+            ASSERT_TRUE(link.SetupComPort(*through));
+        } else {
+            Open(3);
+        }
         state.protocol = Protocol::Packet;
         CommsJob job;
         job.jobCode = code;
@@ -85,7 +90,7 @@ protected:
         state.loggerId = 0;
         channelFiles.clear();
         FillChannelFileList(channelFiles, channels, "0042", kDataFolder);
-        Worker worker({link, files, kFolder, channelFiles, replies});
+        Worker worker({link, files, kFolder, channelFiles, replies, fast});
         PacketEngine engine({link, worker, replies, files, kFolder, channelFiles, "Main Street"});
         worker.SetStepMachine(engine);
         worker.Run(job);
@@ -595,6 +600,91 @@ TEST_F(PacketDownload, AProfileTableIsReadWholeAndWrittenBack) {
     using Write = std::pair<std::uint16_t, std::size_t>;
     EXPECT_EQ(writes, (std::vector<Write>{{0, 1}, {0, 1}, {38, 72}, {6, 2}}));
     EXPECT_EQ(replies.lastAnswer, "400 42");
+}
+
+// The machine's ports, through which the nth write on a port, or each change of a port to one rate, fails.
+class FaultyPorts final : public SerialPorts {
+public:
+    FaultyPorts(SerialPorts& ports, int failedWrite, unsigned refusedBaud)
+        : ports_(ports), failedWrite_(failedWrite), refusedBaud_(refusedBaud) {}
+
+    std::unique_ptr<SerialPort> Open(int number) override {
+        std::unique_ptr<SerialPort> port = ports_.Open(number);
+        return port == nullptr ? nullptr : std::make_unique<Port>(std::move(port), *this);
+    }
+    std::uint32_t LastError() const override { return ports_.LastError(); }
+
+private:
+    class Port final : public SerialPort {
+    public:
+        Port(std::unique_ptr<SerialPort> port, FaultyPorts& faults) : port_(std::move(port)), faults_(faults) {}
+        bool Configure(unsigned baud, Handshake handshake) override { return port_->Configure(baud, handshake); }
+        bool SetBaud(unsigned baud) override { return baud != faults_.refusedBaud_ && port_->SetBaud(baud); }
+        SerialTimeouts Timeouts() const override { return port_->Timeouts(); }
+        bool SetTimeouts(const SerialTimeouts& timeouts) override { return port_->SetTimeouts(timeouts); }
+        std::optional<std::size_t> Read(ByteSpan buffer) override { return port_->Read(buffer); }
+        bool Write(ByteView bytes) override { return ++writes_ != faults_.failedWrite_ && port_->Write(bytes); }
+        void Purge() override { port_->Purge(); }
+        void ClearErrors() override { port_->ClearErrors(); }
+        void SetRts(bool on) override { port_->SetRts(on); }
+        void SetDtr(bool on) override { port_->SetDtr(on); }
+
+    private:
+        std::unique_ptr<SerialPort> port_;
+        FaultyPorts& faults_;
+        int writes_ = 0;
+    };
+
+    SerialPorts& ports_;
+    int failedWrite_;
+    unsigned refusedBaud_;
+};
+
+// A fast download switches a logger found at 1200 baud to 9600: the table select at 1200, the rate code written
+// without a reply, the port changed, the select again at 9600. A failure at any of these ends the switch, and the job
+// goes on with the port at the rate it then runs at: at 1200 until the port was changed, at 9600 after.
+TEST_F(PacketDownload, AFailedSwitchToTheFastRateLeavesTheJobOnThePortsRateAndTellsNoFailureOfIt) {
+    constexpr std::uint16_t kBaudCode = 17;
+    struct Case {
+        std::string failure;
+        std::vector<int> droppedReplies;  // The logger's replies, from 1, that do not come.
+        int failedWrite;                  // The nth write on the port, from 1; 0 for none.
+        unsigned refusedBaud;             // A rate that the port cannot be changed to.
+        bool codeHeard;                   // The logger heard the rate code,
+        unsigned loggerBaud;              // and talks at this rate after the job,
+        unsigned portBaud;                // on which the port ran last.
+        std::string answer;
+    };
+    const std::vector<Case> cases = {
+        {"the select at 1200, three times", {1, 2, 3}, 0, 0, false, 1200, 1200, "400 42"},
+        {"the write of the rate code", {}, 2, 0, false, 1200, 1200, "400 42"},
+        // The logger took the code, but the port cannot follow it: no exchange of the job reaches it.
+        {"the change of the port", {}, 0, 9600, true, 9600, 1200, "401 42"},
+        {"the select at 9600, three times", {2, 3, 4}, 0, 0, true, 9600, 9600, "400 42"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.failure);
+        files.Remove(kFirstFile);
+        sim::PacketLogger logger(Logger({Series(1, 40, kOldest)}));
+        for (const int reply : c.droppedReplies) logger.Spoil(reply, {sim::Fault::Drop});
+        FaultyPorts faulty(ports, c.failedWrite, c.refusedBaud);
+        const std::size_t noticesBefore = events.Progress().size();
+        Run(logger, kDownload, true, &faulty);
+
+        const auto& requests = logger.Requests();
+        EXPECT_EQ(std::ranges::any_of(requests, [](const auto& r) { return r.code == 'W' && r.address == kBaudCode; }),
+                  c.codeHeard);
+        EXPECT_EQ(logger.Baud(), c.loggerBaud);
+        EXPECT_EQ(ports.Line(3)->Baud(), c.portBaud);
+        EXPECT_EQ(replies.lastAnswer, c.answer);
+        const bool done = c.answer.starts_with("400");
+        EXPECT_EQ(Records(kFirstFile), done ? Samples(40) : Bytes{});
+        // The job's own failure is told once; a failed switch is none.
+        const auto notices = events.Progress();
+        const auto failures = std::count_if(notices.begin() + static_cast<std::ptrdiff_t>(noticesBefore), notices.end(),
+                                            [](const auto& n) { return n.first == progress::kFailed; });
+        EXPECT_EQ(failures, done ? 0 : 1);
+    }
 }
 
 }  // namespace
