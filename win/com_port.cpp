@@ -109,7 +109,13 @@ void CollectPortDevices(const RegistryKey& device, std::vector<ComPortEntry>& po
 }  // namespace
 
 std::unique_ptr<SerialPort> ComPorts::Open(int number) {
-    const std::string device = fmt::format(R"(\\.\COM{})", number);
+    return OpenNamed(fmt::format("COM{}", number));
+}
+
+std::unique_ptr<SerialPort> ComPorts::OpenNamed(const std::string& name) {
+    // A device's name holds no folder, so that no name can reach a file instead.
+    if (name.empty() || name.find_first_of(R"(\/:)") != std::string::npos) return nullptr;
+    const std::string device = R"(\\.\)" + name;
     OwnedHandle handle =
         OwnFile(CreateFileA(device.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr));
     return handle ? std::make_unique<ComPort>(std::move(handle)) : nullptr;

@@ -11,6 +11,8 @@ namespace qarv::win {
 class ComPorts final : public SerialPorts {
 public:
     std::unique_ptr<SerialPort> Open(int number) override;
+    // "\\.\" and the name, whatever the name.
+    std::unique_ptr<SerialPort> OpenNamed(const std::string& name) override;
     std::uint32_t LastError() const override;
 };
 

@@ -56,6 +56,9 @@ inline void SetTimeoutsBeforeUse(SerialPort& port, const SerialTimeouts& timeout
     std::ignore = port.SetTimeouts(timeouts);
 }
 
+// "COM5" gives 5, for the numbers 1 to 255; any other name none.
+[[nodiscard]] std::optional<int> ComPortNumber(std::string_view name);
+
 // A machine's COM ports.
 class SerialPorts {
 public:
@@ -63,6 +66,10 @@ public:
 
     // Opens COM<number> for this program alone; null when that fails.
     [[nodiscard]] virtual std::unique_ptr<SerialPort> Open(int number) = 0;
+
+    // Opens a port by the name that the system lists it under, which need not be "COM" and a number; ports that know
+    // only numbers open "COM<number>" names alone.
+    [[nodiscard]] virtual std::unique_ptr<SerialPort> OpenNamed(const std::string& name);
 
     // The system's error number for this thread's last failure, of opening or of a port.
     [[nodiscard]] virtual std::uint32_t LastError() const = 0;

@@ -37,6 +37,8 @@ public:
     virtual ~LinkEvents() = default;
     virtual void Post(Notice notice, std::intptr_t argument) = 0;
     virtual void Send(Notice notice, std::intptr_t argument) = 0;
+    // The receive ring is full: the default beep tells that bytes are being held back.
+    virtual void Beep() {}
 };
 
 // The client's side of a conversation: one request, its reply.
@@ -94,6 +96,7 @@ public:
 private:
     // LinkOwner
     void PostLinkActivity(LinkActivity activity) override;
+    void RingFull() override { events_.Beep(); }
     // AbortSource
     [[nodiscard]] bool HasQueuedRequests() const override;
 

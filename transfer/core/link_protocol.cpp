@@ -17,13 +17,6 @@ constexpr SerialTimeouts kLinkTimeouts{
 
 }  // namespace
 
-std::optional<int> PortNumber(std::string_view portName) {
-    if (portName.size() < 4 || !StartsWithNoCase(portName, "COM")) return std::nullopt;
-    const std::optional<std::int64_t> number = ParseInteger(portName.substr(3));
-    if (!number || *number < 1 || *number > 255 || !IsDigit(portName[3])) return std::nullopt;
-    return static_cast<int>(*number);
-}
-
 bool LinkProtocol::Open(const std::string& portName, unsigned baud) {
     if (IsOpen() || portName.empty()) return false;
     portName_ = portName;
@@ -36,9 +29,7 @@ bool LinkProtocol::Open(const std::string& portName, unsigned baud) {
 }
 
 std::unique_ptr<SerialPort> LinkProtocol::OpenConfigured() const {
-    const std::optional<int> number = PortNumber(portName_);
-    if (!number) return nullptr;
-    std::unique_ptr<SerialPort> port = ports_.Open(*number);
+    std::unique_ptr<SerialPort> port = ports_.OpenNamed(portName_);
     if (port == nullptr) return nullptr;
     if (!port->Configure(baud_, Handshake::Hardware) || !port->SetTimeouts(kLinkTimeouts)) return nullptr;
     return port;

@@ -30,9 +30,6 @@ public:
     [[nodiscard]] virtual bool HasQueuedRequests() const = 0;
 };
 
-// "COM5" gives 5; anything else none.
-[[nodiscard]] std::optional<int> PortNumber(std::string_view portName);
-
 class LinkProtocol {
 public:
     static constexpr Milliseconds kFirstReplyTimeout = 3000ms;

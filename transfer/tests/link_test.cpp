@@ -436,6 +436,35 @@ private:
     std::vector<Milliseconds> readsWhileGone_;
 };
 
+// A machine whose one port is listed under a name of its own, as a virtual port is.
+class NamedPorts final : public SerialPorts {
+public:
+    explicit NamedPorts(sim::MemoryPorts& ports) : ports_(ports) {}
+    std::unique_ptr<SerialPort> Open(int /*number*/) override { return nullptr; }
+    std::unique_ptr<SerialPort> OpenNamed(const std::string& name) override {
+        return name == "CNCA0" ? ports_.Open(1) : nullptr;
+    }
+    std::uint32_t LastError() const override { return 0; }
+
+private:
+    sim::MemoryPorts& ports_;
+};
+
+TEST(LinkWorker, OpensAPortByTheNameThatTheSystemListsItUnder) {
+    Cable cable;
+    cable.protocol.Close();
+    NamedPorts ports(cable.ports);
+    RecordedNotices notices;
+    const FixedDrives drives;
+    Link link({ports, cable.clock, cable.serverFiles, drives, [] { return std::string(); }}, notices);
+    link.SetPort("CNCA0", false);
+    const std::optional<Packet> reply = link.Ask(SimpleCommand(Command::Start));
+    ASSERT_TRUE(reply);
+    EXPECT_FALSE(reply->failed);
+    EXPECT_EQ(Text(reply->data), "200 OK");
+    link.Stop();
+}
+
 TEST(LinkWorker, WaitsAReadSliceOnEachWayRoundThatBringsNothingAndServesWhenTheLineIsBack) {
     constexpr Milliseconds kSlice = 50ms;  // The read time-out of the link.
     struct Case {

@@ -37,6 +37,7 @@ public:
 
     void Post(Notice notice, std::intptr_t argument) override;
     void Send(Notice notice, std::intptr_t argument) override { Post(notice, argument); }
+    void Beep() override { MessageBeep(MB_OK); }
 
 private:
     win::MessageTarget& window_;
