@@ -310,6 +310,15 @@ TEST_F(Local, TheWorkaboutIsListedReadAndCleared) {
     EXPECT_EQ(deletes, (std::vector<std::string>{R"(DeleteFile C:\BRINDMOR\LGR\0012.LGR)",
                                                  R"(DeleteFile C:\BRINDMOR\DAT\0012_02.DAT)"}));
     WAIT_UNTIL(local.Item(IDC_LOGGER_LIST).Rows().size() == 1);
+
+    // A handheld with nothing left: the open lists show the empty site list.
+    for (const char* file :
+         {R"(C\BRINDMOR\DAT\ABCDEF01.ZKJ)", R"(C\BRINDMOR\DAT\ABCDEF02.ZKJ)", R"(C\BRINDMOR\DAT\0456_01.DAT)"}) {
+        ASSERT_TRUE(DeleteFileA(OnHandheld(root, file).c_str())) << file;
+    }
+    local.Click(IDC_REFRESH_LIST);
+    WAIT_UNTIL(local.Item(IDC_SITE_LIST).IsVisible() && !local.Item(IDC_LOGGER_LIST).IsVisible());
+    EXPECT_TRUE(local.Item(IDC_SITE_LIST).Rows().empty());
 }
 
 TEST_F(Local, AConfigurationFileGoesToTheChosenDrive) {

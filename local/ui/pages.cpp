@@ -490,7 +490,7 @@ void CWorkaboutTab::FillLists() {
             Item(IDC_INNER_TABS).Show();
             Item<win::TabControl>(IDC_INNER_TABS).Select(currentList_);
             ShowCurrentList();
-        } else if (hasSites) {
+        } else if (!hasLoggers) {  // Sites alone, or no entry at all: the site list, empty or not.
             sites.SetBounds(whole);
             sites.Show();
             loggers.Show(false);
