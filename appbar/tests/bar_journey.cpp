@@ -156,6 +156,14 @@ TEST_F(Bar, CommunicationsAndTheEditorAreBroughtBackRatherThanStartedTwice) {
         "button0=Communications,local.exe,0,1,local.exe\nbutton4=Logger Configuration,Tunebench.exe,0,1,"
         "Tunebench.exe\n");
     Start();
+    // The copy in front is the program's: while it starts it may show a window of its own over its main one.
+    const auto inFront = [](const rig::Window& window) {
+        DWORD front = 0;
+        DWORD program = 0;
+        GetWindowThreadProcessId(GetForegroundWindow(), &front);
+        GetWindowThreadProcessId(window, &program);
+        return front != 0 && front == program;
+    };
     const auto copies = [](std::string_view title) {
         const auto titled = [&](win::WindowRef window) {
             return IsWindowVisible(window) != FALSE && window.Text().starts_with(title);
@@ -171,7 +179,7 @@ TEST_F(Bar, CommunicationsAndTheEditorAreBroughtBackRatherThanStartedTwice) {
         window.Settle();
         WAIT_UNTIL(SetForegroundWindow(bar_) != FALSE && GetForegroundWindow() == bar_.Handle());
         Buttons()[button].Click();
-        WAIT_UNTIL(GetForegroundWindow() == window.Handle());
+        WAIT_UNTIL(inFront(window));
         EXPECT_EQ(copies(title), 1) << title;
     }
     // While the other program holds the front, each button still brings its own copy there.
@@ -180,7 +188,7 @@ TEST_F(Bar, CommunicationsAndTheEditorAreBroughtBackRatherThanStartedTwice) {
     for (const auto& [button, window, other] : {std::tuple{0, communications, editor}, {1, editor, communications}}) {
         WAIT_UNTIL(SetForegroundWindow(other) != FALSE && GetForegroundWindow() == other.Handle());
         Buttons()[button].Click();
-        WAIT_UNTIL(GetForegroundWindow() == window.Handle());
+        WAIT_UNTIL(inFront(window));
     }
     Exit();
 }
