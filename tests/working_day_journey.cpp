@@ -306,7 +306,8 @@ protected:
         frame.Item(kTransferFolders).SelectInTree({"C:", "Field Software", "QARV Lite", "data"});
         const rig::Window files = frame.Item(kTransferFiles);
         WAIT_UNTIL(files.Rows().size() == 2);
-        files.SelectRow(0);
+        files.ClickAt(
+            files.CellCenter(0, 0));  // As a user picks a file, which makes the file list the pane Add serves.
         files.SelectRow(1, true);
         frame.ChooseMenu({"Transfer List", "Add"});
         for (int file = 0; file < 2; ++file) {
