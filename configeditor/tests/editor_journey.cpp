@@ -119,6 +119,10 @@ protected:
         EXPECT_EQ(read.sent, Bytes(62)) << "the empty image";
         EXPECT_EQ(listener_.Count(Command::WindowOpened), 0U) << "announced only with its panels";
         rig::PutFile(WorkingFile(), loggerImage);
+        // The handler may ask whether the editor still waits once the job has begun: it answers that it does.
+        const win::WindowRef requester = suite::FindRequester(read.requester);
+        for (const Command begun : {Command::JobContacting, Command::JobTalking})
+            EXPECT_EQ(requester.Send(suite::CommandMessage(), static_cast<WPARAM>(begun)), 1);
         Answer(read, Command::JobTalking);
         Answer(read, Command::JobDone);
         const rig::Window frame = rig::WaitForWindow(kFrameTitle);

@@ -131,7 +131,8 @@ void PanelHost::Place(const RECT& workArea) const {
     std::vector<HWND> windows;
     std::vector<PanelSize> sizes;
     for (const PanelEntry& panel : panels_) {
-        if (!panel.window.Exists()) continue;
+        // A window that waits as an icon keeps its place in the row of icons.
+        if (!panel.window.Exists() || IsIconic(panel.window) != FALSE) continue;
         const RECT bounds = panel.window.Bounds();
         windows.push_back(panel.window);
         sizes.push_back({bounds.right - bounds.left, bounds.bottom - bounds.top});
@@ -143,6 +144,7 @@ void PanelHost::Place(const RECT& workArea) const {
         SetWindowPos(windows[k], nullptr, places[k].x, places[k].y, sizes[k].width, sizes[k].height,
                      SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOSIZE | SWP_SHOWWINDOW);
     }
+    client_.Send(WM_MDIICONARRANGE);
 }
 
 void PanelHost::CloseAll() {

@@ -145,7 +145,7 @@ private:
             AddLabel(43, 65, DifferenceText(SecondsBetween(logger, check->pc)), LabelAlign::Centre);
         }
         if (notepad_ != nullptr) {
-            if (const auto heading = GetNotepadField(notepad_->data, 1, 1)) AddLabel(9, 87, heading->text);
+            if (const auto heading = GetNotepadField(notepad_->data, 1, 1)) AddSmallLabel(9, 87, heading->text);
         }
     }
 

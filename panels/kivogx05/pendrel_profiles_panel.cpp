@@ -93,8 +93,9 @@ private:
 
     void ShowRange() const {
         const FlowRange range = profiles_->Range(notepad_ != nullptr ? ByteView(notepad_->data) : ByteView{});
-        Item(IDC_RANGE_LOW).SetText(FormatLoggerValue(range.top / 255) + " " + range.unit);
-        Item(IDC_RANGE_HIGH).SetText(FormatLoggerValue(range.top) + " " + range.unit);
+        const auto shown = [&range](float top) { return FormatLoggerValue(top) + " " + range.unit; };
+        Item(IDC_RANGE_LOW).SetText(range.top ? shown(*range.top / 255) : std::string());
+        Item(IDC_RANGE_HIGH).SetText(range.top ? shown(*range.top) : std::string());
     }
 
     LoggerTable* notepad_ = nullptr;

@@ -83,6 +83,8 @@ protected:
     // A text painted at a place: it starts there, is centred on it, or ends there.
     // A dimmed one is in the grey of what cannot be used now.
     void AddLabel(double x, double y, std::string text, LabelAlign align = LabelAlign::Left, bool dimmed = false);
+    // A text in the smaller font of headings.
+    void AddSmallLabel(double x, double y, std::string text);
     // Replaces the texts that were painted, as a panel's state changes.
     void ClearLabels() { labels_.clear(); }
 
@@ -108,16 +110,18 @@ private:
         std::string text;
         LabelAlign align;
         bool dimmed;
+        bool small;
     };
 
     LayoutUnit unit_;
-    SIZE base_{};
     LoggerImage* image_ = nullptr;
     int createNumber_ = 0;
     bool local_ = true;
     bool fresh_ = true;
     bool loggerRunning_ = false;
     win::OwnedFont font_;
+    win::OwnedFont smallFont_;
+    SIZE base_{};
     std::vector<Label> labels_;
     std::map<int, std::string> shown_;  // The text that each field had from the panel.
     mutable SIZE restoredSize_{};       // Of the whole window, as SetClientSize last asked.
