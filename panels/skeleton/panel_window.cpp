@@ -124,7 +124,16 @@ void PanelWindow::SetClientSize(double width, double height) const {
     RECT bounds{0, 0, PixelsX(width), PixelsY(height)};
     AdjustWindowRectEx(&bounds, Style(), FALSE, static_cast<DWORD>(GetWindowLongA(handle_, GWL_EXSTYLE)));
     OffsetRect(&bounds, -bounds.left, -bounds.top);
-    restoredSize_ = {bounds.right, bounds.bottom};
+    SetOuterSize({bounds.right, bounds.bottom});
+}
+
+void PanelWindow::SetWindowSize(double width, double height) const {
+    SetOuterSize({PixelsX(width), PixelsY(height)});
+}
+
+void PanelWindow::SetOuterSize(SIZE size) const {
+    const RECT bounds{0, 0, size.cx, size.cy};
+    restoredSize_ = size;
     // A panel made as an icon gets its size when it is restored. Becoming an icon after its creation replaces what
     // is set now, so it is set again once that has happened.
     if (IsIconic(handle_) != FALSE) {

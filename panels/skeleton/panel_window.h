@@ -62,6 +62,8 @@ protected:
     [[nodiscard]] int PixelsX(double units) const;
     [[nodiscard]] int PixelsY(double units) const;
     void SetClientSize(double width, double height) const;
+    // Of the whole window, its frame and caption included.
+    void SetWindowSize(double width, double height) const;
 
     // Any control, in the panels' font.
     win::WindowRef AddControl(const char* className, int id, const Place& place, const std::string& text, DWORD style,
@@ -103,6 +105,7 @@ private:
     void Paint() const;
     void ActivateMenu() const;
     void SetRestoredSize() const;
+    void SetOuterSize(SIZE size) const;
     [[nodiscard]] LRESULT AnswerName(const std::string& text) const;
 
     struct Label {
