@@ -62,6 +62,22 @@ std::optional<LoggerImage> ReadEditedImage(ByteView fileBytes) {
     return ReadLoggerImage(fileBytes, BrokenTables::Refuse);
 }
 
+Bytes SpareAfterTables(ByteView fileBytes, const LoggerImage& image) {
+    // Reading and encoding an image changes no byte up to its end mark.
+    const std::size_t tablesEnd = std::min(EncodeLoggerImage(image).size(), fileBytes.size());
+    Bytes spare = ToBytes(fileBytes.subspan(tablesEnd));
+    spare.resize(spare.size() + kSpareImageBytes);
+    return spare;
+}
+
+std::optional<Bytes> ImageBlock(const LoggerImage& image, ByteView spare) {
+    constexpr std::size_t kLargestBlock = 0xFFFF;
+    Bytes block = EncodeLoggerImage(image);
+    if (block.size() + spare.size() > kLargestBlock) return std::nullopt;
+    Append(block, spare);
+    return block;
+}
+
 int LibraryKind(const LoggerImage& image, const LoggerTable& table) {
     return !image.IsVsk() && IsDataTableKind(table.kind) ? kDataTableLibrary : table.kind;
 }

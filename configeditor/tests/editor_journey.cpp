@@ -239,6 +239,8 @@ TEST_F(EditorWithHandler, VisitingEveryFieldChangesNoByte) {
     exit.Click("Download Data");
     exit.Click("OK");
     const Job download = TakeJob(0xA041);
+    ASSERT_EQ(download.sent.size(), image.size() + 20) << "the image with the 20 bytes that it holds to spare";
+    EXPECT_EQ(Slice(download.sent, image.size(), 20), Bytes(20));
     auto sent = ReadLoggerImage(download.sent);
     ASSERT_TRUE(sent);
     for (LoggerTable& table : sent->tables) table.flags &= ~0x08;
@@ -461,6 +463,39 @@ TEST_F(EditorWithHandler, GlobalSettingsChangeTheTimeBaseAndTheNotepadInPlace) {
     EXPECT_FALSE(sent->FindTableRecord(0)->IsChanged());
     Answer(write, Command::JobDone);
     EXPECT_EQ(rig::WaitForExit(*editor_), 0U);
+}
+
+// Without its channel settings a VSK logger's windows still open; the fields that live in those settings are empty
+// and cannot be used, and nothing is written.
+TEST(EditorOnAFile, WithoutTheChannelSettingsTheirFieldsAreWithheld) {
+    for (const char* identity : {"U100", "A100"}) {
+        LoggerImage image = test::VskImageBuilder(identity).Image();
+        std::erase_if(image.tables, [](const LoggerTable& table) { return table.number == 2; });
+        const Bytes bytes = EncodeLoggerImage(image);
+        rig::PutFile(ImagePath("unset.lgr"), bytes);
+        const win::Process editor = rig::Start("Tunebench.exe", "\"" + ImagePath("unset.lgr") + "\"");
+        const rig::Window frame = rig::WaitForWindow(kFrameTitle);
+        const rig::Window global = frame.ItemOfClass("KIVOGX00.DLL");
+        EXPECT_FALSE(global.Item(IDC_TIME_BASE).IsEnabled()) << identity;
+        EXPECT_FALSE(global.Item(IDC_STORE_MODE).IsEnabled()) << identity;
+        if (identity[0] == 'U') {
+            const rig::Window dialOut = frame.ItemOfClass("KIVOGX04.DLL");
+            EXPECT_FALSE(dialOut.Item(IDC_FREQUENCY).IsEnabled());
+            EXPECT_FALSE(dialOut.Item(IDC_DIAL_NUMBER_EDIT_FIRST).IsEnabled());
+            EXPECT_EQ(dialOut.Item(IDC_DIAL_HOUR_TEXT).Text(), "");
+            EXPECT_FALSE(dialOut.Item(IDC_ALARM_START).IsEnabled());
+        } else {
+            const rig::Window profiles = frame.ItemOfClass("KIVOGX05.DLL");
+            EXPECT_FALSE(profiles.Item(IDC_PULSES).IsEnabled());
+            EXPECT_EQ(profiles.Item(IDC_RANGE_HIGH).Text(), "");
+        }
+        frame.ChooseMenu({"File", "Exit"});
+        const rig::Window exit = rig::WaitForWindow("Exit Logger Settings Editor");
+        EXPECT_FALSE(exit.Item("Write changes to logger").IsChecked()) << identity;
+        exit.Click("OK");
+        EXPECT_EQ(rig::WaitForExit(editor), 0U);
+        EXPECT_EQ(rig::FileBytes(ImagePath("unset.lgr")), bytes) << identity;
+    }
 }
 
 TEST(EditorOnAFile, ChannelWindowsFollowTheTimeBase) {

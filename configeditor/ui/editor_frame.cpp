@@ -236,7 +236,9 @@ void EditorFrame::Copy() const {
     const std::string description = ClipboardDescription();
     Bytes text(description.begin(), description.end());
     text.push_back(0);
-    win::CopyToClipboardIfFree(handle_, {{clipboardFormat_, EncodeLoggerImage(host_->Image())}, {CF_TEXT, text}});
+    const auto block = host_->Block();
+    if (!block) return;
+    win::CopyToClipboardIfFree(handle_, {{clipboardFormat_, *block}, {CF_TEXT, text}});
 }
 
 void EditorFrame::Paste() {

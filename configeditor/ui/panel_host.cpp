@@ -45,6 +45,7 @@ LoadResult PanelHost::Load(const std::string& path) {
     if (!image) return LoadResult::Unreadable;
     image_ = std::make_unique<LoggerImage>(std::move(*image));
     headerAtLoad_ = image_->header;
+    spare_ = SpareAfterTables(*bytes, *image_);
 
     const bool vsk = image_->IsVsk();
     const LoadPlan plan = PlanPanels(*image_, [this](bool family, int kind) { return EnsureLibrary(family, kind); });
@@ -157,10 +158,16 @@ void PanelHost::CloseAll() {
     image_.reset();
 }
 
+std::optional<Bytes> PanelHost::Block() const {
+    if (!image_) return std::nullopt;
+    return ImageBlock(*image_, spare_);
+}
+
 bool PanelHost::WriteWorkingFile() const {
-    if (!image_) return false;
+    const auto block = Block();
+    if (!block) return false;
     win::Disk disk;
-    return WriteWholeFile(disk, WorkingFilePath(win::ProgramFolder()), EncodeLoggerImage(*image_));
+    return WriteWholeFile(disk, WorkingFilePath(win::ProgramFolder()), *block);
 }
 
 std::string PanelHost::AskName(HWND panel, std::uint32_t command) {

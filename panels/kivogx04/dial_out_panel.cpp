@@ -77,9 +77,10 @@ private:
     bool Build() override {
         LoggerTable* identity = Image().FindTableRecord(kIdentityTable);
         LoggerTable* setup = Image().FindTableRecord(kSetupTable);
-        if (identity == nullptr || setup == nullptr) return false;
+        if (identity == nullptr) return false;
+        // Every field is in the channel settings: without them the window shows its groups and withholds the fields.
+        if (setup == nullptr || !DialOut::Of(*setup)) setup = &StandIn(kSetupTable, DialOut::kSmallestSize);
         dial_ = DialOut::Of(*setup);
-        if (!dial_) return false;
         if (IsFresh()) identity->flags |= kFreshFromLogger;
         answers_ = identity->data.size() > kVariantLetter && identity->data[kVariantLetter] == 'U';
         repeat_ = (FeatureMask(identity) & kSwitchableRepeatDialing) != 0;
@@ -124,6 +125,28 @@ private:
                      win::LoadText(IDS_DIALOUT_SETTINGS));
         }
         ShowLabels();
+        if (HasStandIn()) {
+            Withhold({IDC_FREQUENCY,
+                      IDC_DIAL_DAY,
+                      IDC_DIAL_NUMBER_EDIT_FIRST,
+                      IDC_DIAL_NUMBER_EDIT_FIRST + 1,
+                      IDC_DIAL_NUMBER_EDIT_FIRST + 2,
+                      IDC_ANSWER_START,
+                      IDC_ANSWER_END,
+                      IDC_DIAL_HOUR,
+                      IDC_DIAL_MINUTE,
+                      IDC_ALARM_START,
+                      IDC_ALARM_END,
+                      IDC_REPEAT_DIALING,
+                      IDC_ANSWER,
+                      IDC_MODEM_TYPE,
+                      IDC_DIAL_HOUR_TEXT,
+                      IDC_DIAL_MINUTE_TEXT,
+                      IDC_ANSWER_START_TEXT,
+                      IDC_ANSWER_END_TEXT,
+                      IDC_ALARM_START_TEXT,
+                      IDC_ALARM_END_TEXT});
+        }
         SetClientSize(kRightGroup + kRightWidth + 6, 137);
         return true;
     }

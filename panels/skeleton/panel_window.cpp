@@ -3,6 +3,7 @@
 #include <cmath>
 #include <utility>
 
+#include "common/base/text.h"
 #include "common/suite/command_message.h"
 #include "panels/core/table_view.h"
 #include "win/clipboard.h"
@@ -245,6 +246,30 @@ void PanelWindow::ShowInField(int id, const std::string& text) {
     shown_[id] = text;
     const win::WindowRef field = Item(id);
     if (field.Text() != text) field.SetText(text);
+}
+
+LoggerTable& PanelWindow::StandIn(int number, std::size_t size) {
+    const auto code = static_cast<std::uint8_t>(number);
+    standIn_ = MakeTable(code, code, Bytes(size));
+    return *standIn_;
+}
+
+void PanelWindow::Withhold(std::initializer_list<int> ids) const {
+    for (const int id : ids) {
+        const win::WindowRef control = Item(id);
+        if (!control.Exists()) continue;
+        char className[32]{};
+        GetClassNameA(control, className, static_cast<int>(sizeof className));
+        const std::string kind = ToUpper(className);
+        if (kind == "BUTTON") {
+            control.Send(BM_SETCHECK, BST_UNCHECKED);
+        } else if (kind.starts_with("COMBOBOX")) {
+            control.Send(CB_SETCURSEL, -1);
+        } else if (kind != "SCROLLBAR") {
+            control.SetText("");
+        }
+        control.Enable(false);
+    }
 }
 
 void PanelWindow::OnToggle(int id, std::function<std::optional<bool>()> toggle) {

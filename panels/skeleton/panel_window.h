@@ -3,8 +3,10 @@
 #pragma once
 
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -98,6 +100,14 @@ protected:
     // Shows a text in a field without making it look typed.
     void ShowInField(int id, const std::string& text);
 
+    // A table that the image lacks, of that number and size, for a panel whose fields need it: the window is built on
+    // this stand-in as on the table, and the fields that need it are then withheld, so that nothing of it is shown
+    // and nothing reaches the image.
+    [[nodiscard]] LoggerTable& StandIn(int number, std::size_t size);
+    [[nodiscard]] bool HasStandIn() const { return standIn_.has_value(); }
+    // Empties the controls and disables them.
+    void Withhold(std::initializer_list<int> ids) const;
+
     // A check box that the panel toggles itself: the action flips the table's bit and returns the new state.
     void OnToggle(int id, std::function<std::optional<bool>()> toggle);
 
@@ -127,7 +137,8 @@ private:
     SIZE base_{};
     std::vector<Label> labels_;
     std::map<int, std::string> shown_;  // The text that each field had from the panel.
-    mutable SIZE restoredSize_{};       // Of the whole window, as SetClientSize last asked.
+    mutable SIZE restoredSize_{};
+    std::optional<LoggerTable> standIn_;  // Of the whole window, as SetClientSize last asked.
 };
 
 // What each panel library gives the skeleton.
