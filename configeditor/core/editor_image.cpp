@@ -166,6 +166,7 @@ int ProfileLibraryKind(bool vsk) {
     return vsk ? kVskProfileKind : kPacketProfileKind;
 }
 
+// The path is taken whole, however long: cut short, it would open another file or none.
 std::string CommandLinePath(std::string_view commandLine) {
     std::string_view path = Trim(commandLine);
     if (path.size() >= 2 && path.front() == '"' && path.back() == '"') path = path.substr(1, path.size() - 2);

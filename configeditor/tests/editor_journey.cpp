@@ -810,5 +810,45 @@ TEST_F(EditorWithHandler, ControlOutputsAreChangesOfLevelThroughTheWeek) {
     EXPECT_EQ(rig::WaitForExit(*editor_), 0U);
 }
 
+// Apply asks for the next change also once the list is full, and a change past the hundredth is not added.
+TEST(EditorOnAFile, ApplyKeepsAskingWhenTheListOfChangesIsFull) {
+    // Sunday starts at HIGH and turns LOW and HIGH again every 20 minutes until 08:20 (97 changes of the first 98
+    // slots, the first at 00:00 from the week's INTERMEDIATE end), then INTERMEDIATE to the end of the week: 99.
+    Bytes week(252, 0x11);
+    std::fill(week.begin(), week.begin() + 49, std::uint8_t{0x30});
+    const Bytes image = PacketImage().Table(8, 17, 252).Set(8, 0, week).Build();
+    rig::PutFile(ImagePath("full.lgr"), image);
+    const win::Process editor = rig::Start("Tunebench.exe", "\"" + ImagePath("full.lgr") + "\"");
+    const rig::Window frame = rig::WaitForWindow(kFrameTitle);
+    const rig::Window panel = frame.ItemOfClass("KIVODS11.DLL");
+    ASSERT_EQ(panel.Item(IDC_CHANGES).Entries().size(), 99U);
+
+    panel.ChooseCommand(ID_OUTPUT_ADD);
+    rig::Window dialog = rig::WaitForWindow("Add Change of State");
+    dialog.Item(IDC_CHANGE_DAY).Select("Saturday");
+    dialog.Item(IDC_CHANGE_STATE).Select("LOW");
+    StepUp(dialog, IDC_HOUR_SCROLL, 8);
+    dialog.Click("Apply");
+    dialog.WaitUntilGone();
+    dialog = rig::WaitForWindow("Add Change of State");
+    WAIT_UNTIL(panel.Item(IDC_CHANGES).Entries().size() == 100);
+    StepUp(dialog, IDC_HOUR_SCROLL, 2);
+    dialog.Click("Apply");
+    dialog.WaitUntilGone();
+    dialog = rig::WaitForWindow("Add Change of State");
+    dialog.Click("Cancel");
+    dialog.WaitUntilGone();
+    const auto entries = panel.Item(IDC_CHANGES).Entries();
+    EXPECT_EQ(entries.size(), 100U);
+    EXPECT_EQ(std::count(entries.begin(), entries.end(), "Saturday\t08:00\tLOW"), 1);
+    EXPECT_EQ(std::count(entries.begin(), entries.end(), "Saturday\t10:00\tLOW"), 0) << "past the hundredth";
+
+    frame.ChooseMenu({"File", "Exit"});
+    rig::WaitForWindow("Exit Logger Settings Editor").Click("Cancel");
+    suite::BroadcastCommand(Command::Shutdown);
+    EXPECT_EQ(rig::WaitForExit(editor), 0U);
+    EXPECT_EQ(rig::FileBytes(ImagePath("full.lgr")), image) << "an image file is never written";
+}
+
 }  // namespace
 }  // namespace qarv::config
