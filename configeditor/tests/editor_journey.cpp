@@ -68,6 +68,9 @@ TEST(EditorOnAFile, ShowsThePanelsOfTheImageAndWritesNothingWithoutChanges) {
     const rig::Window table = frame.ItemOfClass("KIVODS02.DLL");
     EXPECT_EQ(table.Text(), "Analog Input 1");
     EXPECT_EQ(table.Item(IDC_RANGE).Text(), "20.000");
+    // The panel keeps itself in a window word of its own, and leaves the window's user data to others.
+    EXPECT_EQ(GetClassLongPtrA(table.Handle(), GCL_CBWNDEXTRA), static_cast<ULONG_PTR>(sizeof(LONG_PTR)));
+    EXPECT_EQ(GetWindowLongPtrA(table.Handle(), GWLP_USERDATA), 0);
     frame.Screenshot("tunebench-frame");
     rig::PhotographMenus(frame, "tunebench");
     table.Screenshot("tunebench-data-table");
