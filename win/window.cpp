@@ -14,8 +14,15 @@ constexpr char kSubclassProperty[] = "qarv::win::Subclass";
 // A window's first message comes before its creator learns its handle.
 thread_local Window* beingCreated = nullptr;
 
+constexpr int kObjectWordBytes = sizeof(LONG_PTR);
+
+// Only the classes that asked for it have window words.
+int ObjectSlot(HWND handle) {
+    return GetClassLongPtrA(handle, GCL_CBWNDEXTRA) >= kObjectWordBytes ? 0 : GWLP_USERDATA;
+}
+
 Window* WindowOf(HWND handle) {
-    return reinterpret_cast<Window*>(GetWindowLongPtrA(handle, GWLP_USERDATA));
+    return reinterpret_cast<Window*>(GetWindowLongPtrA(handle, ObjectSlot(handle)));
 }
 
 WNDPROC ExchangeProcedure(HWND handle, WNDPROC procedure) {
@@ -58,6 +65,7 @@ bool Window::Register(const WindowClass& windowClass, WNDPROC procedure) {
         .cbSize = sizeof details,
         .style = windowClass.style,
         .lpfnWndProc = procedure,
+        .cbWndExtra = windowClass.objectInWindowWord ? kObjectWordBytes : 0,
         .hInstance = ThisModule(),
         .hIcon = windowClass.iconName != nullptr ? LoadIconA(ThisModule(), windowClass.iconName)
                  : windowClass.icon != 0         ? LoadIconA(ThisModule(), MAKEINTRESOURCEA(windowClass.icon))
@@ -86,7 +94,11 @@ LRESULT Window::Procedure(HWND handle, UINT id, WPARAM wParam, LPARAM lParam) {
 
 void Window::Attach(HWND handle) {
     handle_ = handle;
-    SetWindowLongPtrA(handle, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    SetWindowLongPtrA(handle, ObjectSlot(handle), reinterpret_cast<LONG_PTR>(this));
+}
+
+Window* Window::ObjectOf(HWND handle) {
+    return WindowOf(handle);
 }
 
 LRESULT Window::Default(const Message& message) {
@@ -94,7 +106,8 @@ LRESULT Window::Default(const Message& message) {
 }
 
 void Window::Detach() {
-    SetWindowLongPtrA(std::exchange(handle_, nullptr), GWLP_USERDATA, 0);
+    const HWND handle = std::exchange(handle_, nullptr);
+    SetWindowLongPtrA(handle, ObjectSlot(handle), 0);
 }
 
 void Subclass::Attach(HWND control) {

@@ -12,6 +12,9 @@ struct WindowClass {
     LPCSTR iconName = nullptr;      // Or one by its name.
     int background = COLOR_WINDOW;  // A system colour.
     LPCSTR cursor = IDC_ARROW;
+    // Whether each window keeps its object in a window word of its own, at offset 0, instead of its user data, which
+    // then stays free for others.
+    bool objectInWindowWord = false;
 
     static constexpr int kNoBackground = -1;
 };
@@ -43,6 +46,8 @@ public:
     [[nodiscard]] static bool Register(const WindowClass& windowClass, WNDPROC procedure = Procedure);
     static LRESULT CALLBACK Procedure(HWND handle, UINT id, WPARAM wParam, LPARAM lParam);
     void Attach(HWND handle);
+    // The object of a window whose procedure is Procedure; null before it is attached.
+    [[nodiscard]] static Window* ObjectOf(HWND handle);
 
 protected:
     // What happens to a message that no handler answers.

@@ -62,6 +62,22 @@ std::optional<LoggerImage> ReadEditedImage(ByteView fileBytes) {
     return ReadLoggerImage(fileBytes, BrokenTables::Refuse);
 }
 
+Bytes SpareAfterTables(ByteView fileBytes, const LoggerImage& image) {
+    // Reading and encoding an image changes no byte up to its end mark.
+    const std::size_t tablesEnd = std::min(EncodeLoggerImage(image).size(), fileBytes.size());
+    Bytes spare = ToBytes(fileBytes.subspan(tablesEnd));
+    spare.resize(spare.size() + kSpareImageBytes);
+    return spare;
+}
+
+std::optional<Bytes> ImageBlock(const LoggerImage& image, ByteView spare) {
+    constexpr std::size_t kLargestBlock = 0xFFFF;
+    Bytes block = EncodeLoggerImage(image);
+    if (block.size() + spare.size() > kLargestBlock) return std::nullopt;
+    Append(block, spare);
+    return block;
+}
+
 int LibraryKind(const LoggerImage& image, const LoggerTable& table) {
     return !image.IsVsk() && IsDataTableKind(table.kind) ? kDataTableLibrary : table.kind;
 }
@@ -150,6 +166,7 @@ int ProfileLibraryKind(bool vsk) {
     return vsk ? kVskProfileKind : kPacketProfileKind;
 }
 
+// The path is taken whole, however long: cut short, it would open another file or none.
 std::string CommandLinePath(std::string_view commandLine) {
     std::string_view path = Trim(commandLine);
     if (path.size() >= 2 && path.front() == '"' && path.back() == '"') path = path.substr(1, path.size() - 2);

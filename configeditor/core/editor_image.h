@@ -14,6 +14,15 @@ namespace qarv::config {
 // None when the file is too short for a header and its end mark, or a table runs past its end.
 [[nodiscard]] std::optional<LoggerImage> ReadEditedImage(ByteView fileBytes);
 
+// The editor holds a loaded file whole, with room to spare: what follows the tables' end mark in the file stays
+// behind it, and 20 zero bytes after that.
+inline constexpr std::size_t kSpareImageBytes = 20;
+[[nodiscard]] Bytes SpareAfterTables(ByteView fileBytes, const LoggerImage& image);
+
+// What the working file and the clipboard get: the image, then its spare bytes. None when that is more than a 16-bit
+// count can measure, as the handler reads the file.
+[[nodiscard]] std::optional<Bytes> ImageBlock(const LoggerImage& image, ByteView spare);
+
 // The panel library of a table kind, such as "KIVODS02.DLL"; the data tables of every strategy share kind 2's.
 [[nodiscard]] int LibraryKind(const LoggerImage& image, const LoggerTable& table);
 [[nodiscard]] std::string PanelFileName(bool vsk, int libraryKind);

@@ -20,6 +20,26 @@ auto EveryLibrary() {
     return [](bool, int) { return true; };
 }
 
+TEST(ImageBlock, KeepsWhatFollowedTheTablesAndTwentySpareBytes) {
+    const LoggerImage image = ImageBuilder().Table(0, 0, 10).Image();
+    const Bytes tables = EncodeLoggerImage(image);
+    Bytes file = tables;
+    Append(file, Bytes{1, 2, 3});
+    const Bytes spare = SpareAfterTables(file, image);
+    Bytes expected{1, 2, 3};
+    expected.resize(3 + 20);
+    EXPECT_EQ(spare, expected);
+    const auto block = ImageBlock(image, spare);
+    ASSERT_TRUE(block);
+    EXPECT_EQ(block->size(), tables.size() + 23);
+    EXPECT_EQ(Bytes(block->begin(), block->begin() + static_cast<std::ptrdiff_t>(tables.size())), tables);
+    EXPECT_EQ(Bytes(block->end() - 23, block->end()), expected);
+
+    EXPECT_EQ(SpareAfterTables(tables, image), Bytes(20)) << "a file that ends at its mark";
+    EXPECT_TRUE(ImageBlock(image, Bytes(0xFFFF - tables.size())));
+    EXPECT_FALSE(ImageBlock(image, Bytes(0x10000 - tables.size()))) << "past a 16-bit count";
+}
+
 TEST(PlanPanels, DataTablesOfEveryStrategyShareOneLibraryAndKeepTheirKinds) {
     const LoggerImage image = ImageBuilder()
                                   .Table(0, 0, 100)

@@ -68,6 +68,9 @@ TEST(EditorOnAFile, ShowsThePanelsOfTheImageAndWritesNothingWithoutChanges) {
     const rig::Window table = frame.ItemOfClass("KIVODS02.DLL");
     EXPECT_EQ(table.Text(), "Analog Input 1");
     EXPECT_EQ(table.Item(IDC_RANGE).Text(), "20.000");
+    // The panel keeps itself in a window word of its own, and leaves the window's user data to others.
+    EXPECT_EQ(GetClassLongPtrA(table.Handle(), GCL_CBWNDEXTRA), static_cast<ULONG_PTR>(sizeof(LONG_PTR)));
+    EXPECT_EQ(GetWindowLongPtrA(table.Handle(), GWLP_USERDATA), 0);
     frame.Screenshot("tunebench-frame");
     rig::PhotographMenus(frame, "tunebench");
     table.Screenshot("tunebench-data-table");
@@ -119,6 +122,10 @@ protected:
         EXPECT_EQ(read.sent, Bytes(62)) << "the empty image";
         EXPECT_EQ(listener_.Count(Command::WindowOpened), 0U) << "announced only with its panels";
         rig::PutFile(WorkingFile(), loggerImage);
+        // The handler may ask whether the editor still waits once the job has begun: it answers that it does.
+        const win::WindowRef requester = suite::FindRequester(read.requester);
+        for (const Command begun : {Command::JobContacting, Command::JobTalking})
+            EXPECT_EQ(requester.Send(suite::CommandMessage(), static_cast<WPARAM>(begun)), 1);
         Answer(read, Command::JobTalking);
         Answer(read, Command::JobDone);
         const rig::Window frame = rig::WaitForWindow(kFrameTitle);
@@ -235,6 +242,8 @@ TEST_F(EditorWithHandler, VisitingEveryFieldChangesNoByte) {
     exit.Click("Download Data");
     exit.Click("OK");
     const Job download = TakeJob(0xA041);
+    ASSERT_EQ(download.sent.size(), image.size() + 20) << "the image with the 20 bytes that it holds to spare";
+    EXPECT_EQ(Slice(download.sent, image.size(), 20), Bytes(20));
     auto sent = ReadLoggerImage(download.sent);
     ASSERT_TRUE(sent);
     for (LoggerTable& table : sent->tables) table.flags &= ~0x08;
@@ -457,6 +466,39 @@ TEST_F(EditorWithHandler, GlobalSettingsChangeTheTimeBaseAndTheNotepadInPlace) {
     EXPECT_FALSE(sent->FindTableRecord(0)->IsChanged());
     Answer(write, Command::JobDone);
     EXPECT_EQ(rig::WaitForExit(*editor_), 0U);
+}
+
+// Without its channel settings a VSK logger's windows still open; the fields that live in those settings are empty
+// and cannot be used, and nothing is written.
+TEST(EditorOnAFile, WithoutTheChannelSettingsTheirFieldsAreWithheld) {
+    for (const char* identity : {"U100", "A100"}) {
+        LoggerImage image = test::VskImageBuilder(identity).Image();
+        std::erase_if(image.tables, [](const LoggerTable& table) { return table.number == 2; });
+        const Bytes bytes = EncodeLoggerImage(image);
+        rig::PutFile(ImagePath("unset.lgr"), bytes);
+        const win::Process editor = rig::Start("Tunebench.exe", "\"" + ImagePath("unset.lgr") + "\"");
+        const rig::Window frame = rig::WaitForWindow(kFrameTitle);
+        const rig::Window global = frame.ItemOfClass("KIVOGX00.DLL");
+        EXPECT_FALSE(global.Item(IDC_TIME_BASE).IsEnabled()) << identity;
+        EXPECT_FALSE(global.Item(IDC_STORE_MODE).IsEnabled()) << identity;
+        if (identity[0] == 'U') {
+            const rig::Window dialOut = frame.ItemOfClass("KIVOGX04.DLL");
+            EXPECT_FALSE(dialOut.Item(IDC_FREQUENCY).IsEnabled());
+            EXPECT_FALSE(dialOut.Item(IDC_DIAL_NUMBER_EDIT_FIRST).IsEnabled());
+            EXPECT_EQ(dialOut.Item(IDC_DIAL_HOUR_TEXT).Text(), "");
+            EXPECT_FALSE(dialOut.Item(IDC_ALARM_START).IsEnabled());
+        } else {
+            const rig::Window profiles = frame.ItemOfClass("KIVOGX05.DLL");
+            EXPECT_FALSE(profiles.Item(IDC_PULSES).IsEnabled());
+            EXPECT_EQ(profiles.Item(IDC_RANGE_HIGH).Text(), "");
+        }
+        frame.ChooseMenu({"File", "Exit"});
+        const rig::Window exit = rig::WaitForWindow("Exit Logger Settings Editor");
+        EXPECT_FALSE(exit.Item("Write changes to logger").IsChecked()) << identity;
+        exit.Click("OK");
+        EXPECT_EQ(rig::WaitForExit(editor), 0U);
+        EXPECT_EQ(rig::FileBytes(ImagePath("unset.lgr")), bytes) << identity;
+    }
 }
 
 TEST(EditorOnAFile, ChannelWindowsFollowTheTimeBase) {
@@ -769,6 +811,46 @@ TEST_F(EditorWithHandler, ControlOutputsAreChangesOfLevelThroughTheWeek) {
     EXPECT_EQ(week[62], 0);
     Answer(write, Command::JobDone);
     EXPECT_EQ(rig::WaitForExit(*editor_), 0U);
+}
+
+// Apply asks for the next change also once the list is full, and a change past the hundredth is not added.
+TEST(EditorOnAFile, ApplyKeepsAskingWhenTheListOfChangesIsFull) {
+    // Sunday starts at HIGH and turns LOW and HIGH again every 20 minutes until 08:20 (97 changes of the first 98
+    // slots, the first at 00:00 from the week's INTERMEDIATE end), then INTERMEDIATE to the end of the week: 99.
+    Bytes week(252, 0x11);
+    std::fill(week.begin(), week.begin() + 49, std::uint8_t{0x30});
+    const Bytes image = PacketImage().Table(8, 17, 252).Set(8, 0, week).Build();
+    rig::PutFile(ImagePath("full.lgr"), image);
+    const win::Process editor = rig::Start("Tunebench.exe", "\"" + ImagePath("full.lgr") + "\"");
+    const rig::Window frame = rig::WaitForWindow(kFrameTitle);
+    const rig::Window panel = frame.ItemOfClass("KIVODS11.DLL");
+    ASSERT_EQ(panel.Item(IDC_CHANGES).Entries().size(), 99U);
+
+    panel.ChooseCommand(ID_OUTPUT_ADD);
+    rig::Window dialog = rig::WaitForWindow("Add Change of State");
+    dialog.Item(IDC_CHANGE_DAY).Select("Saturday");
+    dialog.Item(IDC_CHANGE_STATE).Select("LOW");
+    StepUp(dialog, IDC_HOUR_SCROLL, 8);
+    dialog.Click("Apply");
+    dialog.WaitUntilGone();
+    dialog = rig::WaitForWindow("Add Change of State");
+    WAIT_UNTIL(panel.Item(IDC_CHANGES).Entries().size() == 100);
+    StepUp(dialog, IDC_HOUR_SCROLL, 2);
+    dialog.Click("Apply");
+    dialog.WaitUntilGone();
+    dialog = rig::WaitForWindow("Add Change of State");
+    dialog.Click("Cancel");
+    dialog.WaitUntilGone();
+    const auto entries = panel.Item(IDC_CHANGES).Entries();
+    EXPECT_EQ(entries.size(), 100U);
+    EXPECT_EQ(std::count(entries.begin(), entries.end(), "Saturday\t08:00\tLOW"), 1);
+    EXPECT_EQ(std::count(entries.begin(), entries.end(), "Saturday\t10:00\tLOW"), 0) << "past the hundredth";
+
+    frame.ChooseMenu({"File", "Exit"});
+    rig::WaitForWindow("Exit Logger Settings Editor").Click("Cancel");
+    suite::BroadcastCommand(Command::Shutdown);
+    EXPECT_EQ(rig::WaitForExit(editor), 0U);
+    EXPECT_EQ(rig::FileBytes(ImagePath("full.lgr")), image) << "an image file is never written";
 }
 
 }  // namespace

@@ -26,8 +26,13 @@ public:
         const auto answer = [this](Command command, std::function<void(std::uint32_t)> handler) {
             suite::OnCommand(*this, command, std::move(handler));
         };
-        answer(Command::JobContacting, [this](std::uint32_t) { Begun(); });
-        answer(Command::JobTalking, [this](std::uint32_t) { Begun(); });
+        // A job that has begun is answered with 1: the window goes on waiting for its end.
+        On(suite::CommandMessage(), [this](const win::Message& message) -> win::Reply {
+            const auto code = static_cast<Command>(message.wParam);
+            if (code != Command::JobContacting && code != Command::JobTalking) return win::kUnhandled;
+            Begun();
+            return 1;
+        });
         answer(Command::JobDone, [this](std::uint32_t parameter) {
             loggerId_ = static_cast<std::uint16_t>(parameter);
             Finish(true);

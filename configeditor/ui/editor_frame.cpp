@@ -154,7 +154,6 @@ bool EditorFrame::Open(int show) {
     }
     SetText(win::LoadText(IDS_TITLE_NORMAL));
     SetForegroundWindow(handle_);
-    win::WindowRef(client_).Send(WM_MDITILE, MDITILE_HORIZONTAL);
     // The frame is announced once it holds its panels, before and after it is painted with them.
     const auto handle = static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(handle_));
     suite::BroadcastCommand(Command::WindowOpened, handle);
@@ -164,6 +163,8 @@ bool EditorFrame::Open(int show) {
     return true;
 }
 
+// The panels keep the places that the host gave them. Tiling them would only move them: a panel has a fixed size,
+// and the MDI client moves such a window into its strip without making it smaller, onto the next one.
 bool EditorFrame::LoadPanels() {
     if (host_->Load(imagePath_) != LoadResult::Loaded) return false;
     host_->Place(workArea_);
@@ -191,7 +192,6 @@ void EditorFrame::Update() {
         Unsupported();
         return;
     }
-    win::WindowRef(client_).Send(WM_MDITILE, MDITILE_HORIZONTAL);
     KeepOnlyFlags(host_->Image(), kKeepAtUpdate);
 }
 
@@ -236,7 +236,9 @@ void EditorFrame::Copy() const {
     const std::string description = ClipboardDescription();
     Bytes text(description.begin(), description.end());
     text.push_back(0);
-    win::CopyToClipboardIfFree(handle_, {{clipboardFormat_, EncodeLoggerImage(host_->Image())}, {CF_TEXT, text}});
+    const auto block = host_->Block();
+    if (!block) return;
+    win::CopyToClipboardIfFree(handle_, {{clipboardFormat_, *block}, {CF_TEXT, text}});
 }
 
 void EditorFrame::Paste() {

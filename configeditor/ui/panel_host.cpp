@@ -45,6 +45,7 @@ LoadResult PanelHost::Load(const std::string& path) {
     if (!image) return LoadResult::Unreadable;
     image_ = std::make_unique<LoggerImage>(std::move(*image));
     headerAtLoad_ = image_->header;
+    spare_ = SpareAfterTables(*bytes, *image_);
 
     const bool vsk = image_->IsVsk();
     const LoadPlan plan = PlanPanels(*image_, [this](bool family, int kind) { return EnsureLibrary(family, kind); });
@@ -131,7 +132,8 @@ void PanelHost::Place(const RECT& workArea) const {
     std::vector<HWND> windows;
     std::vector<PanelSize> sizes;
     for (const PanelEntry& panel : panels_) {
-        if (!panel.window.Exists()) continue;
+        // A window that waits as an icon keeps its place in the row of icons.
+        if (!panel.window.Exists() || IsIconic(panel.window) != FALSE) continue;
         const RECT bounds = panel.window.Bounds();
         windows.push_back(panel.window);
         sizes.push_back({bounds.right - bounds.left, bounds.bottom - bounds.top});
@@ -143,6 +145,7 @@ void PanelHost::Place(const RECT& workArea) const {
         SetWindowPos(windows[k], nullptr, places[k].x, places[k].y, sizes[k].width, sizes[k].height,
                      SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOSIZE | SWP_SHOWWINDOW);
     }
+    client_.Send(WM_MDIICONARRANGE);
 }
 
 void PanelHost::CloseAll() {
@@ -155,10 +158,16 @@ void PanelHost::CloseAll() {
     image_.reset();
 }
 
+std::optional<Bytes> PanelHost::Block() const {
+    if (!image_) return std::nullopt;
+    return ImageBlock(*image_, spare_);
+}
+
 bool PanelHost::WriteWorkingFile() const {
-    if (!image_) return false;
+    const auto block = Block();
+    if (!block) return false;
     win::Disk disk;
-    return WriteWholeFile(disk, WorkingFilePath(win::ProgramFolder()), EncodeLoggerImage(*image_));
+    return WriteWholeFile(disk, WorkingFilePath(win::ProgramFolder()), *block);
 }
 
 std::string PanelHost::AskName(HWND panel, std::uint32_t command) {

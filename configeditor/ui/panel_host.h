@@ -33,6 +33,8 @@ public:
     [[nodiscard]] LoggerImage& Image() { return *image_; }
     [[nodiscard]] const LoggerImage& Image() const { return *image_; }
     [[nodiscard]] const Bytes& HeaderAtLoad() const { return headerAtLoad_; }
+    // The image with the bytes that it holds to spare, as the working file and the clipboard get it.
+    [[nodiscard]] std::optional<Bytes> Block() const;
 
     // Destroys the panel windows and lets the image go.
     void CloseAll();
@@ -60,6 +62,7 @@ private:
     win::WindowRef client_;
     std::unique_ptr<LoggerImage> image_;
     Bytes headerAtLoad_;
+    Bytes spare_;
     std::vector<PanelEntry> panels_;
     std::map<std::string, win::OwnedModule> libraries_;
 };

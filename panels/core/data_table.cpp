@@ -98,6 +98,8 @@ RateFields DataTable::Rate() const {
 
 void DataTable::EnterRate(RateField field, std::string_view typed) {
     const std::int64_t number = LeadingInteger(typed).value_or(0);
+    // Zero, a negative number or a word keeps the interval: wrapped to 16 bits, "-5" minutes would send the logger
+    // an interval of 62536 tenths.
     if (number <= 0) return;
     std::int64_t tenths = number;
     if (field == RateField::Minutes) tenths = std::min<std::int64_t>(number, kLongestMinutes) * kTenthsPerMinute;
@@ -119,6 +121,15 @@ void DataTable::EnterRange(std::string_view typed) {
     const LoggerFloat bytes = EncodeLoggerFloat(value);
     for (std::size_t i = 0; i < bytes.size(); ++i) view_.SetU8(kRange + i, bytes[i]);
     view_.MarkModified();
+}
+
+std::optional<int> UnitListIndex(int unit) {
+    constexpr int kOldVolumes = 14;
+    constexpr int kVolumes = 20;
+    if (unit == kOldVolumes || unit == kOldVolumes + 1) unit += kVolumes - kOldVolumes;
+    const auto found = std::find(kOfferedUnits.begin(), kOfferedUnits.end(), unit);
+    if (found == kOfferedUnits.end()) return std::nullopt;
+    return static_cast<int>(found - kOfferedUnits.begin());
 }
 
 void DataTable::SetUnit(int unit) {

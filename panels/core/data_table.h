@@ -36,6 +36,10 @@ inline constexpr int kUnitCount = 27;
 inline constexpr std::array<int, 21> kOfferedUnits{0,  1,  2,  3,  4,  5,  6,  7,  8,  9, 10,
                                                    11, 12, 13, 20, 21, 22, 23, 24, 25, 26};
 
+// The place in the unit list of a table's unit. The old cum and cuft (14 and 15) are shown as the entries of the
+// same name, so that the list never stands empty; the unit changes only when the user chooses.
+[[nodiscard]] std::optional<int> UnitListIndex(int unit);
+
 class DataTable {
 public:
     // The layout up to the last alarm time, and the 32-byte trailer of priorities and name.

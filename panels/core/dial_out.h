@@ -26,8 +26,13 @@ public:
 
     [[nodiscard]] DialFrequency Frequency() const;
     void ChooseFrequency(DialFrequency frequency);
-    // Sunday is 0; a weekly day is stored with bit 7, a Sunday as 0x80.
-    [[nodiscard]] int Weekday() const { return view_.U8(kDay) & 0x7F; }
+    // Sunday is 0; a weekly day is stored with bit 7, a Sunday as 0x80. The logger tools' dial-out editor writes a
+    // Sunday as 0x87, which reads as Sunday too and stays as it is until another day is chosen.
+    [[nodiscard]] int Weekday() const {
+        constexpr int kSundayAsSeven = 7;
+        const int weekday = view_.U8(kDay) & 0x7F;
+        return weekday == kSundayAsSeven ? 0 : weekday;
+    }
     [[nodiscard]] int MonthDay() const { return view_.U8(kDay); }
     void ChooseWeekday(int weekday);
     void ChooseMonthDay(int day);

@@ -20,9 +20,21 @@ bool CanDisplay(char c) {
     return IsDigit(c) || (c >= 'A' && c <= 'Z') || kDisplayMarks.find(c) != std::string_view::npos;
 }
 
+// A new item's message is what the display can show of the text typed.
 Bytes ItemBytes(std::uint8_t code, std::string_view message) {
     Bytes bytes{code};
     if (code == kUserMessage) Append(bytes, AsBytes(DisplayableMessage(message)));
+    return bytes;
+}
+
+// A stored item goes as its bytes: its message as the logger holds it, whatever the display makes of it.
+Bytes StoredItemBytes(const DisplayItem& item) {
+    Bytes bytes{item.code};
+    if (item.code == kUserMessage) {
+        std::string message = item.message;
+        message.resize(kUserMessageSize, ' ');
+        Append(bytes, AsBytes(message));
+    }
     return bytes;
 }
 
@@ -46,7 +58,7 @@ std::string DisplayableMessage(std::string_view typed) {
 
 Bytes EncodeDisplayItems(const std::vector<DisplayItem>& items) {
     Bytes itemBytes;
-    for (const DisplayItem& item : items) Append(itemBytes, ItemBytes(item.code, item.message));
+    for (const DisplayItem& item : items) Append(itemBytes, StoredItemBytes(item));
     ByteWriter out;
     out.U16(static_cast<std::uint16_t>(kBlockCount + itemBytes.size())).Raw(itemBytes).Fill(2);
     return out.Take();
@@ -116,7 +128,9 @@ void DisplayTable::RemoveAt(std::size_t place, std::size_t count) {
     const ByteSpan data = view_.Data();
     count = std::min(count, data.size() - std::min(place, data.size()));
     const auto first = data.begin() + static_cast<std::ptrdiff_t>(place);
-    std::fill(std::copy(first + static_cast<std::ptrdiff_t>(count), data.end(), first), data.end(), 0);
+    // Only the first byte freed at the end is cleared, which ends the items; the bytes after it stay as they were.
+    const auto freed = std::copy(first + static_cast<std::ptrdiff_t>(count), data.end(), first);
+    if (count != 0) *freed = 0;
     view_.MarkModified();
 }
 
@@ -142,7 +156,9 @@ bool DisplayTable::Edit(std::size_t j, std::uint8_t code, std::string_view messa
             // What was pushed to the end may be part of an item; the table ends on a zero.
             view_.SetU8(view_.Size() - 1, 0);
         }
-        view_.SetText(*place + 1, kUserMessageSize, text);
+        // A stored message that comes back unchanged keeps its bytes.
+        const bool unchanged = wasMessage && message == Items()[j].message;
+        if (!unchanged) view_.SetText(*place + 1, kUserMessageSize, text);
     } else if (wasMessage) {
         RemoveAt(*place + 1, kUserMessageSize);
     }
@@ -156,6 +172,7 @@ void DisplayTable::MarkModified() {
 }
 
 void DisplayTable::Delete(std::vector<std::size_t> lines) {
+    view_.MarkModified();  // Whether or not a line was chosen.
     std::sort(lines.begin(), lines.end());
     lines.erase(std::unique(lines.begin(), lines.end()), lines.end());
     if (lines.size() > kLargestSelection) lines.resize(kLargestSelection);

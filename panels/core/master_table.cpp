@@ -23,6 +23,7 @@ std::optional<MasterTable> MasterTable::Of(LoggerTable& table) {
 
 void MasterTable::EnterUnitId(std::string_view typed) {
     const auto number = LeadingInteger(typed);
+    // What is no such number keeps the ID: taken as 0, a slip of the keyboard would give the logger ID 0.
     if (!number || *number < 0 || *number > 0xFFFF) return;
     view_.SetU16BigEndian(0, static_cast<std::uint16_t>(*number));
     view_.MarkModified();

@@ -101,7 +101,7 @@ FlowRange PendrelProfiles::Range(ByteView notepad) const {
     }
     range.unit += suffix;
     const double tenths = TimeUnitTenths();
-    range.top = tenths == 0 ? 0 : static_cast<float>(Pulses() * perSecond * value / (tenths / 10));
+    if (tenths != 0) range.top = static_cast<float>(Pulses() * perSecond * value / (tenths / 10));
     return range;
 }
 

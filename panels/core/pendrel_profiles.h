@@ -15,7 +15,7 @@ inline constexpr std::array<int, 6> kProfileStepMinutes{6, 10, 12, 15, 20, 30};
 
 // The top of the flow range that the modulation input can use, and its unit with the rate: "m3/h".
 struct FlowRange {
-    float top = 0;
+    std::optional<float> top;  // None when the time unit is 0, which leaves nothing to divide by.
     std::string unit;
 };
 

@@ -51,7 +51,8 @@ std::uint32_t FeatureMask(const LoggerTable* identity) {
 }
 
 Duration InLargestUnit(int seconds) {
-    if (seconds % 3600 == 0 && seconds != 0) return {seconds / 3600, TimeUnit::Hours};
+    // No time at all is a whole number of hours too: a time base of 0 reads "0 hours".
+    if (seconds % 3600 == 0) return {seconds / 3600, TimeUnit::Hours};
     if (seconds % 60 == 0 && seconds != 0) return {seconds / 60, TimeUnit::Minutes};
     return {seconds, TimeUnit::Seconds};
 }

@@ -79,13 +79,13 @@ private:
         AddStatic(IDC_MANUFACTURER, {16, 3, 14, 1}, ": " + table_->Manufacturer());
         AddStatic(IDC_VERSION, {16, 4, 14, 1},
                   fmt::format(": {}.{:02}", table_->MajorVersion(), table_->MinorVersion()));
-        AddStatic(IDC_INPUTS, {16, 5, 19, 1},
+        AddStatic(IDC_INPUTS, {16, 5, 18, 1},
                   win::FormatText(IDS_INPUTS_OUTPUTS, table_->AnalogInputs(), table_->DigitalInputs()));
-        AddStatic(IDC_OUTPUTS, {16, 6, 19, 1},
+        AddStatic(IDC_OUTPUTS, {16, 6, 18, 1},
                   win::FormatText(IDS_INPUTS_OUTPUTS, table_->AnalogOutputs(), table_->DigitalOutputs()));
-        AddStatic(IDC_MEMORY, {16, 7, 19, 1}, win::FormatText(IDS_KBYTES, static_cast<int>(table_->MemoryKilobytes())));
+        AddStatic(IDC_MEMORY, {16, 7, 18, 1}, win::FormatText(IDS_KBYTES, static_cast<int>(table_->MemoryKilobytes())));
         AddStatic(
-            IDC_BAUD_RATES, {16, 8, 19, 2},
+            IDC_BAUD_RATES, {16, 8, 18, 2},
             win::FormatText(IDS_BAUD_RATES, BaudText(table_->CurrentBaudCode()), BaudText(table_->DefaultBaudCode())));
     }
 
@@ -98,7 +98,7 @@ private:
         const LoggerClock clock = table_->Clock();
         AddStatic(IDC_CLOCK_TIME, {48, 2, 10, 1},
                   fmt::format(": {}:{:02}:{:02}", clock.hour, clock.minute, clock.second));
-        AddStatic(IDC_CLOCK_DATE, {40, 3, 20, 1},
+        AddStatic(IDC_CLOCK_DATE, {40, 3, 18, 1},
                   fmt::format("{} {} {} {:04}", Named(IDS_MASTER_DAY_FIRST, clock.weekday, 7), clock.day,
                               Named(IDS_MASTER_MONTH_FIRST, clock.month, 12), clock.year));
         std::string state;
@@ -135,7 +135,7 @@ private:
             AddLabel(2, y, win::LoadText(IDS_POWER_ROW_FIRST + row));
             AddCheckBox(IDC_POWER_MASK_FIRST + bit, {30, y, 2, 1}, "", table_->AlarmMask(bit));
             AddCheckBox(IDC_POWER_DIAL_FIRST + bit, {38, y, 2, 1}, "", table_->DialMask(bit));
-            AddCheckBox(IDC_POWER_PRIORITY_FIRST + bit, {43, y, 6, 1}, PriorityText(bit), !table_->IsLowPriority(bit));
+            AddCheckBox(IDC_POWER_PRIORITY_FIRST + bit, {45, y, 6, 1}, PriorityText(bit), !table_->IsLowPriority(bit));
             // Each says what the logger reported; a tick clears it.
             if (IsFresh()) AddCheckBox(IDC_POWER_STATUS_FIRST + bit, {52, y, 8, 1}, StatusText(bit));
             ++row;

@@ -33,12 +33,6 @@ std::vector<std::string> OfferedUnitNames() {
     return names;
 }
 
-std::optional<int> OfferedIndex(int unit) {
-    for (std::size_t i = 0; i < kOfferedUnits.size(); ++i)
-        if (kOfferedUnits[i] == unit) return static_cast<int>(i);
-    return std::nullopt;
-}
-
 std::string Number(int value) {
     return std::to_string(value);
 }
@@ -77,7 +71,7 @@ private:
         BuildSettings();
         BuildStatus();
         BuildAlarms();
-        SetClientSize(255, 195);
+        SetWindowSize(255, 195);
         return true;
     }
 
@@ -102,18 +96,20 @@ private:
         Item<win::Edit>(IDC_NAME).SetLimit(static_cast<int>(DataTable::kNameSize));
         AddLabel(11, 23, win::LoadText(table_->Kind() == 10 ? IDS_PULSE_SIGNIFICANCE : IDS_ANALOG_RANGE));
         if (editable_) {
+            // Thirty units wide: a range of five figures and its point need more than twenty.
             AddEdit(IDC_RANGE, {66, 23, 30, 12}, table_->RangeText());
-            AddDropDown(IDC_UNIT, {98, 23, 29, 80}, OfferedUnitNames(), OfferedIndex(table_->Unit()));
+            AddDropDown(IDC_UNIT, {98, 23, 29, 50}, OfferedUnitNames(), UnitListIndex(table_->Unit()));
         } else {
             AddStatic(IDC_RANGE, {66, 24, 30, 10}, table_->RangeText());
             AddStatic(IDC_UNIT, {98, 24, 29, 10}, UnitName(table_->Unit()));
         }
         AddLabel(11, 39, win::LoadText(IDS_LOW_ALARM));
         AddLabel(11, 49, win::LoadText(IDS_HIGH_ALARM));
-        AddEdit(IDC_LOW_LEVEL, {78, 39, 25, 10}, table_->LevelText(AlarmLevel::Low));
-        AddEdit(IDC_HIGH_LEVEL, {78, 49, 25, 10}, table_->LevelText(AlarmLevel::High));
-        AddStatic(IDC_LOW_UNIT, {105, 39, 24, 10}, UnitName(table_->Unit()));
-        AddStatic(IDC_HIGH_UNIT, {105, 49, 24, 10}, UnitName(table_->Unit()));
+        // Wide enough for a level of five figures at any DPI, with its unit clear of it.
+        AddEdit(IDC_LOW_LEVEL, {78, 39, 27, 10}, table_->LevelText(AlarmLevel::Low));
+        AddEdit(IDC_HIGH_LEVEL, {78, 49, 27, 10}, table_->LevelText(AlarmLevel::High));
+        AddStatic(IDC_LOW_UNIT, {107, 39, 22, 10}, UnitName(table_->Unit()));
+        AddStatic(IDC_HIGH_UNIT, {107, 49, 22, 10}, UnitName(table_->Unit()));
 
         AddLabel(11, 59, win::LoadText(IDS_LOGGING_RATE));
         AddLabel(61, 59, win::LoadText(IDS_MINUTES));
@@ -143,6 +139,7 @@ private:
         const std::string of = win::LoadText(IDS_OF);
         const std::string points = IsFresh() ? fmt::format("{} {} {}", table_->StoredPoints(), of, table_->Capacity())
                                              : fmt::format("? {} {}", of, table_->Capacity());
+        // Fifty-five units: a full table's "16384 of 16384" needs more than fifty.
         AddStatic(IDC_POINTS, {185, 15, 55, 11}, points);
         AddStatic(IDC_KIND, {192, 35, 23, 11}, Number(table_->Kind()));
         if (IsFresh()) {
@@ -248,6 +245,7 @@ private:
         table_->SetUnit(kOfferedUnits.at(static_cast<std::size_t>(*index)));
         Item(IDC_LOW_UNIT).SetText(UnitName(table_->Unit()));
         Item(IDC_HIGH_UNIT).SetText(UnitName(table_->Unit()));
+        // The value beside the current reading is in the unit too, and would otherwise show the old one.
         Item(IDC_VALUE_UNIT).SetText(ValueUnit());
     }
 

@@ -295,13 +295,16 @@ private:
         if (mode_ != ViewMode::List || inDialog_) return;
         const auto selected = Selected();
         if (selected.size() == 1) exchange_ = changes_.at(selected.front());
+        if (changes_.size() >= kLargestChangeCount) return;
         inDialog_ = true;
+        // Apply opens the dialog again, also once the list is full; a change past the hundredth is not added.
         for (;;) {
-            if (changes_.size() >= kLargestChangeCount) break;
             const int result = ChangeDialog(win::LoadText(IDS_ADD_CHANGE), exchange_).RunModal(Root());
             if (result == 0) break;
-            changes_.push_back(exchange_);
-            StoreChanges();
+            if (changes_.size() < kLargestChangeCount) {
+                changes_.push_back(exchange_);
+                StoreChanges();
+            }
             if (result != ChangeDialog::kApplied) break;
         }
         inDialog_ = false;

@@ -93,7 +93,7 @@ private:
             AddCheckBox(IDC_CLEAR_PRIORITY_FIRST + input, {179, lower + 1, 31, 9},
                         PriorityText(DigitalState::Clear, input), !inputs_->IsLowPriority(DigitalState::Clear, input));
         }
-        AddEdit(IDC_SCAN_TIME, {233, 106, 13, 10}, std::to_string(inputs_->ScanTime()));
+        AddEdit(IDC_SCAN_TIME, {233, 107, 13, 9}, std::to_string(inputs_->ScanTime()));
         Item<win::Edit>(IDC_SCAN_TIME).SetLimit(3);
         ShowLabels();
         SetClientSize(285, 203);

@@ -125,7 +125,7 @@ private:
         AddCheckBox(IDC_PROFILING, {70, 12, 42, 12}, win::LoadText(IDS_PROFILING), table_->IsProfiling());
         AddStatic(IDC_STEP, {71, 25, 20, 8}, std::to_string(table_->Step()));
         AddDropDown(IDC_DESIRED_NEXT, {82, 34, 45, 52}, {}, std::nullopt);
-        AddEdit(IDC_SWITCH_TIME, {69, 46, 52, 10}, MinutesText(table_->SwitchMinutes()));
+        AddEdit(IDC_SWITCH_TIME, {69, 47, 52, 8}, MinutesText(table_->SwitchMinutes()));
         AddGroup({5, 57, 126, 37}, win::LoadText(IDS_NAMES));
         for (int profile = 0; profile < ProfileTable::kProfiles; ++profile) {
             const win::Edit name(
@@ -198,9 +198,11 @@ private:
         };
         constexpr At kLabels[] = {{79, 11, 67},  {80, 11, 76},   {81, 11, 85},   {82, 11, 36},   {84, 11, 47},
                                   {87, 11, 25},  {91, 193, 106}, {92, 193, 116}, {93, 193, 126}, {94, 193, 136},
-                                  {95, 12, 110}, {96, 93, 25},   {97, 139, 101}, {83, 141, 41},  {85, 141, 14},
-                                  {86, 141, 25}, {88, 141, 56},  {89, 141, 66},  {90, 141, 76}};
+                                  {96, 93, 25},  {97, 139, 101}, {83, 141, 41},  {85, 141, 14},  {86, 141, 25},
+                                  {88, 141, 56}, {89, 141, 66},  {90, 141, 76}};
         for (const At& label : kLabels) AddLabel(label.x, label.y, win::LoadText(label.id));
+        // "Failure to Control :" ends where the rows' labels end, clear of the first column's head at any DPI.
+        AddLabel(69, 110, win::LoadText(95), LabelAlign::Right);
         AddLabel(80, 101, win::LoadText(IDS_PROFILE_ALARM), LabelAlign::Centre);
         AddLabel(80, 110, win::LoadText(IDS_PROFILE_MASK), LabelAlign::Centre);
         AddLabel(103, 101, win::LoadText(IDS_PROFILE_DIAL), LabelAlign::Centre);

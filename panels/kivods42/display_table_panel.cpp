@@ -46,7 +46,10 @@ TableNames NamesOf(const LoggerImage& image) {
 std::string UserMessageLine(std::string_view message) {
     std::string line = win::LoadText(IDS_USER_MESSAGE_LINE);
     const std::size_t quote = line.find('"');
-    if (quote != std::string::npos) line.replace(quote + 1, kUserMessageSize, DisplayableMessage(message));
+    // The message as it is stored: a text that the display cannot show is shown as it is, not as it would be typed.
+    std::string stored(message.substr(0, std::min(message.size(), kUserMessageSize)));
+    stored.resize(kUserMessageSize, ' ');
+    if (quote != std::string::npos) line.replace(quote + 1, kUserMessageSize, stored);
     return line;
 }
 

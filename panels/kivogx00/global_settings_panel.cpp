@@ -59,9 +59,10 @@ private:
         identity_ = OwnTable();
         LoggerTable* setup = Image().FindTableRecord(kSetupTable);
         notepad_ = Image().FindTableRecord(kNotepadTable);
-        if (identity_ == nullptr || setup == nullptr) return false;
+        if (identity_ == nullptr) return false;
+        // Without the channel settings the window still shows the logger and its notepad.
+        if (setup == nullptr || !SetupBlock::Of(*setup)) setup = &StandIn(kSetupTable, SetupBlock::kSmallestSize);
         setup_ = SetupBlock::Of(*setup);
-        if (!setup_) return false;
         features_ = FeatureMask(identity_);
 
         AddChoiceList(IDC_STORE_MODE, {134, 34, 46, 64}, {win::LoadText(IDS_UNTIL_FULL), win::LoadText(IDS_ROTATING)},
@@ -79,6 +80,7 @@ private:
         AddGroup({5, 77, 181, 23 + kRowStep * spanned}, win::LoadText(IDS_CONFIGURATION));
         AddGroup({87, 26, 99, 50}, win::LoadText(IDS_GLOBAL_SETTINGS));
         AddTexts();
+        if (HasStandIn()) Withhold({IDC_STORE_MODE, IDC_TIME_BASE, IDC_TIME_RESOLUTION});
         SetClientSize(192, 119 + kRowStep * spanned);
         return true;
     }
@@ -127,10 +129,13 @@ private:
         const std::string version{static_cast<char>(identity.U8(kVersion)), '.',
                                   static_cast<char>(identity.U8(kVersion + 1)),
                                   static_cast<char>(identity.U8(kVersion + 2))};
-        AddLabel(67, 12,
-                 fmt::format("{} {} {} ({}K)", identity.Text(kTypeName, kTypeNameSize), win::LoadText(IDS_VER), version,
-                             setup_->MemoryKilobytes(features_)));
-        AddLabel(34, 36, win::LoadText(setup_->IsRecording() ? IDS_ACTIVE_STATE : IDS_STANDBY_STATE));
+        // The memory and the state are in the channel settings.
+        std::string type =
+            fmt::format("{} {} {}", identity.Text(kTypeName, kTypeNameSize), win::LoadText(IDS_VER), version);
+        if (!HasStandIn()) type += fmt::format(" ({}K)", setup_->MemoryKilobytes(features_));
+        AddLabel(67, 12, type);
+        if (!HasStandIn())
+            AddLabel(34, 36, win::LoadText(setup_->IsRecording() ? IDS_ACTIVE_STATE : IDS_STANDBY_STATE));
         const LoggerTable* clock = Image().FindTableRecord(kClockTable);
         const auto check = clock != nullptr ? ReadClockCheck(clock->data) : std::nullopt;
         if (!check || check->logger.month == 0) {
@@ -145,7 +150,7 @@ private:
             AddLabel(43, 65, DifferenceText(SecondsBetween(logger, check->pc)), LabelAlign::Centre);
         }
         if (notepad_ != nullptr) {
-            if (const auto heading = GetNotepadField(notepad_->data, 1, 1)) AddLabel(9, 87, heading->text);
+            if (const auto heading = GetNotepadField(notepad_->data, 1, 1)) AddSmallLabel(9, 87, heading->text);
         }
     }
 

@@ -18,6 +18,24 @@ constexpr int kSetupTable = 2;
 constexpr std::size_t kVariantLetter = 2;
 constexpr std::uint32_t kSwitchableRepeatDialing = 0x4000;
 
+// The layout, in dialog units. The groups are wider than the logger's own panel drew them, so that the labels, the
+// boxed figures and their arrows keep clear of each other and of the frames in the suite's font at any DPI; their
+// order and grouping are the same.
+constexpr double kLeftWidth = 128;   // Dialout Numbers, Alarm Time Window, Dialout Settings.
+constexpr double kRightGroup = 134;  // Regular Dialout, Auto-Answer Time Window.
+constexpr double kRightWidth = 132;
+constexpr double kRightList = 180;  // The lists and the hour of the regular dial-out.
+constexpr double kMinuteAt = 208;
+constexpr double kLeftStart = 44;  // The boxes of the alarm window's hours.
+constexpr double kLeftEnd = 103;
+constexpr double kRightStart = 180;  // And of the auto-answer window's.
+constexpr double kRightEnd = 239;
+constexpr double kWindowRow = 66;
+constexpr double kWindowLabelRow = 68;
+constexpr double kTimeRow = 37;
+constexpr double kFigureWidth = 12;
+constexpr double kFigureHeight = 12;
+
 std::string HourText(int hour) {
     return fmt::format("{:02}", hour == 0 ? 24 : hour);
 }
@@ -59,9 +77,10 @@ private:
     bool Build() override {
         LoggerTable* identity = Image().FindTableRecord(kIdentityTable);
         LoggerTable* setup = Image().FindTableRecord(kSetupTable);
-        if (identity == nullptr || setup == nullptr) return false;
+        if (identity == nullptr) return false;
+        // Every field is in the channel settings: without them the window shows its groups and withholds the fields.
+        if (setup == nullptr || !DialOut::Of(*setup)) setup = &StandIn(kSetupTable, DialOut::kSmallestSize);
         dial_ = DialOut::Of(*setup);
-        if (!dial_) return false;
         if (IsFresh()) identity->flags |= kFreshFromLogger;
         answers_ = identity->data.size() > kVariantLetter && identity->data[kVariantLetter] == 'U';
         repeat_ = (FeatureMask(identity) & kSwitchableRepeatDialing) != 0;
@@ -70,22 +89,22 @@ private:
         std::vector<std::string> frequencies;
         frequencies.reserve(kFrequencies);
         for (int i = 0; i < kFrequencies; ++i) frequencies.push_back(win::LoadText(IDS_FREQUENCY_FIRST + i));
-        AddChoiceList(IDC_FREQUENCY, {165, 11, 60, 90}, frequencies, static_cast<int>(dial_->Frequency()));
-        AddChoiceList(IDC_DIAL_DAY, {165, 24, 60, 90}, {}, std::nullopt);
+        AddChoiceList(IDC_FREQUENCY, {kRightList, 11, 64, 90}, frequencies, static_cast<int>(dial_->Frequency()));
+        AddChoiceList(IDC_DIAL_DAY, {kRightList, 24, 64, 90}, {}, std::nullopt);
         FillDays();
         for (int index = 0; index < kDialNumbers; ++index) {
             const win::Edit number(
-                AddEdit(IDC_DIAL_NUMBER_EDIT_FIRST + index, {46, 11.0 + 13 * index, 70, 12}, dial_->Number(index)));
+                AddEdit(IDC_DIAL_NUMBER_EDIT_FIRST + index, {46, 11.0 + 13 * index, 76, 12}, dial_->Number(index)));
             number.SetLimit(static_cast<int>(DialOut::kNumberSize));
         }
         if (answers_) {
-            AddControl("SCROLLBAR", IDC_ANSWER_START, {174, 66, 8, 12}, "", SBS_VERT);
-            AddControl("SCROLLBAR", IDC_ANSWER_END, {228, 66, 8, 12}, "", SBS_VERT);
+            AddStepper(IDC_ANSWER_START_TEXT, IDC_ANSWER_START, kRightStart, kWindowRow);
+            AddStepper(IDC_ANSWER_END_TEXT, IDC_ANSWER_END, kRightEnd, kWindowRow);
             std::vector<std::string> answers{win::LoadText(IDS_NEVER)};
             for (int rings = 1; rings <= kLongestRings; ++rings)
                 answers.push_back(win::FormatText(IDS_AFTER_RINGS, rings));
-            AddChoiceList(IDC_ANSWER, {164, 81, 68, 127}, answers, dial_->Rings());
-            AddGroup({122, 56, 116, 41}, win::LoadText(IDS_ANSWER_WINDOW));
+            AddChoiceList(IDC_ANSWER, {kRightStart, 81, 68, 127}, answers, dial_->Rings());
+            AddGroup({kRightGroup, 56, kRightWidth, 41}, win::LoadText(IDS_ANSWER_WINDOW));
         } else {
             AddChoiceList(IDC_MODEM_TYPE, {53, 93, 61, 30}, {win::LoadText(IDS_MODEM_AT), win::LoadText(IDS_MODEM_X28)},
                           dial_->IsX28() ? 1 : 0);
@@ -94,18 +113,41 @@ private:
             AddCheckBox(IDC_REPEAT_DIALING, {6, answers_ ? 97.0 : 107.0, 96, 10}, win::LoadText(IDS_DISABLE_REPEAT),
                         dial_->IsRepeatDialingDisabled(), BS_AUTOCHECKBOX);
         }
-        AddControl("SCROLLBAR", IDC_ALARM_START, {54, 66, 8, 12}, "", SBS_VERT);
-        AddControl("SCROLLBAR", IDC_ALARM_END, {108, 66, 8, 12}, "", SBS_VERT);
-        AddControl("SCROLLBAR", IDC_DIAL_HOUR, {178, 38, 8, 12}, "", SBS_VERT);
-        AddControl("SCROLLBAR", IDC_DIAL_MINUTE, {203, 38, 8, 12}, "", SBS_VERT);
-        AddGroup({122, 1, 116, 54}, win::LoadText(IDS_REGULAR_DIALOUT));
-        AddGroup({2, 56, 116, 27}, win::LoadText(IDS_ALARM_WINDOW));
-        AddGroup({2, 1, 116, 54}, win::LoadText(IDS_DIALOUT_NUMBERS));
+        AddStepper(IDC_ALARM_START_TEXT, IDC_ALARM_START, kLeftStart, kWindowRow);
+        AddStepper(IDC_ALARM_END_TEXT, IDC_ALARM_END, kLeftEnd, kWindowRow);
+        AddStepper(IDC_DIAL_HOUR_TEXT, IDC_DIAL_HOUR, kRightList, kTimeRow);
+        AddStepper(IDC_DIAL_MINUTE_TEXT, IDC_DIAL_MINUTE, kMinuteAt, kTimeRow);
+        AddGroup({kRightGroup, 1, kRightWidth, 54}, win::LoadText(IDS_REGULAR_DIALOUT));
+        AddGroup({2, 56, kLeftWidth, 27}, win::LoadText(IDS_ALARM_WINDOW));
+        AddGroup({2, 1, kLeftWidth, 54}, win::LoadText(IDS_DIALOUT_NUMBERS));
         if (repeat_ || !answers_) {
-            AddGroup({2, 84, 116, answers_ ? 24.0 : (repeat_ ? 36.0 : 26.0)}, win::LoadText(IDS_DIALOUT_SETTINGS));
+            AddGroup({2, 84, kLeftWidth, answers_ ? 24.0 : (repeat_ ? 36.0 : 26.0)},
+                     win::LoadText(IDS_DIALOUT_SETTINGS));
         }
         ShowLabels();
-        SetClientSize(245, 137);
+        if (HasStandIn()) {
+            Withhold({IDC_FREQUENCY,
+                      IDC_DIAL_DAY,
+                      IDC_DIAL_NUMBER_EDIT_FIRST,
+                      IDC_DIAL_NUMBER_EDIT_FIRST + 1,
+                      IDC_DIAL_NUMBER_EDIT_FIRST + 2,
+                      IDC_ANSWER_START,
+                      IDC_ANSWER_END,
+                      IDC_DIAL_HOUR,
+                      IDC_DIAL_MINUTE,
+                      IDC_ALARM_START,
+                      IDC_ALARM_END,
+                      IDC_REPEAT_DIALING,
+                      IDC_ANSWER,
+                      IDC_MODEM_TYPE,
+                      IDC_DIAL_HOUR_TEXT,
+                      IDC_DIAL_MINUTE_TEXT,
+                      IDC_ANSWER_START_TEXT,
+                      IDC_ANSWER_END_TEXT,
+                      IDC_ALARM_START_TEXT,
+                      IDC_ALARM_END_TEXT});
+        }
+        SetClientSize(kRightGroup + kRightWidth + 6, 137);
         return true;
     }
 
@@ -131,30 +173,44 @@ private:
         Item(IDC_DIAL_DAY).Enable(!days.empty());
     }
 
+    // An hour or minute in a box, with its arrows beside it.
+    void AddStepper(int textId, int arrowsId, double x, double y) {
+        AddStatic(textId, {x, y, kFigureWidth, kFigureHeight}, "", SS_CENTER | SS_CENTERIMAGE | WS_BORDER);
+        AddControl("SCROLLBAR", arrowsId, {x + kFigureWidth, y, 8, kFigureHeight}, "", SBS_VERT);
+    }
+
+    void ShowFigure(int id, const std::string& text, bool enabled = true) {
+        const win::WindowRef figure = Item(id);
+        if (figure.Text() != text) figure.SetText(text);
+        figure.Enable(enabled);
+    }
+
     void ShowLabels() {
         ClearLabels();
         const bool off = dial_->Frequency() == DialFrequency::Disabled;
-        AddLabel(164, 13, win::LoadText(IDS_FREQUENCY_LABEL), LabelAlign::Right);
-        AddLabel(164, 39, win::LoadText(IDS_TIME_LABEL), LabelAlign::Right, off);
-        AddLabel(164, 26, win::LoadText(IDS_DAY_LABEL), LabelAlign::Right,
+        const double labelEnd = kRightList - 2;
+        AddLabel(labelEnd, 13, win::LoadText(IDS_FREQUENCY_LABEL), LabelAlign::Right);
+        AddLabel(labelEnd, 39, win::LoadText(IDS_TIME_LABEL), LabelAlign::Right, off);
+        AddLabel(labelEnd, 26, win::LoadText(IDS_DAY_LABEL), LabelAlign::Right,
                  off || dial_->Frequency() == DialFrequency::Daily);
-        AddLabel(167, 40, fmt::format("{:02}", dial_->Hour()), LabelAlign::Left, off);
-        AddLabel(189, 40, fmt::format(": {:02}", dial_->Minute()), LabelAlign::Left, off);
+        AddLabel(kMinuteAt - 2, 39, ":", LabelAlign::Right, off);
+        ShowFigure(IDC_DIAL_HOUR_TEXT, fmt::format("{:02}", dial_->Hour()), !off);
+        ShowFigure(IDC_DIAL_MINUTE_TEXT, fmt::format("{:02}", dial_->Minute()), !off);
         for (int index = 0; index < kDialNumbers; ++index)
             AddLabel(44, 13.0 + 13 * index, win::LoadText(IDS_DIALOUT_LABEL_FIRST + index), LabelAlign::Right);
         if (answers_) {
-            AddLabel(165, 68, win::LoadText(IDS_START_HOUR), LabelAlign::Right);
-            AddLabel(219, 68, win::LoadText(IDS_END_HOUR), LabelAlign::Right);
-            AddLabel(160, 83, win::LoadText(IDS_ANSWER_LABEL), LabelAlign::Right);
-            AddLabel(166, 68, fmt::format("{:02}", dial_->WindowStart(TimeWindow::Answer)));
-            AddLabel(220, 68, HourText(dial_->WindowEnd(TimeWindow::Answer)));
+            AddLabel(kRightStart - 2, kWindowLabelRow, win::LoadText(IDS_START_HOUR), LabelAlign::Right);
+            AddLabel(kRightEnd - 2, kWindowLabelRow, win::LoadText(IDS_END_HOUR), LabelAlign::Right);
+            AddLabel(kRightStart - 2, 83, win::LoadText(IDS_ANSWER_LABEL), LabelAlign::Right);
+            ShowFigure(IDC_ANSWER_START_TEXT, fmt::format("{:02}", dial_->WindowStart(TimeWindow::Answer)));
+            ShowFigure(IDC_ANSWER_END_TEXT, HourText(dial_->WindowEnd(TimeWindow::Answer)));
         } else {
             AddLabel(51, 95, win::LoadText(IDS_MODEM_TYPE_LABEL), LabelAlign::Right);
         }
-        AddLabel(45, 68, win::LoadText(IDS_START_HOUR), LabelAlign::Right);
-        AddLabel(99, 68, win::LoadText(IDS_END_HOUR), LabelAlign::Right);
-        AddLabel(46, 68, fmt::format("{:02}", dial_->WindowStart(TimeWindow::Alarm)));
-        AddLabel(100, 68, HourText(dial_->WindowEnd(TimeWindow::Alarm)));
+        AddLabel(kLeftStart - 2, kWindowLabelRow, win::LoadText(IDS_START_HOUR), LabelAlign::Right);
+        AddLabel(kLeftEnd - 2, kWindowLabelRow, win::LoadText(IDS_END_HOUR), LabelAlign::Right);
+        ShowFigure(IDC_ALARM_START_TEXT, fmt::format("{:02}", dial_->WindowStart(TimeWindow::Alarm)));
+        ShowFigure(IDC_ALARM_END_TEXT, HourText(dial_->WindowEnd(TimeWindow::Alarm)));
         Invalidate();
     }
 

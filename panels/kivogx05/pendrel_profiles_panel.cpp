@@ -45,10 +45,12 @@ private:
     bool Build() override {
         LoggerTable* setup = Image().FindTableRecord(kSetupTable);
         notepad_ = Image().FindTableRecord(kNotepadTable);
-        if (OwnTable() == nullptr || setup == nullptr) return false;
+        if (OwnTable() == nullptr) return false;
+        // The settings are in the channel settings: without them the window withholds its fields.
+        if (setup == nullptr || !PendrelProfiles::Of(*setup))
+            setup = &StandIn(kSetupTable, PendrelProfiles::kSmallestSize);
         profiles_ = PendrelProfiles::Of(*setup);
-        if (!profiles_) return false;
-        profiles_->NormaliseControl();
+        if (!HasStandIn()) profiles_->NormaliseControl();
 
         AddGroup({5, 2, 139, 43}, win::LoadText(IDS_PENDREL_SETTINGS));
         AddGroup({5, 46, 139, 26}, win::LoadText(IDS_PENDREL_SETTINGS));
@@ -83,6 +85,10 @@ private:
         AddLabel(62, 118, win::LoadText(IDS_RANGE_TO));
         AddLabel(57, 84, win::LoadText(IDS_PULSES), LabelAlign::Right);
         AddLabel(57, 96, win::LoadText(IDS_TIME_UNIT), LabelAlign::Right);
+        if (HasStandIn()) {
+            Withhold({IDC_CONTROL_ENABLED, IDC_RUNNING_PROFILE, IDC_PROFILE_STEP, IDC_TIME_UNIT, IDC_PULSES,
+                      IDC_RANGE_LOW, IDC_RANGE_HIGH});
+        }
         SetClientSize(152, 147);
         return true;
     }
@@ -93,8 +99,9 @@ private:
 
     void ShowRange() const {
         const FlowRange range = profiles_->Range(notepad_ != nullptr ? ByteView(notepad_->data) : ByteView{});
-        Item(IDC_RANGE_LOW).SetText(FormatLoggerValue(range.top / 255) + " " + range.unit);
-        Item(IDC_RANGE_HIGH).SetText(FormatLoggerValue(range.top) + " " + range.unit);
+        const auto shown = [&range](float top) { return FormatLoggerValue(top) + " " + range.unit; };
+        Item(IDC_RANGE_LOW).SetText(range.top ? shown(*range.top / 255) : std::string());
+        Item(IDC_RANGE_HIGH).SetText(range.top ? shown(*range.top) : std::string());
     }
 
     LoggerTable* notepad_ = nullptr;

@@ -42,7 +42,7 @@ void LoadMenuAhead() {
 using qarv::panels::PanelWindow;
 
 extern "C" LRESULT CALLBACK ChildWndProc(HWND handle, UINT id, WPARAM wParam, LPARAM lParam) {
-    if (id == WM_NCCREATE && GetWindowLongPtrA(handle, GWLP_USERDATA) == 0) {
+    if (id == WM_NCCREATE && qarv::win::Window::ObjectOf(handle) == nullptr) {
         const bool made = qarv::win::Guarded(false, [&] {
             // The window owns its panel from here on; it goes with WM_NCDESTROY.
             qarv::panels::ThisPanelLibrary().make().release()->Created(handle);
@@ -50,7 +50,7 @@ extern "C" LRESULT CALLBACK ChildWndProc(HWND handle, UINT id, WPARAM wParam, LP
         });
         if (!made) return FALSE;
     }
-    auto* panel = reinterpret_cast<PanelWindow*>(GetWindowLongPtrA(handle, GWLP_USERDATA));
+    auto* panel = static_cast<PanelWindow*>(qarv::win::Window::ObjectOf(handle));
     const LRESULT result = qarv::win::Window::Procedure(handle, id, wParam, lParam);
     if (id == WM_NCDESTROY) delete panel;
     return result;
@@ -69,6 +69,7 @@ extern "C" BOOL WINAPI DllMain(HINSTANCE /*instance*/, DWORD reason, LPVOID /*re
             .icon = qarv::panels::ThisPanelLibrary().icon,
             .iconName = qarv::panels::ThisPanelLibrary().iconName,
             .background = COLOR_BTNFACE,
+            .objectInWindowWord = true,
         };
         return qarv::win::Window::Register(windowClass, ChildWndProc) ? TRUE : FALSE;
     });

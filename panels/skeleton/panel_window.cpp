@@ -3,40 +3,55 @@
 #include <cmath>
 #include <utility>
 
+#include "common/base/text.h"
 #include "common/suite/command_message.h"
 #include "panels/core/table_view.h"
 #include "win/clipboard.h"
 #include "win/controls.h"
 #include "win/gdi.h"
+#include "win/screen.h"
 
 namespace qarv::panels {
 namespace {
 
+// The panels' font, in pixels at 96 DPI: it grows with the screen's DPI as the layout units do.
 constexpr int kLabelFontHeight = 15;
+constexpr int kSmallFontHeight = 14;
+// The family leads the font mapper only where "MS Sans Serif" itself is missing, and there it must be a sans-serif
+// one: the modern family (0x30) brings a font of fixed pitch, whose wider labels run into the controls beside them.
+constexpr BYTE kPitchAndFamily = DEFAULT_PITCH | FF_SWISS;
 constexpr int kWindowMenuPosition = 2;
 // Posted by a panel made as an icon to itself: by then its creation has put it down as an icon, and the size that it
 // gets when it is restored can be set for good.
 constexpr UINT kApplyRestoredSize = WM_APP + 1;
 
-SIZE LayoutBase(LayoutUnit unit) {
-    if (unit == LayoutUnit::DialogUnits) {
-        const LONG base = GetDialogBaseUnits();
-        return {LOWORD(base), HIWORD(base)};
-    }
+win::OwnedFont PanelFont(int height) {
+    return win::OwnedFont(CreateFontA(win::Scaled(height), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, ANSI_CHARSET,
+                                      OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, kPitchAndFamily,
+                                      "MS Sans Serif"));
+}
+
+// The units are those of the panels' own font, as a dialog's are of its font: the system font does not grow in step
+// with the screen's DPI everywhere, and boxes measured in it would not fit the text that they hold.
+SIZE LayoutBase(LayoutUnit unit, HFONT panelFont) {
     win::WindowDc screen(nullptr);
-    const win::Selection font(screen, GetStockObject(SYSTEM_FONT));
+    const win::Selection font(screen, panelFont);
     TEXTMETRICA metrics{};
     GetTextMetricsA(screen, &metrics);
-    return {metrics.tmAveCharWidth, metrics.tmHeight};
+    if (unit == LayoutUnit::CharacterCells) return {metrics.tmAveCharWidth, metrics.tmHeight};
+    constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+    SIZE extent{};
+    GetTextExtentPoint32A(screen, kAlphabet, static_cast<int>(sizeof kAlphabet - 1), &extent);
+    return {(extent.cx / 26 + 1) / 2, metrics.tmHeight};
 }
 
 }  // namespace
 
 PanelWindow::PanelWindow(LayoutUnit unit)
     : unit_(unit),
-      base_(LayoutBase(unit)),
-      font_(CreateFontA(kLabelFontHeight, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, ANSI_CHARSET, OUT_DEFAULT_PRECIS,
-                        CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_SWISS, "MS Sans Serif")) {
+      font_(PanelFont(kLabelFontHeight)),
+      smallFont_(PanelFont(kSmallFontHeight)),
+      base_(LayoutBase(unit, font_.get())) {
     On(WM_CREATE, [this](const win::Message& message) -> LRESULT {
         // The panel has a fixed size: no sizing border.
         SetWindowLongA(handle_, GWL_STYLE, static_cast<LONG>(Style() ^ WS_THICKFRAME));
@@ -110,7 +125,16 @@ void PanelWindow::SetClientSize(double width, double height) const {
     RECT bounds{0, 0, PixelsX(width), PixelsY(height)};
     AdjustWindowRectEx(&bounds, Style(), FALSE, static_cast<DWORD>(GetWindowLongA(handle_, GWL_EXSTYLE)));
     OffsetRect(&bounds, -bounds.left, -bounds.top);
-    restoredSize_ = {bounds.right, bounds.bottom};
+    SetOuterSize({bounds.right, bounds.bottom});
+}
+
+void PanelWindow::SetWindowSize(double width, double height) const {
+    SetOuterSize({PixelsX(width), PixelsY(height)});
+}
+
+void PanelWindow::SetOuterSize(SIZE size) const {
+    const RECT bounds{0, 0, size.cx, size.cy};
+    restoredSize_ = size;
     // A panel made as an icon gets its size when it is restored. Becoming an icon after its creation replaces what
     // is set now, so it is set again once that has happened.
     if (IsIconic(handle_) != FALSE) {
@@ -193,7 +217,11 @@ std::optional<int> PanelWindow::ChosenIndex(int id) const {
 }
 
 void PanelWindow::AddLabel(double x, double y, std::string text, LabelAlign align, bool dimmed) {
-    labels_.push_back({x, y, std::move(text), align, dimmed});
+    labels_.push_back({x, y, std::move(text), align, dimmed, false});
+}
+
+void PanelWindow::AddSmallLabel(double x, double y, std::string text) {
+    labels_.push_back({x, y, std::move(text), LabelAlign::Left, false, true});
 }
 
 void PanelWindow::OnFieldLeft(int id, std::function<void(const std::string& typed)> commit) {
@@ -220,6 +248,30 @@ void PanelWindow::ShowInField(int id, const std::string& text) {
     if (field.Text() != text) field.SetText(text);
 }
 
+LoggerTable& PanelWindow::StandIn(int number, std::size_t size) {
+    const auto code = static_cast<std::uint8_t>(number);
+    standIn_ = MakeTable(code, code, Bytes(size));
+    return *standIn_;
+}
+
+void PanelWindow::Withhold(std::initializer_list<int> ids) const {
+    for (const int id : ids) {
+        const win::WindowRef control = Item(id);
+        if (!control.Exists()) continue;
+        char className[32]{};
+        GetClassNameA(control, className, static_cast<int>(sizeof className));
+        const std::string kind = ToUpper(className);
+        if (kind == "BUTTON") {
+            control.Send(BM_SETCHECK, BST_UNCHECKED);
+        } else if (kind.starts_with("COMBOBOX")) {
+            control.Send(CB_SETCURSEL, -1);
+        } else if (kind != "SCROLLBAR") {
+            control.SetText("");
+        }
+        control.Enable(false);
+    }
+}
+
 void PanelWindow::OnToggle(int id, std::function<std::optional<bool>()> toggle) {
     OnControl(id, BN_CLICKED, [this, id, toggle = std::move(toggle)] {
         if (const auto checked = toggle()) Item<win::Button>(id).SetChecked(*checked);
@@ -231,6 +283,7 @@ void PanelWindow::Paint() const {
     const win::Selection font(dc, font_.get());
     SetBkMode(dc, TRANSPARENT);
     for (const Label& label : labels_) {
+        SelectObject(dc, label.small ? smallFont_.get() : font_.get());
         SetTextColor(dc, GetSysColor(label.dimmed ? COLOR_GRAYTEXT : COLOR_WINDOWTEXT));
         SetTextAlign(dc, label.align == LabelAlign::Centre  ? TA_CENTER
                          : label.align == LabelAlign::Right ? TA_RIGHT

@@ -3,8 +3,10 @@
 #pragma once
 
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -62,6 +64,8 @@ protected:
     [[nodiscard]] int PixelsX(double units) const;
     [[nodiscard]] int PixelsY(double units) const;
     void SetClientSize(double width, double height) const;
+    // Of the whole window, its frame and caption included.
+    void SetWindowSize(double width, double height) const;
 
     // Any control, in the panels' font.
     win::WindowRef AddControl(const char* className, int id, const Place& place, const std::string& text, DWORD style,
@@ -83,6 +87,8 @@ protected:
     // A text painted at a place: it starts there, is centred on it, or ends there.
     // A dimmed one is in the grey of what cannot be used now.
     void AddLabel(double x, double y, std::string text, LabelAlign align = LabelAlign::Left, bool dimmed = false);
+    // A text in the smaller font of headings.
+    void AddSmallLabel(double x, double y, std::string text);
     // Replaces the texts that were painted, as a panel's state changes.
     void ClearLabels() { labels_.clear(); }
 
@@ -94,6 +100,14 @@ protected:
     // Shows a text in a field without making it look typed.
     void ShowInField(int id, const std::string& text);
 
+    // A table that the image lacks, of that number and size, for a panel whose fields need it: the window is built on
+    // this stand-in as on the table, and the fields that need it are then withheld, so that nothing of it is shown
+    // and nothing reaches the image.
+    [[nodiscard]] LoggerTable& StandIn(int number, std::size_t size);
+    [[nodiscard]] bool HasStandIn() const { return standIn_.has_value(); }
+    // Empties the controls and disables them.
+    void Withhold(std::initializer_list<int> ids) const;
+
     // A check box that the panel toggles itself: the action flips the table's bit and returns the new state.
     void OnToggle(int id, std::function<std::optional<bool>()> toggle);
 
@@ -101,6 +115,7 @@ private:
     void Paint() const;
     void ActivateMenu() const;
     void SetRestoredSize() const;
+    void SetOuterSize(SIZE size) const;
     [[nodiscard]] LRESULT AnswerName(const std::string& text) const;
 
     struct Label {
@@ -108,19 +123,22 @@ private:
         std::string text;
         LabelAlign align;
         bool dimmed;
+        bool small;
     };
 
     LayoutUnit unit_;
-    SIZE base_{};
     LoggerImage* image_ = nullptr;
     int createNumber_ = 0;
     bool local_ = true;
     bool fresh_ = true;
     bool loggerRunning_ = false;
     win::OwnedFont font_;
+    win::OwnedFont smallFont_;
+    SIZE base_{};
     std::vector<Label> labels_;
     std::map<int, std::string> shown_;  // The text that each field had from the panel.
-    mutable SIZE restoredSize_{};       // Of the whole window, as SetClientSize last asked.
+    mutable SIZE restoredSize_{};
+    std::optional<LoggerTable> standIn_;  // Of the whole window, as SetClientSize last asked.
 };
 
 // What each panel library gives the skeleton.

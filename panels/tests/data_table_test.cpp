@@ -78,6 +78,12 @@ TEST(DataTable, TheIntervalShowsInOneUnitAndTakesAnEntryInAny) {
     }
 }
 
+TEST(DataTable, TheUnitListShowsEveryStoredUnit) {
+    const std::pair<int, std::optional<int>> cases[] = {{0, 0},   {13, 13}, {20, 14},           {26, 20},
+                                                        {14, 14}, {15, 15}, {16, std::nullopt}, {27, std::nullopt}};
+    for (const auto& [unit, index] : cases) EXPECT_EQ(UnitListIndex(unit), index) << unit;
+}
+
 TEST(DataTable, AlarmLevelsAreCountsOfTheRange) {
     LoggerTable table = DataTableOf(2);
     SetRange(table, 10);

@@ -35,6 +35,21 @@ TEST(DialOut, TheFrequencyDecidesWhatTheDayByteHolds) {
     EXPECT_EQ(dial->Hour(), 0) << "off, the time does not step";
 }
 
+TEST(DialOut, AWeeklySundayReadsAsSundayWhicheverWayItIsStored) {
+    LoggerTable setup = SetupOf();
+    auto dial = DialOut::Of(setup);
+    setup.data[512] = 0x02;
+    for (const auto& [stored, weekday] : {std::pair{0x80, 0}, {0x87, 0}, {0x81, 1}, {0x86, 6}}) {
+        setup.data[523] = static_cast<std::uint8_t>(stored);
+        EXPECT_EQ(dial->Frequency(), DialFrequency::Weekly) << stored;
+        EXPECT_EQ(dial->Weekday(), weekday) << stored;
+    }
+    EXPECT_EQ(setup.data[523], 0x86) << "reading changes nothing";
+    setup.data[523] = 0x87;
+    dial->ChooseFrequency(DialFrequency::Weekly);
+    EXPECT_EQ(setup.data[523], 0x80) << "chosen again, Sunday is stored as the panel stores it";
+}
+
 TEST(DialOut, AnEndHourRunsFromTheStartUpTo24) {
     LoggerTable setup = SetupOf();
     auto dial = DialOut::Of(setup);

@@ -53,6 +53,35 @@ TEST(DisplayTable, TheClipboardBlockCountsItsItemBytes) {
     EXPECT_FALSE(DecodeDisplayItems(Bytes{0x0C, 0x00, kUserMessage})) << "cut short";
 }
 
+TEST(DisplayTable, AStoredMessageKeepsItsBytesWhenCopiedOrEditedUnchanged) {
+    LoggerTable stored = DisplayOf({0, kUserMessage, 'p', 'u', 'm', 'p', ' ', '1', '!', ' ', kDate, 0, 0});
+    auto table = DisplayTable::Of(stored);
+    const auto items = table->Items();
+    ASSERT_EQ(items.size(), 2U);
+    EXPECT_EQ(items[0].message, "pump 1! ");
+    const Bytes block = EncodeDisplayItems(items);
+    EXPECT_EQ(Bytes(block.begin() + 2, block.begin() + 12), Bytes(stored.data.begin() + 1, stored.data.begin() + 11));
+    const Bytes before = stored.data;
+    ASSERT_TRUE(table->Edit(0, kUserMessage, items[0].message));
+    EXPECT_EQ(stored.data, before) << "nothing typed, nothing filtered";
+    ASSERT_TRUE(table->Edit(0, kUserMessage, "pump 2"));
+    EXPECT_EQ(AsText(ByteView(stored.data).subspan(2, 8)), "PUMP 2  ") << "a typed text is what the display shows";
+}
+
+TEST(DisplayTable, DeleteClearsOnlyTheFirstFreedByteAndAlwaysMarksTheTable) {
+    LoggerTable bytes = DisplayOf({0, kUserMessage, 'A', 'B', 'C', 'D', 'E', 'F', 'G', 'H', 0x12, 0x13});
+    auto table = DisplayTable::Of(bytes);
+    table->Delete({0});
+    const Bytes expected{0, 0x12, 0x13, 0, 'C', 'D', 'E', 'F', 'G', 'H', 0x12, 0x13};
+    EXPECT_EQ(bytes.data, expected) << "the bytes after the end marker stay as they were";
+
+    LoggerTable untouched = DisplayOf({0, kReadingOfTable1, 0});
+    table = DisplayTable::Of(untouched);
+    table->Delete({});
+    EXPECT_TRUE(untouched.IsChanged()) << "no line chosen";
+    EXPECT_EQ(untouched.data, (Bytes{0, kReadingOfTable1, 0}));
+}
+
 TEST(DisplayTable, TheModeIsTenthsOfASecondHeldToOneByte) {
     LoggerTable bytes = DisplayOf({55, 0});
     auto table = DisplayTable::Of(bytes);

@@ -24,12 +24,15 @@ TEST(PendrelProfiles, TheFlowRangeComesFromPulsesTimeUnitAndTheFlowChannelsNotep
         return test::NotepadOf(lines);
     };
     const FlowRange hourly = profiles->Range(notepad({"CH 3 NAME\\Flow\\PULSE\\0.1 m3"}));
-    EXPECT_EQ(FormatLoggerValue(hourly.top), "7200.0");
-    EXPECT_EQ(FormatLoggerValue(hourly.top / 255), "28.235");
+    ASSERT_TRUE(hourly.top);
+    EXPECT_EQ(FormatLoggerValue(*hourly.top), "7200.0");
+    EXPECT_EQ(FormatLoggerValue(*hourly.top / 255), "28.235");
     EXPECT_EQ(hourly.unit, "m3/h");
     EXPECT_EQ(profiles->Range(notepad({"CH 3 NAME\\Flow\\PULSE\\0.1 m3\\OFFSET\\0\\RATE\\/m"})).unit, "m3/m");
     EXPECT_EQ(profiles->Range(notepad({"CH 3 NAME\\Flow\\PULSE\\0.1 m3\\OFFSET\\0\\RATE\\/x"})).unit, "m3/h");
     EXPECT_EQ(profiles->Range(notepad({"CH 3 NAME\\Flow\\PULSE\\0.1"})).unit, "Unknown/h");
+    setup.data[271] = 0;
+    EXPECT_FALSE(profiles->Range(notepad({"CH 3 NAME\\Flow\\PULSE\\0.1 m3"})).top) << "a time unit of 0: no range";
 }
 
 TEST(PendrelProfiles, EntriesAreHeldToAByteAndTheControlByteFollowsTheProfile) {

@@ -73,9 +73,13 @@ TEST(SetupBlock, RatesReadInTheLargestWholeUnit) {
     LoggerTable table = SetupTable();
     auto setup = SetupBlock::Of(table);
     const std::tuple<int, int, int, int, TimeUnit> cases[] = {
-        {15, 1, 4, 1, TimeUnit::Hours},   {15, 1, 3, 45, TimeUnit::Minutes}, {30, 0, 3, 90, TimeUnit::Seconds},
-        {30, 0, 2, 1, TimeUnit::Minutes}, {5, 9, 3, 15, TimeUnit::Seconds},  // A unit that the logger lacks counts one
-                                                                             // second.
+        {15, 1, 4, 1, TimeUnit::Hours},
+        {15, 1, 3, 45, TimeUnit::Minutes},
+        {30, 0, 3, 90, TimeUnit::Seconds},
+        {30, 0, 2, 1, TimeUnit::Minutes},
+        {5, 9, 3, 15, TimeUnit::Seconds},  // A unit that the logger lacks counts one
+                                           // second.
+        {0, 1, 3, 0, TimeUnit::Hours},     // No time base: every rate is none, in hours.
     };
     for (const auto& [value, unit, rate, count, shownUnit] : cases) {
         table.data[97] = static_cast<std::uint8_t>(value);
