@@ -15,6 +15,7 @@ namespace qarv::win {
 namespace {
 
 std::string PathOf(HMODULE module) {
+    // A growing buffer, so that a program in a deep folder still finds its own folder and the libraries beside it.
     for (std::string path(MAX_PATH, '\0');; path.resize(path.size() * 2)) {
         const DWORD length = GetModuleFileNameA(module, path.data(), static_cast<DWORD>(path.size()));
         if (length < path.size()) return path.substr(0, length);

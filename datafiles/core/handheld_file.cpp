@@ -94,6 +94,8 @@ Recording Decode(ByteView memory, const ChannelSettings& settings, const DataFil
         WriteChannelRecord(out, header.strategy, record);
     }
     if (const auto closing = stream.ClosingIndex()) {
+        // The series closes at its closing mark, or at its last event where the mark lies before it: a mark earlier
+        // than events of its day would leave those events outside the series.
         lastIndex = std::max(LimitedCount(*closing), lastIndex);
         WriteEndOfEvents(out, header.strategy, static_cast<std::uint32_t>(lastIndex));
     }
