@@ -29,7 +29,7 @@ import translations  # noqa: E402
 WINDOWS = [
     ("local", "the window on its Logger page", ["dialog 102", "dialog 129", "string 108", "string 109", "string 111"]),
     ("local", "the window on its Workabout page",
-     ["dialog 102", "dialog 134", "string 108", "string 109", "string 111"]),
+     ["dialog 102", "dialog 134", "string 103", "string 108", "string 109", "string 111"]),
     ("local", "the window on its Psion page", ["dialog 102", "dialog 131", "string 108", "string 109", "string 111"]),
 ]
 

@@ -141,6 +141,16 @@ TEST_F(Keyboard, TheChoosersFoldersPageAndFileNameAreTabbedThrough) {
     }
 }
 
+TEST_F(Keyboard, TheSumEditorsQuestionAndWindowAreTabbedThrough) {
+    processes_.push_back(rig::Start("QARVLiteSumFileEditor.exe"));
+    const rig::Window editor = rig::WaitForWindow("QARV Lite Sum File Editor [No file loaded]");
+    const rig::Window question = rig::WaitForWindow("QARV Lite Sum File Editor");
+    ExpectTabReachesEveryControl(question, "sum editor question");
+    question.PressOnKeyboard('C', VK_MENU);  // Continue
+    question.WaitUntilGone();
+    ExpectTabReachesEveryControl(editor, "sum editor");
+}
+
 TEST_F(Keyboard, TheTransfersFirstWindowIsTabbedThrough) {
     processes_.push_back(rig::Start("QARVlite2QARVplus.exe"));
     ExpectTabReachesEveryControl(rig::WaitForWindow("QARV Lite Export Server"), "transfer server");
