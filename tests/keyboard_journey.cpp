@@ -2,9 +2,11 @@
 // inside a tab control included, and comes back to where it began; local's route tabs answer their letters with Alt,
 // and its Logger page's baud rate is chosen without the mouse.
 #include <commctrl.h>
+#include <richedit.h>
 
 #include <algorithm>
 #include <future>
+#include <iostream>
 #include <string>
 #include <vector>
 
@@ -21,8 +23,8 @@ bool IsOfClass(const rig::Window& window, const char* name) {
     return EqualNoCase(window.ClassName(), name);
 }
 
-// What a user can work: buttons but group boxes, and of a group of radio buttons the one that is on, edits, lists,
-// trees and tabs; shown and enabled.
+// What a user can work: buttons but group boxes, and of a group of radio buttons the one that is on, edits (rich ones
+// too), lists, trees and tabs; shown and enabled.
 bool IsWorkable(const rig::Window& window) {
     if (!window.IsVisible() || !window.IsEnabled()) return false;
     if (IsOfClass(window, WC_BUTTONA)) {
@@ -33,7 +35,7 @@ bool IsWorkable(const rig::Window& window) {
     }
     if (IsOfClass(window, WC_EDITA)) return !IsOfClass(rig::Window(GetParent(window)), WC_COMBOBOXA);
     return IsOfClass(window, WC_COMBOBOXA) || IsOfClass(window, WC_LISTBOXA) || IsOfClass(window, WC_LISTVIEWA) ||
-           IsOfClass(window, WC_TREEVIEWA) || IsOfClass(window, WC_TABCONTROLA);
+           IsOfClass(window, WC_TREEVIEWA) || IsOfClass(window, WC_TABCONTROLA) || IsOfClass(window, RICHEDIT_CLASSA);
 }
 
 std::vector<HWND> WorkableItems(const rig::Window& window) {
@@ -55,11 +57,13 @@ HWND Focused(const rig::Window& window) {
 
 std::string Describe(HWND item) {
     const rig::Window window(item);
-    return window.ClassName() + " \"" + window.Text() + "\"";
+    return window.ClassName() + " \"" + window.Text() + "\" (" + std::to_string(window.Id()) + ")";
 }
 
 // Presses Tab until the focus is back where it began, and gives the controls on the way in order.
 std::vector<HWND> TabRound(const rig::Window& window) {
+    // A window that holds the focus itself, or none yet, gives it to its first control with the first Tab.
+    if (const HWND focus = Focused(window); !focus || focus == window) window.PressOnKeyboard(VK_TAB);
     const HWND first = Focused(window);
     std::vector<HWND> round{first};
     for (int step = 0; step < 60; ++step) {
@@ -83,6 +87,9 @@ void ExpectTabReachesEveryControl(const rig::Window& window, const std::string& 
         EXPECT_NE(std::ranges::find(round, item), round.end()) << "Tab never reaches " << Describe(item);
     }
     for (const HWND item : round) EXPECT_TRUE(IsWorkable(rig::Window(item))) << "Tab stops at " << Describe(item);
+    if (::testing::Test::HasFailure()) {
+        for (const HWND item : round) std::cerr << "  on the way: " << Describe(item) << "\n";
+    }
     window.Screenshot("keyboard-" + what);
 }
 
@@ -142,12 +149,17 @@ TEST_F(Keyboard, TheChoosersFoldersPageAndFileNameAreTabbedThrough) {
 }
 
 TEST_F(Keyboard, TheSumEditorsQuestionAndWindowAreTabbedThrough) {
+    rig::PutFile(R"(C:\DATA\A.DAT)", test::DataFileBuilder(Strategy::Count).Site("Hill").Repeat(10, 9).Build());
+    suite::Settings::Lite("Local").SetText("DataDirectory", R"(C:\DATA)");
     processes_.push_back(rig::Start("QARVLiteSumFileEditor.exe"));
     const rig::Window editor = rig::WaitForWindow("QARV Lite Sum File Editor [No file loaded]");
     const rig::Window question = rig::WaitForWindow("QARV Lite Sum File Editor");
     ExpectTabReachesEveryControl(question, "sum editor question");
-    question.PressOnKeyboard('C', VK_MENU);  // Continue
-    question.WaitUntilGone();
+
+    question.PressOnKeyboard('N', VK_MENU);  // New File
+    rig::AnswerMessageBox("\"base element\".");
+    rig::ChooseDataFile("A.DAT");
+    WAIT_UNTIL(editor.Text() == "QARV Lite Sum File Editor [Untitled]");
     ExpectTabReachesEveryControl(editor, "sum editor");
 }
 
