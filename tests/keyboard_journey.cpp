@@ -13,6 +13,7 @@
 #include "common/base/text.h"
 #include "common/suite/settings.h"
 #include "tests/builders/data_file_builder.h"
+#include "tests/builders/image_builder.h"
 #include "tests/rig/rig.h"
 #include "win/dispatch.h"
 
@@ -61,13 +62,13 @@ std::string Describe(HWND item) {
 }
 
 // Presses Tab until the focus is back where it began, and gives the controls on the way in order.
-std::vector<HWND> TabRound(const rig::Window& window) {
+std::vector<HWND> TabRound(const rig::Window& window, const rig::Window& keys) {
     // A window that holds the focus itself, or none yet, gives it to its first control with the first Tab.
-    if (const HWND focus = Focused(window); !focus || focus == window) window.PressOnKeyboard(VK_TAB);
+    if (const HWND focus = Focused(window); !focus || focus == window) keys.PressOnKeyboard(VK_TAB);
     const HWND first = Focused(window);
     std::vector<HWND> round{first};
     for (int step = 0; step < 60; ++step) {
-        window.PressOnKeyboard(VK_TAB);
+        keys.PressOnKeyboard(VK_TAB);
         const HWND now = Focused(window);
         if (now == first) return round;
         if (std::ranges::find(round, now) != round.end()) {
@@ -80,9 +81,10 @@ std::vector<HWND> TabRound(const rig::Window& window) {
     return round;
 }
 
-void ExpectTabReachesEveryControl(const rig::Window& window, const std::string& what) {
+// The keys go to the window, or to the top-level window that holds it.
+void ExpectTabReachesEveryControl(const rig::Window& window, const std::string& what, rig::Window keys = {}) {
     SCOPED_TRACE(what);
-    const std::vector<HWND> round = TabRound(window);
+    const std::vector<HWND> round = TabRound(window, keys ? keys : window);
     for (const HWND item : WorkableItems(window)) {
         EXPECT_NE(std::ranges::find(round, item), round.end()) << "Tab never reaches " << Describe(item);
     }
@@ -161,6 +163,17 @@ TEST_F(Keyboard, TheSumEditorsQuestionAndWindowAreTabbedThrough) {
     rig::ChooseDataFile("A.DAT");
     WAIT_UNTIL(editor.Text() == "QARV Lite Sum File Editor [Untitled]");
     ExpectTabReachesEveryControl(editor, "sum editor");
+}
+
+TEST_F(Keyboard, TunebenchsPanelInFrontIsTabbedThrough) {
+    const std::string image = rig::SuitePath(R"(keys\site.lgr)");
+    rig::PutFile(image, test::ImageBuilder().Site("Reservoir").Table(0, 0, 100).Build());
+    processes_.push_back(rig::Start("Tunebench.exe", "\"" + image + "\""));
+    const rig::Window frame = rig::WaitForWindowOfClass("Tunebench");
+    const rig::Window workspace = frame.ItemOfClass("MDIClient");
+    WAIT_UNTIL(workspace.Send(WM_MDIGETACTIVE) != 0);
+    const rig::Window panel(reinterpret_cast<HWND>(workspace.Send(WM_MDIGETACTIVE)));
+    ExpectTabReachesEveryControl(panel, "tunebench panel", frame);
 }
 
 TEST_F(Keyboard, TheTransfersFirstWindowIsTabbedThrough) {
