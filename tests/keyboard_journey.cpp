@@ -61,23 +61,26 @@ std::string Describe(HWND item) {
     return window.ClassName() + " \"" + window.Text() + "\" (" + std::to_string(window.Id()) + ")";
 }
 
+// Presses Tab and waits for the focus to move on from where it was: the key reaches the program in its own time.
+HWND PressTab(const rig::Window& window, const rig::Window& keys, HWND from) {
+    keys.PressOnKeyboard(VK_TAB);
+    rig::WaitUntil("Tab to move the focus on from " + Describe(from), [&] { return Focused(window) != from; });
+    return Focused(window);
+}
+
 // Presses Tab until the focus is back where it began, and gives the controls on the way in order.
 std::vector<HWND> TabRound(const rig::Window& window, const rig::Window& keys) {
     // A window that holds the focus itself, or none yet, gives it to its first control with the first Tab.
-    if (const HWND focus = Focused(window); !focus || focus == window) keys.PressOnKeyboard(VK_TAB);
-    const HWND first = Focused(window);
+    HWND first = Focused(window);
+    if (!first || first == window) first = PressTab(window, keys, first);
     std::vector<HWND> round{first};
-    for (int step = 0; step < 60; ++step) {
-        keys.PressOnKeyboard(VK_TAB);
-        const HWND now = Focused(window);
-        if (now == first) return round;
-        if (std::ranges::find(round, now) != round.end()) {
+    for (HWND now = PressTab(window, keys, first); now != first; now = PressTab(window, keys, now)) {
+        if (std::ranges::find(round, now) != round.end() || round.size() > 60) {
             ADD_FAILURE() << "Tab went round to " << Describe(now) << " without coming back to " << Describe(first);
             return round;
         }
         round.push_back(now);
     }
-    ADD_FAILURE() << "Tab did not come back to " << Describe(first);
     return round;
 }
 
@@ -144,6 +147,7 @@ TEST_F(Keyboard, TheChoosersFoldersPageAndFileNameAreTabbedThrough) {
             }
         });
         const rig::Window dialog = rig::WaitForWindow("Select Data File");
+        WAIT_UNTIL(Focused(dialog) != nullptr);  // Once it has opened its first folder.
         ExpectTabReachesEveryControl(dialog, "chooser tab " + std::to_string(tab));
         dialog.Click(IDCANCEL);
         answer.get();
