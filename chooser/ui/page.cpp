@@ -16,7 +16,6 @@ Page::Page(int templateId, int controlId, PageContext context)
       controlId_(controlId),
       context_(std::move(context)),
       images_(win::LoadImageList(IDB_FILES, kImageWidth)) {
-    On(WM_SIZE, [this] { Item(controlId_).SetBounds(ClientBounds()); });
     OnNotify(controlId, NM_DBLCLK, [this] { context_.accept(); });
 }
 

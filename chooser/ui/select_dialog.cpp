@@ -1,5 +1,7 @@
 #include "chooser/ui/select_dialog.h"
 
+#include <uxtheme.h>
+
 #include "chooser/res/resource.h"
 #include "chooser/ui/list_pages.h"
 #include "chooser/ui/sites_page.h"
@@ -32,6 +34,7 @@ SelectDialog::SelectDialog(SelectOptions options, FileSystem& files, DetailsCach
 void SelectDialog::OnCreate() {
     SetIcon(IDI_CHOOSER);
     const auto tabs = Item<win::TabControl>(IDC_TABS);
+    tabKeys_.Attach(tabs);
     for (const char* text : kTabTexts) tabs.Add(text);
     tabs.Select(static_cast<int>(tab_));
     ShowTab(tab_);
@@ -76,11 +79,18 @@ std::unique_ptr<Page> SelectDialog::CreateTabPage(Tab tab) {
         case Tab::Files: page = std::make_unique<FilesPage>(context_); break;
         case Tab::Details: page = std::make_unique<DetailsPage>(context_); break;
     }
-    if (!page->Create(*this)) return nullptr;
-    page->SetBounds(Item<win::TabControl>(IDC_TABS).PageBounds());
+    const auto tabs = Item<win::TabControl>(IDC_TABS);
+    if (!page->Create(tabs)) return nullptr;
+    // Drawn in the tab body's own background, the page shows no edge within it.
+    EnableThemeDialogTexture(*page, ETDT_ENABLETAB);
 
-    // Next after the folders, which puts it in front of the tab control.
-    SetWindowPos(*page, Item(IDC_FOLDER_TREE), 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    // One dialog unit across and two below the tabs, at the size of its template.
+    const LONG units = GetDialogBaseUnits();
+    RECT item{};
+    tabs.Send(TCM_GETITEMRECT, 0, &item);
+    const int x = LOWORD(units) / 4;
+    const int y = (item.bottom - item.top) + 2 * (HIWORD(units) / 8);
+    SetWindowPos(*page, HWND_TOP, x, y, 0, 0, SWP_NOSIZE | SWP_NOACTIVATE);
     return page;
 }
 

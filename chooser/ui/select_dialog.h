@@ -5,6 +5,7 @@
 
 #include "chooser/ui/folder_tree.h"
 #include "chooser/ui/page.h"
+#include "win/tab_keys.h"
 
 namespace qarv::chooser {
 
@@ -47,6 +48,7 @@ private:
     Tab tab_;
     std::string currentFolder_;
     std::string result_;
+    win::TabKeys tabKeys_;
 };
 
 }  // namespace qarv::chooser

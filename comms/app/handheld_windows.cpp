@@ -17,6 +17,7 @@
 #include "win/message_box.h"
 #include "win/module.h"
 #include "win/screen.h"
+#include "win/window.h"
 
 namespace qarv::comms {
 
@@ -180,6 +181,16 @@ OverlapChoice MergeDialogs::AskOverlap(const std::string& oldPath, const std::st
     return answer < 0 ? OverlapChoice::None : static_cast<OverlapChoice>(answer);
 }
 
+// A text that shows the buttons' keys underlined, as the buttons do, but answers none of them: the dialog manager
+// takes a text for a label only when it says it is a static, and a label's key moves the focus to the control after
+// it, where the button's own key presses the button.
+class KeyLegend final : public win::Subclass {
+public:
+    KeyLegend() {
+        On(WM_GETDLGCODE, [this](const win::Message& message) { return Default(message) & ~DLGC_STATIC; });
+    }
+};
+
 class SaveFileDialog : public win::Dialog {
 public:
     SaveFileDialog() : Dialog(IDD_SAVE_FILE) {
@@ -188,7 +199,12 @@ public:
     }
 
 private:
-    void OnCreate() override { CenterInWorkArea(); }
+    void OnCreate() override {
+        question_.Attach(Item(IDC_SAVE_FILE_QUESTION));
+        CenterInWorkArea();
+    }
+
+    KeyLegend question_;
 };
 
 }  // namespace

@@ -57,7 +57,7 @@ TEST_F(SiteDetails, AdvancedLetsTheUserRenameTheSiteTheFilesAndTheChannels) {
     const rig::Window create = rig::WaitForWindow("Create Data File");
     EXPECT_EQ(create.Item(IDC_FILE_PATH).Text(), DataPath("Reservoir(01).dat"));
     create.Screenshot("wirehand-create-data-file");
-    create.Click("Advanced...");
+    create.Click("Advanced");
 
     const rig::Window details = rig::WaitForWindow("Enter Site Details");
     EXPECT_EQ(details.Item(IDC_SITE_NAME).Text(), "Reservoir");

@@ -13,6 +13,14 @@ void StartFromEmptyImage(FileSystem& files, const std::string& workingFile) {
     std::ignore = WriteWholeFile(files, workingFile, EncodeLoggerImage(LoggerImage{}));
 }
 
+// The keys of a dialog work among the controls of the panel window in front: Tab, the arrows and access keys.
+bool IsForPanelInFront(HWND client, MSG& message) {
+    if (message.message < WM_KEYFIRST || message.message > WM_KEYLAST) return false;
+    const auto panel = reinterpret_cast<HWND>(SendMessageA(client, WM_MDIGETACTIVE, 0, 0));
+    if (!panel || (message.hwnd != panel && !IsChild(panel, message.hwnd))) return false;
+    return IsDialogMessageA(panel, &message) != FALSE;
+}
+
 int Run(std::string_view arguments, int show) {
     win::Disk disk;
     const std::string workingFile = WorkingFilePath(win::ProgramFolder());
@@ -30,6 +38,7 @@ int Run(std::string_view arguments, int show) {
     MSG message;
     while (GetMessageA(&message, nullptr, 0, 0) > 0) {
         if (TranslateMDISysAccel(client, &message) != FALSE) continue;
+        if (IsForPanelInFront(client, message)) continue;
         TranslateMessage(&message);
         DispatchMessageA(&message);
     }

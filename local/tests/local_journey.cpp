@@ -196,10 +196,10 @@ TEST_F(Local, TheWorkaboutIsListedReadAndCleared) {
 
     const rig::Window local = StartLocal(1);
     local.Screenshot("local-workabout");
-    EXPECT_EQ(local.Item(IDC_SELECT_LOGGERS).Text(), "Select Loggers>>");
+    EXPECT_EQ(local.Item(IDC_SELECT_LOGGERS).Text(), "&Select Loggers>>");
     local.Click(IDC_SELECT_LOGGERS);
     WAIT_UNTIL(local.Item(IDC_LOGGER_LIST).IsVisible());
-    EXPECT_EQ(local.Item(IDC_SELECT_LOGGERS).Text(), "<< Hide Loggers ");
+    EXPECT_EQ(local.Item(IDC_SELECT_LOGGERS).Text(), "<< &Hide Loggers ");
     local.Settle();
     local.Screenshot("local-workabout-lists");
     const RECT window = local.ScreenBounds();

@@ -44,6 +44,7 @@ void CLocalDlg::OnCreate() {
     SetIcon(IDI_LOCAL);
     images_ = win::LoadImageList(IDB_ROUTES, kRouteImageWidth);
     Item<win::TabControl>(IDC_ROUTE_TABS).SetImages(images_.get());
+    tabKeys_.Attach(Item(IDC_ROUTE_TABS));
     BuildRouteTabs();
 
     const auto settings = suite::Settings::Plus("LocalComms");

@@ -8,6 +8,7 @@
 #include "local/ui/pages.h"
 #include "win/dialog.h"
 #include "win/handles.h"
+#include "win/tab_keys.h"
 
 namespace qarv::local {
 
@@ -46,6 +47,7 @@ private:
     int current_ = 0;
     int loggerBaud_ = 0;
     win::OwnedImageList images_;
+    win::TabKeys tabKeys_;
 };
 
 }  // namespace qarv::local

@@ -69,10 +69,12 @@ void CCalcRichEditCtrl::Create(HWND dialog) {
 
     RECT place = kPlaceInDialogUnits;
     MapDialogRect(dialog, &place);
-    constexpr DWORD kStyle =
-        WS_CHILD | WS_VISIBLE | WS_BORDER | WS_GROUP | ES_READONLY | ES_WANTRETURN | ES_AUTOHSCROLL | ES_NOHIDESEL;
+    constexpr DWORD kStyle = WS_CHILD | WS_VISIBLE | WS_BORDER | WS_GROUP | WS_TABSTOP | ES_READONLY | ES_WANTRETURN |
+                             ES_AUTOHSCROLL | ES_NOHIDESEL;
     Attach(win::CreateControl(RICHEDIT_CLASSA,
                               {.style = kStyle, .bounds = place, .parent = dialog, .id = IDC_EXPRESSION}));
+    // First in the tab order, as it is first on the window.
+    SetWindowPos(*this, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 
     const CHARFORMATA format{.cbSize = sizeof format,
                              .dwMask = CFM_FACE | CFM_SIZE | CFM_BOLD,

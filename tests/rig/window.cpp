@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <vector>
 
 #include "common/base/text.h"
 #include "tests/rig/desktop.h"
@@ -290,18 +291,29 @@ void Window::Press(UINT virtualKey) const {
     Settle();
 }
 
-void Window::PressOnKeyboard(UINT virtualKey) const {
+void Window::PressOnKeyboard(UINT virtualKey, UINT heldKey) const {
     const HWND top = GetAncestor(handle_, GA_ROOT);
     WaitUntil(fmt::format("\"{}\" to come to the front", Window(top).Text()), [&] {
         SetForegroundWindow(top);
         return GetForegroundWindow() == top;
     });
     if (top != handle_) Send(WM_SETFOCUS);
-    std::array<INPUT, 2> keys{};
-    for (INPUT& key : keys) key = {.type = INPUT_KEYBOARD, .ki = {.wVk = static_cast<WORD>(virtualKey)}};
-    keys[1].ki.dwFlags = KEYEVENTF_KEYUP;
+    std::vector<INPUT> keys;
+    const auto key = [&](UINT code, DWORD flags) {
+        keys.push_back({.type = INPUT_KEYBOARD, .ki = {.wVk = static_cast<WORD>(code), .dwFlags = flags}});
+    };
+    if (heldKey) key(heldKey, 0);
+    key(virtualKey, 0);
+    key(virtualKey, KEYEVENTF_KEYUP);
+    if (heldKey) key(heldKey, KEYEVENTF_KEYUP);
     SendInput(static_cast<UINT>(keys.size()), keys.data(), sizeof(INPUT));
     Settle();
+}
+
+Window Window::FocusedItem() const {
+    GUITHREADINFO info{.cbSize = sizeof(GUITHREADINFO)};
+    if (!GetGUIThreadInfo(GetWindowThreadProcessId(handle_, nullptr), &info)) return {};
+    return info.hwndFocus;
 }
 
 void Window::ClickAt(POINT point) const {

@@ -75,8 +75,11 @@ public:
 
     // Keys and mouse buttons, posted to this window. Points are in its client area.
     void Press(UINT virtualKey) const;
-    // A key from the keyboard, to this window brought to the front: the system makes F1 a help request only so.
-    void PressOnKeyboard(UINT virtualKey) const;
+    // A key from the keyboard, to this window brought to the front: the system makes F1 a help request only so. A key
+    // held meanwhile, such as VK_MENU (Alt) or VK_SHIFT, goes down before it and up after it.
+    void PressOnKeyboard(UINT virtualKey, UINT heldKey = 0) const;
+    // The control of this window's thread that has the keyboard focus, or none.
+    [[nodiscard]] Window FocusedItem() const;
     void ClickAt(POINT point) const;
     void DoubleClickAt(POINT point) const;
 

@@ -1,0 +1,313 @@
+#!/usr/bin/python3
+"""No two items that a user reaches at once answer the same access key, in any language.
+
+    access_keys.py BUILD_FOLDER     checks every dialog and menu of every program and library, as preprocessed in
+                                    the build folder, in English and in each language of its catalogues
+    access_keys.py --self           the rules, on scripts made up for the purpose
+
+Pressed with Alt (or alone where the focus takes no characters), a letter goes to the first control after the focus
+that carries it: a button is pressed, a check box or radio button is ticked, a label or group box moves the focus to
+the control that follows it. With two such controls the same key does one thing or the other by where the focus
+happens to be, and a key meant for "Advanced" may overwrite a file. So within one dialog every key that a control's
+text marks with & is its own, whatever the kind of control. A menu's keys are compared level by level: the items of
+one pop-up, and the names on the menu bar.
+
+Some windows are made of several templates and texts at once: a dialog with its pages in a tab control and the tabs'
+own names from the string table. WINDOWS lists them, and their keys are compared together.
+"""
+import re
+import sys
+import tempfile
+import textwrap
+import unittest
+from pathlib import Path
+
+sys.path.insert(0, str(Path(__file__).resolve().parent.parent / "cmake"))
+import translations  # noqa: E402
+
+# Windows shown as one: (target, what it is, the dialogs and strings whose keys a user reaches together).
+WINDOWS = [
+    ("local", "the window on its Logger page", ["dialog 102", "dialog 129", "string 108", "string 109", "string 111"]),
+    ("local", "the window on its Workabout page",
+     ["dialog 102", "dialog 134", "string 103", "string 108", "string 109", "string 111"]),
+    ("local", "the window on its Psion page", ["dialog 102", "dialog 131", "string 108", "string 109", "string 111"]),
+]
+
+# Texts that show the keys of other controls and answer none themselves, since their program tells the dialog manager
+# that they are no label: (target, the text's place).
+LEGENDS = [
+    ("Wirehand", "dialog 234: 1203"),  # "Do you want to &Rename the files, &Cancel this exit or C&ontinue ...?"
+]
+
+SS_NOPREFIX = 0x80
+STATIC_STATEMENTS = {"LTEXT", "RTEXT", "CTEXT"}
+
+
+def access_key(text):
+    """The letter that & marks in a text, lower case, or None; && is a plain ampersand."""
+    match = re.search(r"&([^&])", text.replace("&&", ""))
+    return match.group(1).lower() if match else None
+
+
+def style_of(tokens, first, last):
+    """The value of a style expression of numbers, | and NOT, as the preprocessor leaves it."""
+    value, negate = 0, False
+    for token in tokens[first:last]:
+        if token.text == "NOT":
+            negate = True
+        elif re.fullmatch(r"0[xX][0-9a-fA-F]+|\d+", token.text):
+            number = int(token.text, 0)
+            value = value & ~number if negate else value | number
+            negate = False
+    return value
+
+
+def statement_arguments(tokens, i):
+    """The (first, last) token ranges of the arguments of the statement whose keyword is at i, on its line."""
+    line, ranges, start, depth = tokens[i].line, [], i + 1, 0
+    j = i + 1
+    while j < len(tokens) and tokens[j].line == line and tokens[j].file == tokens[i].file:
+        if tokens[j].text == "(":
+            depth += 1
+        elif tokens[j].text == ")":
+            depth -= 1
+        elif tokens[j].text == "," and depth == 0:
+            ranges.append((start, j))
+            start = j + 1
+        j += 1
+    ranges.append((start, j))
+    return ranges
+
+
+def marks_key(tokens, i):
+    """Whether the control of the statement at i shows an & as an access key: not a label with SS_NOPREFIX."""
+    word = tokens[i].text
+    arguments = statement_arguments(tokens, i)
+    if word in STATIC_STATEMENTS:
+        return not (len(arguments) > 6 and style_of(tokens, *arguments[6]) & SS_NOPREFIX)
+    if word == "CONTROL" and len(arguments) > 3:
+        window_class = tokens[arguments[2][0]].text.strip('"').lower()
+        if window_class == "static":
+            return not style_of(tokens, *arguments[3]) & SS_NOPREFIX
+    return True
+
+
+def groups_of(source):
+    """Each text's token start -> the group whose keys must differ: ("dialog N",) or ("menu N", level path)."""
+    tokens = translations.tokenize(source)
+    groups = {}
+    i = 0
+    while i < len(tokens):
+        word = tokens[i].text
+        following = tokens[i + 1].text if i + 1 < len(tokens) else ""
+        if word in ("BEGIN", "{") or word == "STRINGTABLE":
+            i = translations.matching_end(tokens, translations.next_block(tokens, i)) + 1
+        elif following in translations.DIALOG_TYPES:
+            last = translations.matching_end(tokens, translations.next_block(tokens, i))
+            name = f"dialog {word.strip(chr(34))}"
+            for j in range(translations.next_block(tokens, i), last):
+                if tokens[j].text in translations.TEXT_CONTROLS and tokens[j + 1].is_string and marks_key(tokens, j):
+                    groups[tokens[j + 1].start] = (name,)
+            i = last + 1
+        elif following in translations.MENU_TYPES:
+            last = translations.matching_end(tokens, translations.next_block(tokens, i))
+            name, path, counts = f"menu {word.strip(chr(34))}", [], [0]
+            j = translations.next_block(tokens, i) + 1
+            while j < last:
+                if tokens[j].text in ("POPUP", "MENUITEM") and tokens[j + 1].is_string:
+                    groups[tokens[j + 1].start] = (name, ".".join(map(str, path)))
+                    if tokens[j].text == "POPUP":
+                        counts[-1] += 1
+                        path.append(counts[-1])
+                        counts.append(0)
+                        j = translations.next_block(tokens, j)
+                elif tokens[j].text in ("END", "}"):
+                    counts.pop()
+                    if path:
+                        path.pop()
+                j += 1
+            i = last + 1
+        else:
+            i += 1
+    return groups
+
+
+def texts_in(target, source, language):
+    """(key, text) of each text of the script, in the language given (None for English)."""
+    texts = [text for resource in translations.read_resources(source) for text in resource.texts]
+    if language is None:
+        return [(text, text.english) for text in texts]
+    kept = translations.read_english_only()
+    catalogues = {}
+    for domain in (target, translations.SHARED_DOMAIN):
+        entries, _ = translations.read_catalogue(translations.PO / domain / f"{language}.po")
+        catalogues[domain] = {(e.context, e.english): e.translation for e in entries if e.translated}
+    shown = []
+    for text in texts:
+        domain = translations.domain_of(text, target)
+        translation = None if (domain, text.key) in kept else catalogues[domain].get((text.key, text.english))
+        shown.append((text, text.english if translation is None else translation))
+    return shown
+
+
+def place_of(group):
+    if group[0] == "window":
+        return group[1]
+    if group[0].startswith("menu"):
+        return f"{group[0]}, {'the menu bar' if not group[1] else 'pop-up ' + group[1]}"
+    return group[0]
+
+
+def clashes(target, source, language, windows=(), legends=()):
+    """Each pair of items within one group, or one of the windows given, that share a key: (place, item, item),
+    where an item is (key, the text shown, the Text of the script)."""
+    groups = groups_of(source)
+    members = {}  # group -> [(key, shown, text)]
+    by_part = {}  # "dialog N" or "string N" -> the same
+    for text, shown in texts_in(target, source, language):
+        key = access_key(shown)
+        if key is None or not key.isalnum() or text.key in legends:
+            continue
+        item = (key, shown, text)
+        if text.token.start in groups:
+            members.setdefault(groups[text.token.start], []).append(item)
+            by_part.setdefault(part_of(text), []).append(item)
+        elif text.key.startswith("string "):
+            by_part.setdefault(part_of(text), []).append(item)
+    for name, parts in windows:
+        members[("window", name)] = [item for part in parts for item in by_part.get(part, [])]
+    found = []
+    for group, items in members.items():
+        for n, first in enumerate(items):
+            for second in items[n + 1 :]:
+                # A window of several parts adds only the pairs across them; each part's own are found alone.
+                if first[0] == second[0] and not (group[0] == "window" and part_of(first[2]) == part_of(second[2])):
+                    found.append((place_of(group), first, second))
+    return found
+
+
+def part_of(text):
+    return text.key.split(":")[0]
+
+
+def describe(clash):
+    place, (key, shown, text), (_, other, other_text) = clash
+    return (f"{text.source} ({text.key}): {place}: {shown!r} and {other!r} ({other_text.source} ({other_text.key})) "
+            f"both answer {key.upper()}")
+
+
+def check(build_folder):
+    faults = []
+    checked = 0
+    for target, languages in translations.read_languages().items():
+        note = Path(build_folder) / "translations" / f"{target}.txt"
+        if not note.exists():
+            raise SystemExit(f"{build_folder}: no preprocessed resources of {target}")
+        source = Path(note.read_text().strip()).read_text(encoding="utf-8", errors="surrogateescape")
+        windows = [(name, parts) for owner, name, parts in WINDOWS if owner == target]
+        legends = {place for owner, place in LEGENDS if owner == target}
+        for language in [None] + languages:
+            for clash in clashes(target, source, language, windows, legends):
+                faults.append(f"{target} {language or 'en'}: {describe(clash)}")
+            checked += 1
+    for fault in faults:
+        print(fault, file=sys.stderr)
+    print(f"{checked} scripts checked, {len(faults)} keys shared")
+    return 1 if faults else 0
+
+
+# ---------------------------------------------------------------------------------------------------------------------
+# The rules, on made-up scripts
+
+SCRIPT = textwrap.dedent('''\
+    # 1 "probe/res/probe.rc" 1
+    130 DIALOGEX 0, 0, 200, 100
+    CAPTION "&Export"
+    BEGIN
+        LTEXT "&Decimals:", (-1), 7, 9, 40, 8
+        EDITTEXT 1001, 50, 7, 30, 12
+        LTEXT "", 1003, 7, 25, 40, 8, 0x00000080
+        CONTROL "D&rawn", 1004, "Static", 0x00000080 | 0x1, 7, 30, 40, 8
+        CONTROL "Include &time", 1002, "Button", 0x3, 7, 40, 80, 10
+        GROUPBOX "&Totals", (-1), 7, 50, 80, 30
+        PUSHBUTTON "Copy && &Done", 1005, 35, 79, 50, 14
+        DEFPUSHBUTTON "&Export", 1, 35, 79, 50, 14
+    END
+    131 MENU
+    BEGIN
+        POPUP "&File"  BEGIN  MENUITEM "&Open...", 100  POPUP "&Recent"  BEGIN  MENUITEM "&Open all", 101  END  END
+        POPUP "&Help"
+        BEGIN
+            MENUITEM "&Help Topics", 108
+            MENUITEM "&About...", 109
+        END
+        POPUP "&Options"  BEGIN  MENUITEM "&Always", 110  END
+    END
+    132 DIALOGEX 0, 0, 100, 50
+    BEGIN
+        PUSHBUTTON "&Page", 1, 7, 7, 50, 14
+    END
+    STRINGTABLE
+    BEGIN
+        45 "&Probe tab"
+    END
+''')
+
+
+def pairs_in(found):
+    return sorted((first[1], second[1]) for _, first, second in found)
+
+
+class Rules(unittest.TestCase):
+    def test_shared_keys_within_a_dialog(self):
+        found = clashes("Probe", SCRIPT, None)
+        self.assertEqual(pairs_in(found), [
+            ("&Decimals:", "Copy && &Done"),  # Label and button; the caption's key is no control's.
+            ("Include &time", "&Totals"),  # Check box and group box.
+        ])
+        self.assertTrue(all(describe(clash).startswith("probe/res/probe.rc:") for clash in found))
+
+    def test_a_window_of_templates_compares_its_parts_with_each_other(self):
+        found = clashes("Probe", SCRIPT, None, [("the window", ["dialog 130", "dialog 132", "string 45"])])
+        self.assertEqual(pairs_in(found), [
+            ("&Decimals:", "Copy && &Done"), ("&Page", "&Probe tab"), ("Include &time", "&Totals")])
+
+    def test_menus_compare_one_level_at_a_time(self):
+        found = "\n".join(map(describe, clashes("Probe", SCRIPT, None)))
+        self.assertNotIn("&Open all", found)  # Another level than "&Open...".
+        self.assertNotIn("&Help Topics", found)  # Inside "&Help", not beside it.
+        self.assertNotIn("&Options", found)  # "&Open..." is one level down.
+
+    def test_a_translation_is_checked_with_its_own_keys(self):
+        with tempfile.TemporaryDirectory() as folder:
+            po = Path(folder)
+            (po / "Probe").mkdir()
+            (po / "common").mkdir()
+            (po / "english.txt").write_text("")
+            (po / "common" / "nl.po").write_text("")
+            (po / "Probe" / "nl.po").write_text(textwrap.dedent('''\
+                msgctxt "dialog 130: 1"
+                msgid "&Export"
+                msgstr "E&xporteren"
+
+                msgctxt "dialog 130: 1005"
+                msgid "Copy && &Done"
+                msgstr "Kopiëren && &Totaal"
+                '''))
+            old, translations.PO = translations.PO, po
+            try:
+                found = "\n".join(map(describe, clashes("Probe", SCRIPT, "nl")))
+            finally:
+                translations.PO = old
+        self.assertNotIn("'&Decimals:' and", found)  # No longer with the button, which now answers T...
+        self.assertIn("'Include &time' and 'Kopiëren && &Totaal'", found)  # ... as the check box does,
+        self.assertIn("'&Totals' and 'Kopiëren && &Totaal'", found)  # and the group box.
+
+
+if __name__ == "__main__":
+    if sys.argv[1:] == ["--self"]:
+        unittest.main(argv=sys.argv[:1])
+    elif len(sys.argv) == 2:
+        sys.exit(check(sys.argv[1]))
+    else:
+        sys.exit(__doc__)

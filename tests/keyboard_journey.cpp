@@ -1,0 +1,189 @@
+// The keyboard alone: Tab from a window's first control visits every control that a user can work, page controls
+// inside a tab control included, and comes back to where it began; local's route tabs answer their letters with Alt,
+// and its Logger page's baud rate is chosen without the mouse.
+#include <commctrl.h>
+#include <richedit.h>
+
+#include <algorithm>
+#include <future>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "common/base/text.h"
+#include "common/suite/settings.h"
+#include "tests/builders/data_file_builder.h"
+#include "tests/builders/image_builder.h"
+#include "tests/rig/rig.h"
+#include "win/dispatch.h"
+
+namespace qarv {
+namespace {
+
+bool IsOfClass(const rig::Window& window, const char* name) {
+    return EqualNoCase(window.ClassName(), name);
+}
+
+// What a user can work: buttons but group boxes, and of a group of radio buttons the one that is on, edits (rich ones
+// too), lists, trees and tabs; shown and enabled.
+bool IsWorkable(const rig::Window& window) {
+    if (!window.IsVisible() || !window.IsEnabled()) return false;
+    if (IsOfClass(window, WC_BUTTONA)) {
+        const DWORD kind = window.Style() & BS_TYPEMASK;
+        if (kind == BS_GROUPBOX) return false;
+        if (kind == BS_RADIOBUTTON || kind == BS_AUTORADIOBUTTON) return window.IsChecked();
+        return true;
+    }
+    if (IsOfClass(window, WC_EDITA)) return !IsOfClass(rig::Window(GetParent(window)), WC_COMBOBOXA);
+    return IsOfClass(window, WC_COMBOBOXA) || IsOfClass(window, WC_LISTBOXA) || IsOfClass(window, WC_LISTVIEWA) ||
+           IsOfClass(window, WC_TREEVIEWA) || IsOfClass(window, WC_TABCONTROLA) || IsOfClass(window, RICHEDIT_CLASSA);
+}
+
+std::vector<HWND> WorkableItems(const rig::Window& window) {
+    std::vector<HWND> items;
+    for (const rig::Window& item : window.Descendants()) {
+        if (IsWorkable(item)) items.push_back(item);
+    }
+    return items;
+}
+
+// The control that holds the focus, counting a combo box's own edit as the combo box.
+HWND Focused(const rig::Window& window) {
+    const rig::Window focus = window.FocusedItem();
+    if (focus && IsOfClass(focus, WC_EDITA) && IsOfClass(rig::Window(GetParent(focus)), WC_COMBOBOXA)) {
+        return GetParent(focus);
+    }
+    return focus;
+}
+
+std::string Describe(HWND item) {
+    const rig::Window window(item);
+    return window.ClassName() + " \"" + window.Text() + "\" (" + std::to_string(window.Id()) + ")";
+}
+
+// Presses Tab and waits for the focus to move on from where it was: the key reaches the program in its own time.
+HWND PressTab(const rig::Window& window, const rig::Window& keys, HWND from) {
+    keys.PressOnKeyboard(VK_TAB);
+    rig::WaitUntil("Tab to move the focus on from " + Describe(from), [&] { return Focused(window) != from; });
+    return Focused(window);
+}
+
+// Presses Tab until the focus is back where it began, and gives the controls on the way in order.
+std::vector<HWND> TabRound(const rig::Window& window, const rig::Window& keys) {
+    // A window that holds the focus itself, or none yet, gives it to its first control with the first Tab.
+    HWND first = Focused(window);
+    if (!first || first == window) first = PressTab(window, keys, first);
+    std::vector<HWND> round{first};
+    for (HWND now = PressTab(window, keys, first); now != first; now = PressTab(window, keys, now)) {
+        if (std::ranges::find(round, now) != round.end() || round.size() > 60) {
+            ADD_FAILURE() << "Tab went round to " << Describe(now) << " without coming back to " << Describe(first);
+            return round;
+        }
+        round.push_back(now);
+    }
+    return round;
+}
+
+// The keys go to the window, or to the top-level window that holds it.
+void ExpectTabReachesEveryControl(const rig::Window& window, const std::string& what, rig::Window keys = {}) {
+    SCOPED_TRACE(what);
+    const std::vector<HWND> round = TabRound(window, keys ? keys : window);
+    for (const HWND item : WorkableItems(window)) {
+        EXPECT_NE(std::ranges::find(round, item), round.end()) << "Tab never reaches " << Describe(item);
+    }
+    for (const HWND item : round) EXPECT_TRUE(IsWorkable(rig::Window(item))) << "Tab stops at " << Describe(item);
+    if (::testing::Test::HasFailure()) {
+        for (const HWND item : round) std::cerr << "  on the way: " << Describe(item) << "\n";
+    }
+    window.Screenshot("keyboard-" + what);
+}
+
+class Keyboard : public ::testing::Test {
+protected:
+    void TearDown() override { rig::EndStartedPrograms(); }
+
+    std::vector<win::Process> processes_;
+};
+
+TEST_F(Keyboard, LocalsRoutesAreChosenAndTabbedThroughAndItsBaudRateIsSetWithKeysAlone) {
+    suite::Settings::Plus("LocalComms").SetNumber("DefaultTab", 2);
+    processes_.push_back(rig::Start("local.exe"));
+    const rig::Window local = rig::WaitForWindow("QARV Lite Communications");
+    const rig::Window tabs = local.ItemOfClass(WC_TABCONTROLA);
+    WAIT_UNTIL(local.Shows("Receive Data"));
+    ExpectTabReachesEveryControl(local, "local Psion page");
+
+    local.PressOnKeyboard('L', VK_MENU);
+    WAIT_UNTIL(tabs.SelectedIndex() == 0 && local.Shows("Read Data"));
+    ExpectTabReachesEveryControl(local, "local Logger page");
+
+    local.PressOnKeyboard('B', VK_MENU);
+    WAIT_UNTIL(Focused(local) != nullptr && IsOfClass(rig::Window(Focused(local)), WC_COMBOBOXA));
+    const rig::Window chosen(Focused(local));
+    const int before = chosen.SelectedIndex();
+    local.PressOnKeyboard(before + 1 < static_cast<int>(chosen.Entries().size()) ? VK_DOWN : VK_UP);
+    WAIT_UNTIL(chosen.SelectedIndex() != before);
+    const std::string rate = chosen.Entries().at(static_cast<std::size_t>(chosen.SelectedIndex()));
+
+    // The choice is the page's own: it goes with the window, and the next start opens on it.
+    local.PressOnKeyboard(VK_ESCAPE);
+    local.WaitUntilGone();
+    processes_.push_back(rig::Start("local.exe"));
+    const rig::Window again = rig::WaitForWindow("QARV Lite Communications");
+    WAIT_UNTIL(again.Shows("Read Data"));
+    const rig::Window list = again.ItemOfClass(WC_COMBOBOXA);
+    EXPECT_EQ(list.Entries().at(static_cast<std::size_t>(list.SelectedIndex())), rate);
+}
+
+TEST_F(Keyboard, TheChoosersFoldersPageAndFileNameAreTabbedThrough) {
+    rig::PutFile(R"(C:\keys\0001(01).dat)", test::DataFileBuilder(Strategy::Statistics).Site("Keys").Build());
+    rig::WaitForExit(rig::Start("qvcommon32.exe"));  // It registers itself.
+    for (const std::int16_t tab : {0, 1, 2}) {
+        auto answer = std::async(std::launch::async, [tab] {
+            const win::OleApartment apartment;
+            if (const auto chooser = win::CreateDispatch("Qvcommon32.Application")) {
+                std::ignore = win::CallMethod(
+                    *chooser, 1, {tab, std::string(R"(C:\keys)"), std::string(), std::int32_t{0}, std::int16_t{0}});
+            }
+        });
+        const rig::Window dialog = rig::WaitForWindow("Select Data File");
+        WAIT_UNTIL(Focused(dialog) != nullptr);  // Once it has opened its first folder.
+        ExpectTabReachesEveryControl(dialog, "chooser tab " + std::to_string(tab));
+        dialog.Click(IDCANCEL);
+        answer.get();
+    }
+}
+
+TEST_F(Keyboard, TheSumEditorsQuestionAndWindowAreTabbedThrough) {
+    rig::PutFile(R"(C:\DATA\A.DAT)", test::DataFileBuilder(Strategy::Count).Site("Hill").Repeat(10, 9).Build());
+    suite::Settings::Lite("Local").SetText("DataDirectory", R"(C:\DATA)");
+    processes_.push_back(rig::Start("QARVLiteSumFileEditor.exe"));
+    const rig::Window editor = rig::WaitForWindow("QARV Lite Sum File Editor [No file loaded]");
+    const rig::Window question = rig::WaitForWindow("QARV Lite Sum File Editor");
+    ExpectTabReachesEveryControl(question, "sum editor question");
+
+    question.PressOnKeyboard('N', VK_MENU);  // New File
+    rig::AnswerMessageBox("\"base element\".");
+    rig::ChooseDataFile("A.DAT");
+    WAIT_UNTIL(editor.Text() == "QARV Lite Sum File Editor [Untitled]");
+    ExpectTabReachesEveryControl(editor, "sum editor");
+}
+
+TEST_F(Keyboard, TunebenchsPanelInFrontIsTabbedThrough) {
+    const std::string image = rig::SuitePath(R"(keys\site.lgr)");
+    rig::PutFile(image, test::ImageBuilder().Site("Reservoir").Table(0, 0, 100).Build());
+    processes_.push_back(rig::Start("Tunebench.exe", "\"" + image + "\""));
+    const rig::Window frame = rig::WaitForWindowOfClass("Tunebench");
+    const rig::Window workspace = frame.ItemOfClass("MDIClient");
+    WAIT_UNTIL(workspace.Send(WM_MDIGETACTIVE) != 0);
+    const rig::Window panel(reinterpret_cast<HWND>(workspace.Send(WM_MDIGETACTIVE)));
+    ExpectTabReachesEveryControl(panel, "tunebench panel", frame);
+}
+
+TEST_F(Keyboard, TheTransfersFirstWindowIsTabbedThrough) {
+    processes_.push_back(rig::Start("QARVlite2QARVplus.exe"));
+    ExpectTabReachesEveryControl(rig::WaitForWindow("QARV Lite Export Server"), "transfer server");
+}
+
+}  // namespace
+}  // namespace qarv
