@@ -172,7 +172,11 @@ ReadEnd ReadLastRecords(ByteView lastRecords, std::uint64_t size, Strategy strat
     if (count == 0) return read;
     const std::uint32_t last = word(count - 1);
     end.lastEvent = last;
-    for (std::size_t i = count; i > 0 && (word(i - 1) & kEventIndexMask) == (last & kEventIndexMask); --i) {
+    // A join after the file's closing may have left that closing among the records of the last tick.
+    const auto inLastTick = [&](std::size_t i) {
+        return word(i) == kEndOfEvents || (word(i) & kEventIndexMask) == (last & kEventIndexMask);
+    };
+    for (std::size_t i = count; i > 0 && inLastTick(i - 1); --i) {
         ++read.atLast;
         if (!IsClosing(lastRecords, i - 1, recordSize, strategy)) ++end.trailing;
     }

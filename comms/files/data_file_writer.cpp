@@ -162,7 +162,8 @@ ShaftFix DataFile_ShaftEncoderFileFix(FileSystem& files, DebugLog& log, std::str
                               files.LastError()));
             return ShaftFix::NoFile;
         }
-        header = DataFile_GetDataFileHeader(files, *file, log);
+        // As stored: an interval corrected here would move every sample of the rewritten file off its time.
+        header = DataFile_GetStoredHeader(files, *file, log);
         if (!header) {
             log.Write(
                 Sprintf("DataFile_ShaftEncoderFileFix - failed to get the data file header from \"%s\" (error=%lu)",

@@ -212,6 +212,9 @@ TEST(FileTransfer, ATargetThatEndsInItsClosingPairKeepsIt) {
     const std::vector<Case> cases = {
         {Strategy::Event, {2, 5, 10, kEnd}, {2, 5, 12, 15, 20, kEnd}, {2, 5, 10, kEnd, 12, 15, 20, kEnd}},
         {Strategy::HiResEvent, {2, 5, 10, kEnd}, {2, 5, 10, kEnd, 12, kEnd}, {2, 5, 10, kEnd, 12, kEnd}},
+        // A target already joined once in its last tick holds two events of it, one on each side of the first
+        // closing: the same source again adds nothing.
+        {Strategy::Event, {1, 3, 3, kEnd, 3, 3, kEnd}, {1, 3, 3, 3, kEnd}, {1, 3, 3, kEnd, 3, 3, kEnd}},
     };
     for (const auto& [strategy, target, source, expected] : cases) {
         SCOPED_TRACE(testing::PrintToString(source));

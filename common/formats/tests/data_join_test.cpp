@@ -390,6 +390,19 @@ TEST(DataJoin, EachEventRouteTakesTheFurtherEventsOfTheFilesLastTick) {
          "3620H 3620L 3630H",
          {"3610L 3620H 3620L 3630H", "refuse events", "refuse events", "3610L 3620H 3620L 3630H",
           "3610L 3620H 3620L 3630H"}},
+        // A join after the file's closing left that closing among the events of its last tick: two of them are
+        // events, 30 and 30, and nothing is new.
+        {"a file whose last tick was joined once already, and the same series again",
+         Strategy::Event,
+         "10 30 30 F 30 30 F",
+         "10 30 30 30 F",
+         {"10 30 30 F 30", "refuse events", "refuse events", "10 30 30 F 30 30 F", "10 30 30 F 30 30 F"}},
+        {"a file whose last tick was joined once already, and one more event of it",
+         Strategy::Event,
+         "10 30 30 F 30 30 F",
+         "10 30 30 30 30 F",
+         {"10 30 30 F 30 30", "refuse events", "refuse events", "10 30 30 F 30 30 F 30 30 F",
+          "10 30 30 F 30 30 F 30 30 F"}},
         // A VSK download closes the file again at the end of the channel.
         {"the same series again",
          Strategy::Event,

@@ -153,6 +153,15 @@ TEST(DataFileWriter, UndoesTheWrapOfAShaftEncoder) {
         EXPECT_EQ(f.files.Contents(kPath), DataFileBuilder(Strategy::Frequency).Scale(32766).Samples(fixed).Build());
         EXPECT_EQ(f.files.Paths().size(), 1U);  // No temporary file is left.
     }
+    {
+        // Seven minutes do not divide an hour: the rewritten file keeps them, so that its samples stay at their
+        // times and the channel's next download still continues it.
+        Fixture f;
+        const auto sevenMinutes = [] { return DataFileBuilder(Strategy::Frequency).Interval(7min).Scale(32766); };
+        f.files.Put(kPath, sevenMinutes().Samples({3, 16380, 2}).Build());
+        EXPECT_EQ(DataFile_ShaftEncoderFileFix(f.files, f.log, "C:\\Qarv", 42, 2), ShaftFix::Updated);
+        EXPECT_EQ(f.files.Contents(kPath), sevenMinutes().Samples({3, -4, 2}).Build());
+    }
     Fixture f;
     EXPECT_EQ(DataFile_ShaftEncoderFileFix(f.files, f.log, "C:\\Qarv", 42, 2), ShaftFix::NoFile);
     f.files.Put(kPath, DataFileBuilder(Strategy::Count).Build());

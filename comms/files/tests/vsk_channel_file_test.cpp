@@ -399,6 +399,14 @@ TEST(VskChannelFile, AChannelOfSevenMinutesIsDownloadedOntoItsFileAgain) {
     ASSERT_TRUE(header);
     EXPECT_EQ(std::tuple(header->start, header->interval), std::tuple(start, Tenths{4200}));
     EXPECT_EQ(ToBytes(in.Rest()), Ramp(5));
+
+    // A third time, the logger cleared and started again at 11:03:23, past the hour: 56 minutes, eight intervals,
+    // after the file's start, so three missing samples follow its five.
+    ASSERT_EQ(download.Run(Blocks(Settings({2020, 6, 1, 11, 3, 23}, 7, kAnalogue), Ramp(2))), std::nullopt);
+    Bytes expected = Ramp(5);
+    Append(expected, Hex("FF FF FF"));
+    Append(expected, Ramp(2));
+    EXPECT_EQ(ToBytes(ByteView(files.Contents(kFile)).subspan(kDataFileHeaderSize)), expected);
 }
 
 TEST(VskChannelFile, ReopensAClosedSeriesOfEventsForLaterOnes) {
