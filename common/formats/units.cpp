@@ -123,6 +123,7 @@ DisplayScale UnitConversions::Convert(const DataFileHeader& data, const std::str
 
     auto conversion = Find(from, to);
     if (!conversion && timeChanges && EqualNoCase(from, to)) conversion = Conversion{};
+    // A time factor alone does not make one quantity another: litres per second stay litres, never gallons.
     if (!conversion) return {data.units, data.range, data.offset};
     return {target, static_cast<float>(data.range * conversion->factor * timeFactor),
             static_cast<float>((data.offset * conversion->factor + conversion->offset) * timeFactor)};
