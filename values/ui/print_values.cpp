@@ -64,8 +64,9 @@ public:
     PrintRange range;
 
 protected:
+    // Without a printer the dialog stays empty: there is nothing to print on.
     void OnInit() override {
-        FillPrinters();
+        if (!FillPrinters()) return;
         Item(IDC_SUBTITLE).SetText(app_.printSubtitle);
         Item<win::Edit>(IDC_SUBTITLE).SetLimit(69);
         const win::ComboBox units = Item<win::ComboBox>(IDC_PRINT_UNIT);
@@ -82,12 +83,12 @@ protected:
     }
 
 private:
-    void FillPrinters() {
+    [[nodiscard]] bool FillPrinters() {
         const win::ListBox list = Item<win::ListBox>(IDC_PRINTERS);
         printers_ = ListPrinters();
         if (printers_.empty()) {
             win::ShowMessage(*this, app_.texts(IDS_NO_PRINTERS), app_.Caption(), MB_ICONSTOP);
-            return;
+            return false;
         }
         const std::string nullPort = app_.winIni.Text("windows", "NullPort");
         std::erase_if(printers_, [&](const Printer& printer) { return !nullPort.empty() && printer.port == nullPort; });
@@ -96,6 +97,7 @@ private:
             list.Add(Sprintf("%s %s %s", printers_[k].name, app_.texts(IDS_ON), printers_[k].port));
             if (!chosen.empty() && printers_[k].name == chosen) list.Select(static_cast<int>(k));
         }
+        return true;
     }
 
     // The choice is the desktop's default printer from now on.
