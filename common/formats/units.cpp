@@ -69,6 +69,7 @@ std::string FormatConversion(const Conversion& conversion) {
     return Sprintf("y*%f+%f", static_cast<float>(conversion.factor), static_cast<float>(conversion.offset));
 }
 
+// Every key of the section, however long the list: none is dropped unseen.
 std::vector<UnitConversions::Entry> UnitConversions::Entries(const std::string& source) const {
     std::vector<Entry> entries;
     for (const std::string& key : shipped_.Keys(source)) entries.push_back({key, shipped_.Text(source, key), false});

@@ -42,6 +42,8 @@ CGraphView::CGraphView(const Workspace& workspace) : doc_(workspace.doc), views_
         ShowCursorFor(PointerInPlot());
         return TRUE;
     });
+    // The end of a drag, as the Delete of an annotation, marks the graph modified as it redraws it: an embedded graph
+    // would lose the change otherwise.
     On(WM_CAPTURECHANGED, [this] {
         if (std::exchange(gesture_, Gesture::None) != Gesture::None) views_.Redraw();
     });

@@ -40,6 +40,7 @@ void OperandDialog::OnOk() {
         Tell(*this, reason);
         FocusItem(id);
     };
+    // A path with a quote in it would end early in the sum's line.
     if (isConstant_) {
         const auto text = ConstantText(constant_);
         if (!text) return refuse(IDC_CONSTANT, IDS_BAD_CONSTANT);
