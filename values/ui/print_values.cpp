@@ -204,7 +204,7 @@ void Line(HDC dc, int x0, int y0, int x1, int y1) {
 class PagePrinter {
 public:
     PagePrinter(HDC dc, const PageGeometry& page, const ValuesApp& app, const ValueTable& table,
-                std::vector<DateTime> times)
+                std::vector<Moment> times)
         : dc_(dc), page_(page), app_(app), table_(table), times_(std::move(times)) {}
 
     [[nodiscard]] std::int64_t RowsPerPage() const { return page_.lines - kPrintHeaderLines; }
@@ -260,7 +260,7 @@ private:
     const PageGeometry& page_;
     const ValuesApp& app_;
     const ValueTable& table_;
-    std::vector<DateTime> times_;
+    std::vector<Moment> times_;
 };
 
 }  // namespace
