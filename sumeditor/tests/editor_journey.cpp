@@ -126,6 +126,7 @@ TEST_F(SumEditor, ANewSumIsBuiltAndSaved) {
     EXPECT_EQ(GetWindow(rig::WaitForWindow("Select Data File"), GW_OWNER), editor_.Handle());
     rig::ChooseDataFile("B.DAT");
     WAIT_UNTIL(insert.Item(IDC_PATH).Text() == kB);
+    WAIT_UNTIL(GetForegroundWindow() == insert.Handle());
     insert.Screenshot("sum-insert");
     insert.Click(IDOK);
     WaitToShow("(a-b)");
