@@ -69,6 +69,7 @@ std::string FormatConversion(const Conversion& conversion) {
     return Sprintf("y*%f+%f", static_cast<float>(conversion.factor), static_cast<float>(conversion.offset));
 }
 
+// Every key of the section, however long the list: none is dropped unseen.
 std::vector<UnitConversions::Entry> UnitConversions::Entries(const std::string& source) const {
     std::vector<Entry> entries;
     for (const std::string& key : shipped_.Keys(source)) entries.push_back({key, shipped_.Text(source, key), false});
@@ -123,6 +124,7 @@ DisplayScale UnitConversions::Convert(const DataFileHeader& data, const std::str
 
     auto conversion = Find(from, to);
     if (!conversion && timeChanges && EqualNoCase(from, to)) conversion = Conversion{};
+    // A time factor alone does not make one quantity another: litres per second stay litres, never gallons.
     if (!conversion) return {data.units, data.range, data.offset};
     return {target, static_cast<float>(data.range * conversion->factor * timeFactor),
             static_cast<float>((data.offset * conversion->factor + conversion->offset) * timeFactor)};

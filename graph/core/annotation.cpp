@@ -22,14 +22,16 @@ std::optional<Rect> CAnnotation::Box(const PlotFrame& frame) const {
     const auto [across, along] = Turned(boxSize);
     const int centre = PartOf(Turned(frame.size).y, boxPosition, 100);
     const int edge = isFlipped ? *place - across : *place;
-    return Rect{Turned(Point{edge, centre - along / 2}), Turned(Point{edge + across, centre + along / 2})};
+    // A box to the right of a vertical bar leaves the bar's own column to the bar.
+    const int near = IsVertical() && !isFlipped ? edge + 1 : edge;
+    return Rect{Turned(Point{near, centre - along / 2}), Turned(Point{edge + across, centre + along / 2})};
 }
 
 bool CAnnotation::HitTestBar(const PlotFrame& frame, Point point) const {
     const auto place = Place(frame);
     if (!place) return false;
     const int reach = lineWidth / 2 + 1;
-    return Rect{{*place - reach, 0}, {*place + reach + 1, Turned(frame.size).y}}.Contains(Turned(point));
+    return Rect{{*place - reach, 0}, {*place + reach, Turned(frame.size).y}}.Contains(Turned(point));
 }
 
 bool CAnnotation::HitTestBox(const PlotFrame& frame, Point point) const {

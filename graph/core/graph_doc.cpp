@@ -38,6 +38,7 @@ void CGraphDoc::New(const Columns& defaultColumns) {
     axes_ = {};
     lines_.clear();
     plot_.reset();
+    drawnPlot_ = {.size = {1, 1}};
     lastFileName_.clear();
     FitColumnsToLines();
 }
@@ -227,7 +228,9 @@ void CGraphDoc::AutoscaleY() {
 }
 
 const std::optional<PlotArea>& CGraphDoc::LayOut() {
-    return plot_ = graph::LayOut(viewport, page, axes_);
+    plot_ = graph::LayOut(viewport, page, axes_);
+    if (plot_) drawnPlot_ = *plot_;
+    return plot_;
 }
 
 void CGraphDoc::AddVerticalAnnotation(Point point) {

@@ -74,7 +74,9 @@ public:
     // Drawing
     const std::optional<PlotArea>& LayOut();
     [[nodiscard]] const std::optional<PlotArea>& Plot() const { return plot_; }  // As last laid out.
-    [[nodiscard]] PlotFrame Frame() const { return {plot_ ? plot_->size : Size{1, 1}, viewport.shown}; }
+    // The plot as last drawn: a page too small to draw keeps it, so that the mouse still finds the annotations.
+    [[nodiscard]] const PlotArea& DrawnPlot() const { return drawnPlot_; }
+    [[nodiscard]] PlotFrame Frame() const { return {drawnPlot_.size, viewport.shown}; }
 
     // Both bring the point into the plot first.
     void AddVerticalAnnotation(Point point);
@@ -95,6 +97,7 @@ private:
     Lines lines_;
     AxisLines axes_{};
     std::optional<PlotArea> plot_;
+    PlotArea drawnPlot_{.size = {1, 1}};
     std::string lastFileName_;
 };
 

@@ -18,7 +18,9 @@ std::string FormatLabel(double value, int decimals) {
     return text;
 }
 
-// However far the user zooms out, a line stays more than a hair on the axis.
+// However far the user zooms out, a line stays more than a hair on the axis. A state axis is left out: it spans a range
+// for each Y division, with its two states on the first two grid lines, so with more than ten divisions the cap would
+// mark it and the time axis as changed at every paint, and each paint would undo the Divisions commands.
 void CapAxes(Viewport& viewport, const AxisLines& lines) {
     for (const Axis axis : kAxes) {
         if (!lines[axis] || lines[axis]->IsState()) continue;

@@ -19,6 +19,8 @@ struct Page {
     int charWidth = 7;
 
     [[nodiscard]] Size LogicalSize() const;
+    // Two characters wide and six lines high. A smaller pane paints and prints nothing, and starts no zoom; a page
+    // that is big enough but cramped gives up its value labels, and then its time labels.
     [[nodiscard]] bool IsBigEnough() const;
     [[nodiscard]] bool HasResolution(float other) const { return std::abs(resolution - other) <= 0.05f; }
 };

@@ -58,7 +58,8 @@ void ApplyLock(CGraphDoc& doc, const ListRow& row, const LockChoice& choice) {
     }
 }
 
-// Changes the line's units, and its axis with them, so that the line and the annotations stay where they are.
+// Changes the line's units, and its axis with them, so that the line and the annotations stay where they are. Only the
+// line's own axis is converted: another line's axis is in that line's units, and would be wrongly scaled.
 void ApplyUnits(CGraphDoc& doc, const CDataLine& line, const std::string& units) {
     const DisplayScale before = line.Scale();  // NOLINT(performance-unnecessary-copy-initialization): it changes.
     const auto oldAxis = doc.AxisOf(line);

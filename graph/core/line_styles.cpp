@@ -57,11 +57,22 @@ std::string WordFor(Words words, auto field) {
     return std::string(words[static_cast<std::size_t>(field)]);
 }
 
+// A colour is read as far as its longest word, and so is the state of the first three rows: "magentas" is magenta and
+// "offline" off. Every other value is read whole.
+std::size_t LengthRead(std::string_view section, std::string_view key) {
+    constexpr std::size_t kLongestColour = 7;
+    constexpr std::size_t kLongestState = 3;
+    if (key == "colour") return kLongestColour;
+    if (key == "state" && section != kRowSections[IndexOf(Row::Deviation)]) return kLongestState;
+    return std::string_view::npos;
+}
+
 // Mends the file where a key is missing or names nothing.
 LineLook ReadDefaults(Profile& profile) {
     LineLook look = CLineStyles::DefaultLook();
     ForEachDefault(look, [&]<typename Field>(const char* section, const char* key, Words words, Field& field) {
-        if (const auto word = std::ranges::find(words, profile.Text(section, key)); word != words.end()) {
+        const std::string value = profile.Text(section, key).substr(0, LengthRead(section, key));
+        if (const auto word = std::ranges::find(words, value); word != words.end()) {
             field = static_cast<Field>(word - words.begin());
         } else {
             profile.SetText(section, key, WordFor(words, field));

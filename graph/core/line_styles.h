@@ -36,7 +36,8 @@ struct CLineStyles {
     // Shows the data in those units or, where there is no way to them, in its own.
     void ComputeConversion(const UnitConversions& conversions, const DataFileHeader& data, const std::string& units);
 
-    // Switches off the rows that such data does not have, and leaves at least one on.
+    // Switches off the rows that such data does not have, and leaves at least one on: a line with no row shown would be
+    // neither drawn nor listed, and the user could not reach it again.
     void FitRowsTo(Strategy strategy);
 
     bool operator==(const CLineStyles&) const = default;

@@ -20,7 +20,8 @@ StartupSettings ReadStartupSettings(const Profile& profile) {
     const std::int64_t number = LeadingInteger(profile.Text(kSection, "number")).value_or(0);
     return {.number = static_cast<int>(std::clamp<std::int64_t>(number, 0, INT32_MAX)),
             .unit = ReadUnit(profile).value_or(TimeUnit::Week),
-            .autoscale = LeadingInteger(profile.Text(kSection, "autoscale")).value_or(1) == 1};
+            // Only "0" turns it off: any other value takes the default, on.
+            .autoscale = LeadingInteger(profile.Text(kSection, "autoscale")).value_or(1) != 0};
 }
 
 void WriteStartupSettings(Profile& profile, const StartupSettings& settings) {

@@ -127,6 +127,17 @@ TEST(Annotation, IsHitDraggedAndFlipped) {
     bar.MoveBar(frame, {401, 0});
     EXPECT_FALSE(bar.Bar(frame));
 
+    // A bar one unit wide is hit on its own column and the one to its left; a box to its right starts a column on.
+    bar.MoveBar(frame, {100, 0});
+    for (const auto& [x, isHit] : {std::pair{98, false}, {99, true}, {100, true}, {101, false}}) {
+        EXPECT_EQ(bar.HitTestBar(frame, {x, 50}), isHit) << x;
+    }
+    bar.isFlipped = false;
+    EXPECT_EQ(bar.Box(frame)->low.x, 101);
+    EXPECT_EQ(bar.Box(frame)->high.x, 100 + bar.boxSize.width);
+    bar.isFlipped = true;
+    EXPECT_EQ(bar.Box(frame)->high.x, 100);
+
     CHorizontalAnnotation level;
     level.MoveBar(frame, {0, 50});
     EXPECT_EQ(level.level, 25);

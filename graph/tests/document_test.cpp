@@ -1,6 +1,7 @@
 #include "common/base/path.h"
 #include "graph/core/line_texts.h"
 #include "graph/core/renderer.h"
+#include "graph/core/startup_settings.h"
 #include "graph/tests/graph_fixture.h"
 #include "tests/builders/damage.h"
 #include "tests/builders/hex.h"
@@ -81,6 +82,45 @@ TEST_F(DocumentTest, ReloadsTheLinesOfAChannelAndDropsOneWhoseFileHasGone) {
     EXPECT_THAT(doc.AllLines(), IsEmpty());
     EXPECT_THAT(warnings, ElementsAre(IDS_PROBLEM_READING));
     EXPECT_THAT(library.messages, IsEmpty());
+}
+
+TEST_F(DocumentTest, APageTooSmallToDrawKeepsItsAnnotationsWhereTheyWereDrawn) {
+    Add(Flow());
+    ASSERT_TRUE(doc.LayOut());
+    doc.AddVerticalAnnotation({100, 0});
+    const Size drawn = doc.Frame().size;
+    const int x = doc.annotations[0]->Bar(doc.Frame())->low.x;
+    doc.page.pixels = {500, 6 * doc.page.lineHeight - 1};
+    EXPECT_FALSE(doc.LayOut());
+    EXPECT_EQ(doc.Frame().size, drawn);
+    EXPECT_TRUE(doc.annotations[0]->HitTestBar(doc.Frame(), {x, 10}));
+}
+
+TEST_F(DocumentTest, GraphIniValuesAreReadAsFarAsTheirLongestWord) {
+    settings.SetText("mean", "colour", "magentas");
+    settings.SetText("max", "colour", "dk cyanide");
+    settings.SetText("max", "state", "offline");
+    settings.SetText("stddev", "state", "offline");
+    settings.SetText("lock", "colour", "dk blues");
+    const auto line = Add(Data(Strategy::Statistics).Samples({4, 3, 2, 1})).line;
+    ASSERT_TRUE(line);
+    const CLineStyles& styles = line->Styles();
+    EXPECT_EQ(styles[Row::Mean].pen.colour, 5);      // magenta
+    EXPECT_EQ(styles[Row::Maximum].pen.colour, 14);  // dk cyan
+    EXPECT_FALSE(styles[Row::Maximum].shown);
+    EXPECT_TRUE(styles[Row::Deviation].shown);  // Read whole, so the default.
+    EXPECT_EQ(styles.look.lockPen.colour, 10);  // dk blue
+    EXPECT_EQ(settings.Text("mean", "colour"), "magentas");
+    EXPECT_EQ(settings.Text("stddev", "state"), "on");
+}
+
+TEST(StartupSettings, OnlyZeroTurnsAutoscaleOff) {
+    for (const auto& [text, autoscale] :
+         {std::pair{"", true}, {"0", false}, {"1", true}, {"2", true}, {"-1", true}, {"yes", true}}) {
+        test::MemoryProfile profile;
+        profile.SetText("range", "autoscale", text);
+        EXPECT_EQ(ReadStartupSettings(profile).autoscale, autoscale) << text;
+    }
 }
 
 TEST(Columns, MoveInBlocksAndFallBackToTheDefaults) {

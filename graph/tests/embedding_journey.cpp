@@ -109,7 +109,10 @@ TEST_F(Embedding, AGraphIsPastedOpenedUpdatedAndReloaded) {
     title.Click(IDOK);
     opened.ChooseCommand(ID_UPDATE);
     WAIT_UNTIL(site_->Saves() == 1);
-    ASSERT_EQ(HexOf(object->Close(OLECLOSE_NOSAVE)), "0x0");
+    // The stored range is the graph's too: setting it leaves something to save.
+    opened.ChooseCommand(ID_STATE_SET);
+    ASSERT_EQ(HexOf(object->Close(OLECLOSE_SAVEIFDIRTY)), "0x0");
+    WAIT_UNTIL(site_->Saves() == 2);
     object.Reset();
     opened.WaitUntilGone();
 

@@ -7,6 +7,7 @@
 #include "tests/builders/data_file_builder.h"
 #include "tests/rig/rig.h"
 #include "win/clipboard.h"
+#include "win/screen.h"
 
 namespace qarv::graph {
 namespace {
@@ -92,6 +93,19 @@ TEST_F(GraphWindow, ALoggersDownloadMovesTheEndOfItsLine) {
     EXPECT_EQ(endOfLine(), "23:45:00  2 Feb 2003");
     ASSERT_TRUE(suite::BroadcastCommand(Command::DataChanged, 0x000C'0003));
     WAIT_UNTIL(endOfLine() == "00:45:00  3 Feb 2003");
+}
+
+TEST_F(GraphWindow, TheLineListShrinksToItsHeaderWhenItsLastLineGoes) {
+    const rig::Window frame = StartOn(kFile);
+    const rig::Window list = frame.ItemOfClass(WC_LISTVIEWA);
+    WAIT_UNTIL(list.Rows().size() == 1);
+    const auto height = [&] { return win::Height(list.ScreenBounds()); };
+    const int withLine = height();
+    list.SelectRow(0);
+    frame.ChooseCommand(ID_REMOVE_LINE);
+    WAIT_UNTIL(list.Rows().empty());
+    WAIT_UNTIL(height() < withLine);
+    frame.Screenshot("graph-without-lines");
 }
 
 TEST_F(GraphWindow, EveryColumnIsFilledToTheLast) {

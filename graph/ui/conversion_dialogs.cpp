@@ -19,6 +19,7 @@ public:
     CModifyConversion(const UnitConversions& conversions, std::string& base, std::string& target,
                       Conversion& conversion)
         : Dialog(IDD_CONVERSION), conversions_(conversions), base_(base), target_(target), isAdding_(target.empty()) {
+        // The conversion is kept as a float: a larger number would overflow it.
         constexpr win::Range<double> kFloats{-std::numeric_limits<float>::max(), std::numeric_limits<float>::max()};
         Bind(IDC_BASE_UNITS, base);
         Bind(IDC_TARGET_UNITS, target, win::MaxLength{kUnitsSize - 1});

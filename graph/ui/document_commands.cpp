@@ -19,6 +19,7 @@ public:
 class CTimeDefault : public win::Dialog {
 public:
     explicit CTimeDefault(StartupSettings& settings) : Dialog(IDD_STARTUP_SETTINGS) {
+        // GRAPH.INI keeps the number in 16 bits: a larger one is refused rather than stored cut short.
         Bind(IDC_TIME_COUNT, settings.number, win::Range{0, int{UINT16_MAX}});
         BindSelection(IDC_TIME_UNIT, settings.unit);
         Bind(IDC_AUTOSCALE, settings.autoscale);

@@ -42,6 +42,8 @@ CGraphView::CGraphView(const Workspace& workspace) : doc_(workspace.doc), views_
         ShowCursorFor(PointerInPlot());
         return TRUE;
     });
+    // The end of a drag, as the Delete of an annotation, marks the graph modified as it redraws it: an embedded graph
+    // would lose the change otherwise.
     On(WM_CAPTURECHANGED, [this] {
         if (std::exchange(gesture_, Gesture::None) != Gesture::None) views_.Redraw();
     });
@@ -82,6 +84,7 @@ void CGraphView::AddRangeCommands() {
     commands_.Add(ID_STATE_SET, [this] {
         doc_.viewport.stored = doc_.viewport.shown;
         Focus();
+        views_.MarkModified();
     });
 }
 
@@ -176,7 +179,8 @@ void CGraphView::OnButtonDown(Point point) {
     if (moving_) {
         gesture_ = moving_->HitTestBar(doc_.Frame(), point) ? Gesture::Bar : Gesture::Box;
         moving_->SetGrabPoint(point);
-    } else if (const Size plot = doc_.Frame().size; Rect{{1, 1}, {plot.width, plot.height}}.Contains(point)) {
+    } else if (const Size plot = doc_.Frame().size;
+               doc_.Plot() && Rect{{1, 1}, {plot.width, plot.height}}.Contains(point)) {
         gesture_ = Gesture::RubberBand;
         bandStart_ = bandEnd_ = point;
     } else {
@@ -227,7 +231,7 @@ void CGraphView::EditProperties(const std::shared_ptr<CAnnotation>& annotation) 
 }
 
 Mapping CGraphView::ScreenMapping() const {
-    return graph::ScreenMapping(doc_.page, doc_.Plot().value_or(PlotArea{}));
+    return graph::ScreenMapping(doc_.page, doc_.DrawnPlot());
 }
 
 Point CGraphView::PointerInPlot() const {
@@ -238,8 +242,8 @@ Point CGraphView::PointerInPlot() const {
 }
 
 // The one drawn last is on top.
+// Also in a plot too small to draw, where the annotations lie where they were last drawn.
 std::shared_ptr<CAnnotation> CGraphView::AnnotationAt(Point point, std::initializer_list<HitTest> tests) const {
-    if (!doc_.Plot()) return nullptr;
     for (auto annotation = doc_.annotations.rbegin(); annotation != doc_.annotations.rend(); ++annotation) {
         const auto isHit = [&](HitTest test) { return std::invoke(test, *annotation, doc_.Frame(), point); };
         if (std::ranges::any_of(tests, isHit)) return *annotation;

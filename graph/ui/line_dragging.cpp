@@ -16,6 +16,7 @@ bool ComesFrom(IDataObject& data, HWND splitter) {
     return source && ByteReader(*source).U32() == suite::PackWindow(splitter);
 }
 
+// By its extension: "x.qvg.dat" is a data file, and opening it as a graph document would fail.
 bool IsOneGraph(const std::vector<std::string>& paths) {
     return paths.size() == 1 && HasExtension(paths.front(), kGraphExtension);
 }

@@ -147,13 +147,15 @@ int CLineListView::NeededWidth(const std::string& text) const {
     return static_cast<int>(list_.Send(LVM_GETSTRINGWIDTHA, 0, text.c_str())) + win::Scaled(kCellPadding);
 }
 
+// An empty list shrinks to its header.
 void CLineListView::FitPane() const {
+    const int rows = std::min(list_.RowCount(), kMostRowsInView);
     RECT first{.left = LVIR_BOUNDS};
-    if (!list_.Send(LVM_GETITEMRECT, list_.Send(LVM_GETTOPINDEX), &first)) return;
+    if (rows > 0 && !list_.Send(LVM_GETITEMRECT, list_.Send(LVM_GETTOPINDEX), &first)) return;
+    if (rows == 0) first.top = win::Height(win::WindowRef(ListView_GetHeader(list_)).Bounds());
     const int frame = win::Height(list_.Bounds()) - list_.ClientBounds().bottom;
     const int verticalSlack = win::Scaled(4);
-    splitter_->SetFirstSize(frame + first.top + win::Height(first) * std::min(list_.RowCount(), kMostRowsInView) +
-                            verticalSlack);
+    splitter_->SetFirstSize(frame + first.top + win::Height(first) * rows + verticalSlack);
 }
 
 void CLineListView::OnContextMenu(const win::Message& message) {

@@ -86,6 +86,10 @@ int CMainFrame::RunMessageLoop() {
 
 void CMainFrame::Redraw() {
     graphPane_.Redraw();
+    MarkModified();
+}
+
+void CMainFrame::MarkModified() {
     files_.Ole().SetChanged();
 }
 

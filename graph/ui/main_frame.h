@@ -24,6 +24,7 @@ public:
     int RunMessageLoop();
 
     void Redraw() override;
+    void MarkModified() override;
     void NotifyGraphChanged() override;
 
 private:

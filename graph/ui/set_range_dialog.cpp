@@ -13,7 +13,7 @@ CSetRange::CSetRange(const GraphRange& range, PerAxis<bool> axisEnabled)
     DateTime& start = range_.time.start;
     BindScrolled(IDC_RANGE_DAY, IDC_RANGE_DAY_BAR, start.day, {1, 31});
     BindScrolled(IDC_RANGE_MONTH, IDC_RANGE_MONTH_BAR, start.month, {1, 12});
-    BindScrolled(IDC_RANGE_YEAR, IDC_RANGE_YEAR_BAR, start.year, {1, 9999});
+    BindScrolled(IDC_RANGE_YEAR, IDC_RANGE_YEAR_BAR, start.year, {1, 9999});  // There is no year 0 to show.
     BindScrolled(IDC_RANGE_HOUR, IDC_RANGE_HOUR_BAR, start.hour, {0, 23});
     BindScrolled(IDC_RANGE_MINUTE, IDC_RANGE_MINUTE_BAR, start.minute, {0, 59});
     BindScrolled(IDC_RANGE_SECOND, IDC_RANGE_SECOND_BAR, start.second, {0, 59});

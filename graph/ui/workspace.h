@@ -12,8 +12,9 @@ public:
 
     [[nodiscard]] virtual win::WindowRef Frame() const = 0;
 
-    // The graph has changed; its lines or columns have too; its title has too.
+    // The graph has changed, and is drawn again; its lines or columns have too; its title has too.
     virtual void Redraw() = 0;
+    virtual void MarkModified() = 0;  // Without drawing it again.
     virtual void RefillLineList() = 0;
     virtual void ShowNewGraph() = 0;
 

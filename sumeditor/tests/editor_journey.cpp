@@ -57,6 +57,28 @@ protected:
         View().ClickAt({memory.Get<POINTL>().x + 2, 8});
     }
 
+    // Presses the button on one character and lets it go on another.
+    void Drag(int from, int to) const {
+        const rig::RemoteMemory memory(View());
+        const auto xOf = [&](int position) {
+            View().Send(EM_POSFROMCHAR, memory.Put(POINTL{}), position);
+            return memory.Get<POINTL>().x + 2;
+        };
+        const int start = xOf(from);
+        const int end = xOf(to);
+        View().Post(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(start, 8));
+        View().Post(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(end, 8));
+        View().Post(WM_LBUTTONUP, 0, MAKELPARAM(end, 8));
+        View().Settle();
+    }
+
+    [[nodiscard]] std::string Selected() const {
+        const rig::RemoteMemory memory(View());
+        View().Send(EM_EXGETSEL, 0, memory.Put(CHARRANGE{}));
+        const auto [start, end] = memory.Get<CHARRANGE>();
+        return std::string(Trim(View().Text()).substr(start, end - start));
+    }
+
     // The tooltips are numbered from 1, in the order of the letters.
     [[nodiscard]] std::string Tooltip(UINT_PTR number = 1) const {
         const rig::RemoteMemory memory(View());
@@ -101,8 +123,10 @@ TEST_F(SumEditor, ANewSumIsBuiltAndSaved) {
     rig::AnswerMessageBox("File is not valid.");
     insert.Click("minus (-)");
     insert.Item("...").ClickWithoutWaiting();
+    EXPECT_EQ(GetWindow(rig::WaitForWindow("Select Data File"), GW_OWNER), editor_.Handle());
     rig::ChooseDataFile("B.DAT");
     WAIT_UNTIL(insert.Item(IDC_PATH).Text() == kB);
+    WAIT_UNTIL(GetForegroundWindow() == insert.Handle());
     insert.Screenshot("sum-insert");
     insert.Click(IDOK);
     WaitToShow("(a-b)");
@@ -168,6 +192,14 @@ TEST_F(SumEditor, OperatorsAndConstantsAreEdited) {
     rig::AnswerMessageBox("Save sum file before exiting?", IDYES);
     rig::WaitForExit(*process_);
     WaitForSum(fmt::format(R"(Net,Flow,l/s,=-"{}"-"{}"*<0.0000116>)", kA, kB));
+}
+
+// A drag to the right ends before the character under the mouse, and the selection grows to the part that holds both.
+TEST_F(SumEditor, ADragSelectsThePartBetweenItsEnds) {
+    rig::PutFile(kSum, fmt::format(R"(Net,Flow,l/s,="{}"+"{}"*<2>)", kA, kB));
+    StartByOpening(kSum, "((a+b)*c)");
+    Drag(2, 6);  // From "a" to "*".
+    EXPECT_EQ(Selected(), "(a+b)");
 }
 
 TEST_F(SumEditor, TheTooltipsTellWhatEachLetterStandsFor) {

@@ -48,10 +48,7 @@ CCalcRichEditCtrl::CCalcRichEditCtrl(Describer describe, Action onSelection)
     On(WM_LBUTTONDOWN, [this](const win::Message& message) { BeginDrag(message.Point().x); });
     On(WM_LBUTTONDBLCLK, [this](const win::Message& message) { BeginDrag(message.Point().x); });
     On(WM_MOUSEMOVE, [this](const win::Message& message) { DragTo(message.Point().x); });
-    On(WM_LBUTTONUP, [this](const win::Message& message) {
-        DragTo(message.Point().x);
-        EndDrag();
-    });
+    On(WM_LBUTTONUP, [this](const win::Message& message) { EndDrag(message.Point().x); });
     On(WM_RBUTTONDOWN, [this](const win::Message& press) { OnRightButton(press); });
     On(WM_CONTEXTMENU, [this](const win::Message& request) { OnMenuRequest(request); });
 
@@ -141,10 +138,18 @@ void CCalcRichEditCtrl::DragTo(int x) {
             std::max<LONG>(dragOrigin_->cpMax, character ? *character + 1 : 0)});
 }
 
-void CCalcRichEditCtrl::EndDrag() {
+// A drag ends before the character under the mouse when it went to the right, and at it when it went to the left.
+void CCalcRichEditCtrl::EndDrag(int x) {
     if (!dragOrigin_) return;
+    const LONG character = CharacterAt(x).value_or(0);
+    if (character > dragOrigin_->cpMax) {
+        Select({dragOrigin_->cpMin, character});
+    } else if (character < dragOrigin_->cpMin) {
+        Select({character, dragOrigin_->cpMax});
+    }
     dragOrigin_.reset();
     Snap();
+    Focus();
     ReleaseCapture();
 }
 

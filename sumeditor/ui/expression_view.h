@@ -32,7 +32,7 @@ private:
 
     void BeginDrag(int x);
     void DragTo(int x);
-    void EndDrag();
+    void EndDrag(int x);
     void Snap();
     void ShowMenu(POINT onScreen);
     void OnRightButton(const win::Message& press);

@@ -40,6 +40,7 @@ void OperandDialog::OnOk() {
         Tell(*this, reason);
         FocusItem(id);
     };
+    // A path with a quote in it would end early in the sum's line.
     if (isConstant_) {
         const auto text = ConstantText(constant_);
         if (!text) return refuse(IDC_CONSTANT, IDS_BAD_CONSTANT);
@@ -56,9 +57,14 @@ void OperandDialog::EnableFields() {
     EnableItems({IDC_CONSTANT}, isConstant_);
 }
 
+// The chooser belongs to the main window, as all of the editor's choices of a file do. This dialog waits under it: the
+// call lets messages through while the user chooses.
 void OperandDialog::Browse() {
-    const auto paths =
-        suite::SelectDataFiles({.owner = *this, .folder = workspace_.dataFolder, .file = Item(IDC_PATH).Text()});
+    EnableWindow(*this, FALSE);
+    const auto paths = suite::SelectDataFiles(
+        {.owner = GetWindow(*this, GW_OWNER), .folder = workspace_.dataFolder, .file = Item(IDC_PATH).Text()});
+    EnableWindow(*this, TRUE);
+    SetActiveWindow(*this);
     if (!paths || paths->empty()) return;
     Item(IDC_PATH).SetText(paths->front());
     workspace_.dataFolder = FolderOf(paths->front());

@@ -132,14 +132,29 @@ HWND PhotographNextMenu(const Window& window, HWND previous, const std::string& 
     return menu;
 }
 
-// Escape steps back one menu at a time, and once out of the menus it would be a key for the window itself.
+// The menus open on the screen.
+int OpenMenuCount() {
+    int count = 0;
+    for (HWND menu = nullptr; (menu = FindWindowExW(nullptr, menu, L"#32768", nullptr)) != nullptr;) {
+        if (IsWindowVisible(menu) != FALSE) ++count;
+    }
+    return count;
+}
+
+// Escape steps back one menu at a time, and once out of the menus it would be a key for the window itself: in a
+// dialog, Cancel. A program takes a key only after the messages posted to it, so that settling does not show that the
+// key was taken; each one is waited for until it has closed a menu or left the menus, before the next is pressed.
 void CloseMenus(const Window& window) {
     const DWORD thread = GetWindowThreadProcessId(window.Handle(), nullptr);
     const auto inMenus = [thread] {
         GUITHREADINFO info{.cbSize = sizeof info};
         return GetGUIThreadInfo(thread, &info) != FALSE && (info.flags & GUI_INMENUMODE) != 0;
     };
-    while (inMenus()) window.PressOnKeyboard(VK_ESCAPE);
+    while (inMenus()) {
+        const int open = OpenMenuCount();
+        window.PressOnKeyboard(VK_ESCAPE);
+        WaitUntil("the Escape key to be taken", [&] { return !inMenus() || OpenMenuCount() < open; });
+    }
     WaitUntil("the menus to close", [] { return OpenMenuOtherThan(nullptr) == nullptr; });
 }
 

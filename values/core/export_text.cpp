@@ -34,22 +34,22 @@ void AddColumnLine(std::string& text, const ValueTable& table) {
 
 }  // namespace
 
-std::vector<DateTime> ExportRowTimes(const ValueTable& table, std::int64_t periodSeconds) {
+std::vector<Moment> ExportRowTimes(const ValueTable& table, std::int64_t periodSeconds) {
     const ViewState& view = table.view;
-    std::vector<DateTime> times;
+    std::vector<Moment> times;
     if (table.ShowsEventRows()) {
         const EventList& events = *table.Events();
         const DateTime end = TimeFrom(view.displayStart, Seconds{periodSeconds});
         for (std::int64_t row = events.FirstRowFrom(view.eventMode, view.displayStart);; ++row) {
             const auto index = events.Index(view.eventMode, row);
             if (!index || events.TimeOf(*index) >= end) break;
-            times.push_back(events.TimeOf(*index));
+            times.push_back({events.TimeOf(*index)});
         }
         return times;
     }
-    const std::int64_t rows = view.RowSeconds() > 0 ? periodSeconds / view.RowSeconds() : 0;
+    const std::int64_t rows = view.rate > 0 ? periodSeconds * 10 / view.rate : 0;
     times.reserve(static_cast<std::size_t>(std::max<std::int64_t>(rows, 0)));
-    for (std::int64_t row = 0; row < rows; ++row) times.push_back(StepRows(view.displayStart, view.rate, row));
+    for (std::int64_t row = 0; row < rows; ++row) times.push_back(StepRows(view.Start(), view.rate, row));
     return times;
 }
 
@@ -62,11 +62,11 @@ ExportResult BuildExportText(const ValueTable& table, const ExportOptions& optio
     const std::vector<Column> columns = table.ShownColumns();
     if (columns.empty()) return {.problem = ExportProblem::NoColumns};
     const ViewState& view = table.view;
-    if (options.periodSeconds <= 0 || view.RowSeconds() <= 0) return {.problem = ExportProblem::PeriodInvalid};
-    const std::uint64_t plannedRows = static_cast<std::uint64_t>(options.periodSeconds / view.RowSeconds());
+    if (options.periodSeconds <= 0 || view.rate < 10) return {.problem = ExportProblem::PeriodInvalid};
+    const std::uint64_t plannedRows = static_cast<std::uint64_t>(options.periodSeconds / (view.rate / 10));
     if (plannedRows > kLargestText / (columns.size() * 11 + 20)) return {.problem = ExportProblem::PeriodInvalid};
 
-    const std::vector<DateTime> times = ExportRowTimes(table, options.periodSeconds);
+    const std::vector<Moment> times = ExportRowTimes(table, options.periodSeconds);
     ExportText result{.reservedSize = ReservedExportSize(columns.size(), times.size())};
     std::string& text = result.text;
     text.reserve(static_cast<std::size_t>(result.reservedSize));
@@ -76,16 +76,18 @@ ExportResult BuildExportText(const ValueTable& table, const ExportOptions& optio
     const DateTime midnight = StartOfDay(view.displayStart);
     const double baseDay = options.daysFrom1900 ? SpreadsheetDay(view.displayStart) : 0;
     const bool shifted = options.hx4 && !table.ShowsEventRows() && IsShiftedForHx4(table.Header().strategy);
-    for (const DateTime& time : times) {
-        const DateTime stamp = shifted ? TimeFrom(time, -Seconds{view.RowSeconds()}) : time;
-        text += Sprintf("%f", static_cast<double>((stamp - midnight).count()) / 86400 + baseDay);
+    for (const Moment& moment : times) {
+        const DateTime& time = moment.time;
+        const Moment stamp = shifted ? StepRows(moment, view.rate, -1) : moment;
+        const double seconds = static_cast<double>((stamp.time - midnight).count()) + stamp.tenths / 10.0;
+        text += Sprintf("%f", seconds / 86400 + baseDay);
         for (const Column column : columns) {
             text += ',';
             if (table.ShowsEventRows()) {
                 const std::int64_t row = table.Events()->FirstRowFrom(view.eventMode, time);
                 text += table.EventCell(*table.Events()->Index(view.eventMode, row), column);
             } else {
-                text += table.CellAt(time, column);
+                text += table.CellAt(moment, column);
             }
         }
         text += kNewLine;

@@ -25,7 +25,7 @@ enum class ExportProblem { NoColumns, PeriodInvalid };
 inline constexpr std::uint64_t kClipboardLimit = 65536;
 
 // The times of the rows: one per row of the rate, or one per event of the period when the rows are events.
-[[nodiscard]] std::vector<DateTime> ExportRowTimes(const ValueTable& table, std::int64_t periodSeconds);
+[[nodiscard]] std::vector<Moment> ExportRowTimes(const ValueTable& table, std::int64_t periodSeconds);
 
 [[nodiscard]] std::uint64_t ReservedExportSize(std::size_t columns, std::uint64_t rows);
 

@@ -4,20 +4,20 @@
 
 namespace qarv::values {
 
-std::vector<DateTime> PrintRowTimes(const ValueTable& table, const DateTime& start, const DateTime& end) {
+std::vector<Moment> PrintRowTimes(const ValueTable& table, const DateTime& start, const DateTime& end) {
     const ViewState& view = table.view;
-    std::vector<DateTime> times;
+    std::vector<Moment> times;
     if (table.ShowsEventRows()) {
         const EventList& events = *table.Events();
         for (std::int64_t row = events.FirstRowFrom(view.eventMode, start);; ++row) {
             const auto index = events.Index(view.eventMode, row);
             if (!index || events.TimeOf(*index) >= end) break;
-            times.push_back(events.TimeOf(*index));
+            times.push_back({events.TimeOf(*index)});
         }
         return times;
     }
     const std::int64_t rows = RowsBetween(start, end, view.rate);
-    for (std::int64_t row = 0; row < rows; ++row) times.push_back(StepRows(start, view.rate, row));
+    for (std::int64_t row = 0; row < rows; ++row) times.push_back(StepRows({start}, view.rate, row));
     return times;
 }
 
@@ -27,7 +27,8 @@ std::int64_t PageCount(std::int64_t rows, int linesPerPage) {
     return (rows + rowsPerPage - 1) / rowsPerPage;
 }
 
-std::string PrintRowText(const ValueTable& table, const DateTime& time) {
+std::string PrintRowText(const ValueTable& table, const Moment& moment) {
+    const DateTime& time = moment.time;
     std::string text = FormatRowTime(time, table.Texts()) + ' ';
     if (!table.ShowsCells()) return text;
     for (const Column column : table.ShownColumns()) {
@@ -36,7 +37,7 @@ std::string PrintRowText(const ValueTable& table, const DateTime& time) {
             text += table.EventCell(
                 *events.Index(table.view.eventMode, events.FirstRowFrom(table.view.eventMode, time)), column);
         } else {
-            text += table.CellAt(time, column);
+            text += table.CellAt(moment, column);
         }
     }
     return text;
@@ -54,12 +55,13 @@ PrintRange RangeFromTop(const ViewState& view, const Period& period) {
 
 PrintRange RangeBetween(const ViewState& view, const DateTime& first, const DateTime& second) {
     const auto [start, end] = std::minmax(first, second);
-    return {start, StepRows(end, view.rate, 1)};
+    return {start, StepRows({end}, view.rate, 1).time};
 }
 
 DateTime StepPrintTime(const ViewState& view, const DateTime& time, bool byDay, int steps) {
     if (view.IsMonthly()) return AddMonths(time, steps);
-    return TimeFrom(time, Seconds{steps * (byDay ? 86400 : view.RowSeconds())});
+    if (byDay) return TimeFrom(time, Seconds{steps * 86400});
+    return StepRows({time}, view.rate, steps).time;
 }
 
 }  // namespace qarv::values

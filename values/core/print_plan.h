@@ -9,13 +9,13 @@ namespace qarv::values {
 inline constexpr int kPrintHeaderLines = 6;
 
 // The times of the rows from `start` up to, not including, `end`.
-[[nodiscard]] std::vector<DateTime> PrintRowTimes(const ValueTable& table, const DateTime& start, const DateTime& end);
+[[nodiscard]] std::vector<Moment> PrintRowTimes(const ValueTable& table, const DateTime& start, const DateTime& end);
 
 // The pages for so many rows with that many lines to a page; 0 when a page has no room for a row.
 [[nodiscard]] std::int64_t PageCount(std::int64_t rows, int linesPerPage);
 
 // The time, a blank and the cells.
-[[nodiscard]] std::string PrintRowText(const ValueTable& table, const DateTime& time);
+[[nodiscard]] std::string PrintRowText(const ValueTable& table, const Moment& time);
 
 // The characters across a page: at least 80.
 [[nodiscard]] int PrintWidth(std::size_t columns);

@@ -68,9 +68,11 @@ DateTime AddMonths(const DateTime& time, std::int64_t months) {
     return moved;
 }
 
-DateTime StepRows(const DateTime& time, std::int32_t rate, std::int64_t rows) {
-    if (rate == kMonthlyRate) return AddMonths(time, rows);
-    return TimeFrom(time, Seconds{rows * (rate / 10)});
+Moment StepRows(const Moment& time, std::int32_t rate, std::int64_t rows) {
+    if (rate == kMonthlyRate) return {AddMonths(time.time, rows), time.tenths};
+    const std::int64_t tenths = time.tenths + rows * rate;
+    const std::int64_t seconds = tenths >= 0 ? tenths / 10 : -((-tenths + 9) / 10);
+    return {TimeFrom(time.time, Seconds{seconds}), static_cast<int>(tenths - seconds * 10)};
 }
 
 std::int64_t RowsBetween(const DateTime& from, const DateTime& to, std::int32_t rate) {
@@ -80,8 +82,7 @@ std::int64_t RowsBetween(const DateTime& from, const DateTime& to, std::int32_t 
         if (months < 0 && AddMonths(from, months) < to) ++months;
         return months;
     }
-    const std::int64_t rowSeconds = std::max(rate / 10, 1);
-    return (to - from).count() / rowSeconds;
+    return (to - from).count() * 10 / std::max(rate, 1);
 }
 
 ValueTable::ValueTable(datafiles::DataSeries series, std::optional<EventList> events, const TextSource& texts)
@@ -108,16 +109,16 @@ void ValueTable::StartAt(const std::optional<DateTime>& start) {
     view.summaryIndex = -1;
     view.startWeekday = 0;
     view.eventMode = EventMode::PerInterval;
-    view.displayStart = start.value_or(fileStart);
+    view.SetStart({start.value_or(fileStart)});
     view.topRow = TopRowFor(view.displayStart);
     if (view.topRow < 0) {
-        view.displayStart = TimeFrom(view.displayStart, Seconds{-view.topRow * view.RowSeconds()});
+        view.SetStart(StepRows(view.Start(), view.rate, -view.topRow));
         view.topRow = 0;
     }
     const std::int64_t count = Info().sampleCount;
     if (view.topRow >= count) {
         view.topRow = std::max<std::int64_t>(count - 1, 0);
-        view.displayStart = TimeFrom(fileStart, Seconds{view.topRow * view.RowSeconds()});
+        view.SetStart(StepRows({fileStart}, view.rate, view.topRow));
     }
     const bool isStatistics = Header().strategy == Strategy::Statistics;
     view.columns = {isStatistics, isStatistics, true, isStatistics, view.units.perTime};
@@ -142,7 +143,7 @@ std::optional<DateTime> ValueTable::RowTime(std::int64_t row) const {
         if (!index) return std::nullopt;
         return events_->TimeOf(*index);
     }
-    return StepRows(view.displayStart, view.rate, row);
+    return StepRows(view.Start(), view.rate, row).time;
 }
 
 std::string ValueTable::TimeText(std::int64_t row) const {
@@ -155,7 +156,7 @@ std::string ValueTable::CellText(std::int64_t row, Column column) const {
         const auto index = events_->Index(view.eventMode, view.topRow + row);
         return index ? EventCell(*index, column) : texts_.noData;
     }
-    return CellAt(StepRows(view.displayStart, view.rate, row), column);
+    return CellAt(StepRows(view.Start(), view.rate, row), column);
 }
 
 double ValueTable::Sample(std::int64_t index, Column column) const {
@@ -170,9 +171,10 @@ std::string ValueTable::EventCell(std::uint32_t index, Column column) const {
     return ValueText(value, 1, value == kMissingSample, column);
 }
 
-std::string ValueTable::CellAt(const DateTime& time, Column column) const {
+std::string ValueTable::CellAt(const Moment& moment, Column column) const {
+    const DateTime& time = moment.time;
     const std::int64_t interval = std::max<std::int64_t>(Header().interval.count(), 1);
-    const std::int64_t tenths = (time - Header().start).count() * 10;
+    const std::int64_t tenths = (time - Header().start).count() * 10 + moment.tenths;
     std::int64_t first = tenths >= 0 ? tenths / interval : -((-tenths + interval - 1) / interval);
     if (!view.HasSummary()) {
         const double value = Sample(first, column);
@@ -234,10 +236,10 @@ void ValueTable::ScrollRows(std::int64_t rows) {
     view.topRow += rows;
     if (rows == 0) return;
     if (ShowsEventRows()) {
-        if (const auto index = events_->Index(view.eventMode, view.topRow)) view.displayStart = events_->TimeOf(*index);
+        if (const auto index = events_->Index(view.eventMode, view.topRow)) view.SetStart({events_->TimeOf(*index)});
         return;
     }
-    view.displayStart = StepRows(view.displayStart, view.rate, rows);
+    view.SetStart(StepRows(view.Start(), view.rate, rows));
 }
 
 int ValueTable::ScrollPosition() const {

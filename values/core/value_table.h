@@ -29,8 +29,17 @@ inline constexpr std::size_t kTimeWidth = 19;  // Of the time column, with the b
 
 inline constexpr int kAnyWeekday = 7;
 
+// The time of a row, to the tenth of a second: the rows of an interval such as 1.5 s begin between whole seconds.
+struct Moment {
+    DateTime time;
+    int tenths = 0;  // After the second of `time`: 0 to 9.
+
+    bool operator==(const Moment&) const = default;
+};
+
 struct ViewState {
     DateTime displayStart;    // The time of the top row.
+    int startTenths = 0;      // After the display start's second.
     std::int64_t topRow = 0;  // Rows of the rate from the file's start; not limited to the file.
     std::int32_t rate = 0;    // The file's interval, or the summary period.
     int summaryIndex = -1;    // Into kSummaryRates, or none.
@@ -42,7 +51,11 @@ struct ViewState {
 
     [[nodiscard]] bool HasSummary() const { return summaryIndex >= 0; }
     [[nodiscard]] bool IsMonthly() const { return rate == kMonthlyRate; }
-    [[nodiscard]] std::int64_t RowSeconds() const { return rate / 10; }
+    [[nodiscard]] Moment Start() const { return {displayStart, startTenths}; }
+    void SetStart(const Moment& start) {
+        displayStart = start.time;
+        startTenths = start.tenths;
+    }
     [[nodiscard]] bool Shows(Column column) const { return columns[static_cast<int>(column)]; }
 };
 
@@ -72,7 +85,7 @@ struct TableTexts {
 [[nodiscard]] DateTime AddMonths(const DateTime& time, std::int64_t months);
 
 // The time `rows` rows of that rate after the given one.
-[[nodiscard]] DateTime StepRows(const DateTime& time, std::int32_t rate, std::int64_t rows);
+[[nodiscard]] Moment StepRows(const Moment& time, std::int32_t rate, std::int64_t rows);
 
 // The whole rows of the rate from `from` to `to`, truncated towards zero; calendar months for the monthly rate.
 [[nodiscard]] std::int64_t RowsBetween(const DateTime& from, const DateTime& to, std::int32_t rate);
@@ -112,7 +125,7 @@ public:
     [[nodiscard]] std::string CellText(std::int64_t row, Column column) const;
 
     // The cell of the row that begins at that time, at the view's rate and summary.
-    [[nodiscard]] std::string CellAt(const DateTime& time, Column column) const;
+    [[nodiscard]] std::string CellAt(const Moment& time, Column column) const;
 
     // The cell of an event with its library index.
     [[nodiscard]] std::string EventCell(std::uint32_t index, Column column) const;

@@ -50,7 +50,7 @@ void ApplyChoices(ValueTable& table, const ViewChoices& choices, const Conversio
     const bool isStatistics = table.Header().strategy == Strategy::Statistics;
     view.dayStart = choices.dayStart;
     view.columns = choices.columns;
-    view.displayStart = choices.start;
+    view.SetStart({choices.start});
     if (choices.summaryIndex < 0) {
         view.summaryIndex = -1;
         view.rate = static_cast<std::int32_t>(table.Header().interval.count());

@@ -1,3 +1,4 @@
+#include "values/core/export_text.h"
 #include "values/core/print_plan.h"
 #include "values/core/view_options.h"
 #include "values/tests/values_fixture.h"
@@ -45,6 +46,26 @@ TEST_F(TableTest, RowsStartAtTheGivenTimeAndShowScaledCells) {
     EXPECT_EQ(table.TimeText(0), "31 Dec 99 21:30:00");
     EXPECT_EQ(table.CellText(0, Column::Mean), " No Data   ");
     EXPECT_EQ(table.ScrollPosition(), 0);
+}
+
+// An interval of 1.5 s: each row is the next sample, at its own time to the tenth, on screen, on paper and exported.
+TEST_F(TableTest, RowsStepByTheIntervalInTenths) {
+    ValueTable table = Open(Flow().Interval(Tenths{15}).Samples({0, 16383, 32766, 0, 16383, 32766}));
+    EXPECT_THAT(Cells(table, Column::Mean, 4), ElementsAre("   1.000  ", "   6.000  ", "  11.000  ", "   1.000  "));
+    EXPECT_THAT((std::vector{table.TimeText(0), table.TimeText(1), table.TimeText(2), table.TimeText(3)}),
+                ElementsAre(" 1 Jan 00 00:00:00", " 1 Jan 00 00:00:01", " 1 Jan 00 00:00:03", " 1 Jan 00 00:00:04"));
+    const DateTime start = kFileStart;
+    EXPECT_EQ(
+        ExportRowTimes(table, 6),
+        (std::vector<Moment>{{start}, {TimeFrom(start, 1s), 5}, {TimeFrom(start, 3s), 0}, {TimeFrom(start, 4s), 5}}));
+    EXPECT_THAT(PrintRowTimes(table, start, TimeFrom(start, 3s)), SizeIs(2));
+
+    table.ScrollRows(1);
+    EXPECT_EQ(table.TimeText(0), " 1 Jan 00 00:00:01");
+    EXPECT_EQ(table.CellText(0, Column::Mean), "   6.000  ");
+    table.ScrollRows(1);
+    EXPECT_EQ(table.CellText(0, Column::Mean), "  11.000  ");
+    EXPECT_EQ(table.TopRowFor(TimeFrom(start, 3s)), 2);
 }
 
 TEST_F(TableTest, NumbersFallBackToFewerDecimalsWhenTooWide) {
@@ -171,10 +192,12 @@ TEST_F(TableTest, PrintedPagesHoldEveryRowOnce) {
     EXPECT_EQ(PrintWidth(5), 80);
 
     const PrintRange between = RangeBetween(table.view, {2000, 1, 1, 2}, {2000, 1, 1, 1});
-    EXPECT_EQ(PrintRowTimes(table, between.start, between.end),
-              (std::vector<DateTime>{
-                  {2000, 1, 1, 1}, {2000, 1, 1, 1, 15}, {2000, 1, 1, 1, 30}, {2000, 1, 1, 1, 45}, {2000, 1, 1, 2}}));
-    EXPECT_THAT(PrintRowText(table, {2000, 1, 1, 1}), testing::StartsWith(" 1 Jan 00 01:00:00    1.000  "));
+    EXPECT_EQ(PrintRowTimes(table, between.start, between.end), (std::vector<Moment>{{{2000, 1, 1, 1}},
+                                                                                     {{2000, 1, 1, 1, 15}},
+                                                                                     {{2000, 1, 1, 1, 30}},
+                                                                                     {{2000, 1, 1, 1, 45}},
+                                                                                     {{2000, 1, 1, 2}}}));
+    EXPECT_THAT(PrintRowText(table, {{2000, 1, 1, 1}}), testing::StartsWith(" 1 Jan 00 01:00:00    1.000  "));
 
     ViewState monthly = table.view;
     monthly.rate = kMonthlyRate;

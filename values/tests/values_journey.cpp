@@ -14,6 +14,7 @@ namespace {
 using test::DataFileBuilder;
 using testing::ElementsAre;
 using testing::HasSubstr;
+using testing::IsEmpty;
 using testing::StartsWith;
 
 const std::string kData = R"(C:\DATA\0017_03.DAT)";
@@ -126,6 +127,13 @@ TEST_F(Values, WithoutColumnsItNeitherExportsNorPrints) {
     exportWarning.Click(IDOK);
     const rig::Window dialog = rig::WaitForWindow("Values Export");
     EXPECT_EQ(dialog.Item(IDC_EXPORT_PERIOD).Text(), "");
+    EXPECT_THAT(dialog.Item(IDC_EXPORT_UNIT).Entries(), IsEmpty());
+    dialog.Click(IDC_OK);
+    rig::AnswerMessageBox("Period of export is not valid!");
+    dialog.Item(IDC_EXPORT_PERIOD).Type("5");
+    dialog.Click(IDC_OK);
+    EXPECT_TRUE(dialog.IsEnabled());  // No message box is up.
+    EXPECT_TRUE(dialog.Exists());
     dialog.Click(IDC_CANCEL);
     dialog.WaitUntilGone();
 
@@ -175,6 +183,20 @@ TEST_F(Values, WithoutANameItAsksTheChooserAndStartsGraph) {
     range.Click(IDCANCEL);
     range.WaitUntilGone();
     graph.Close();
+    values.Close();
+    EXPECT_EQ(rig::WaitForExit(*process_), 0U);
+}
+
+TEST_F(Values, WithoutAPrinterThePrintDialogStaysEmpty) {
+    const rig::Window values = StartValues(kData);
+    values.ChooseMenu({"File", "Print..."});
+    rig::AnswerMessageBox("No Printers selected");
+    const rig::Window options = rig::WaitForWindow("Print Options");
+    EXPECT_THAT(options.Item(IDC_PRINTERS).Entries(), IsEmpty());
+    EXPECT_EQ(options.Item(IDC_PRINT_PERIOD).Text(), "");
+    EXPECT_THAT(options.Item(IDC_PRINT_UNIT).Entries(), IsEmpty());
+    options.Click(IDC_CANCEL);
+    options.WaitUntilGone();
     values.Close();
     EXPECT_EQ(rig::WaitForExit(*process_), 0U);
 }

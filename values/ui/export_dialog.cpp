@@ -26,12 +26,8 @@ public:
     }
 
 protected:
+    // Without columns the dialog opens with its fields empty.
     void OnInit() override {
-        const win::ComboBox units = Item<win::ComboBox>(IDC_EXPORT_UNIT);
-        for (int unit = 0; unit < static_cast<int>(kPeriodUnitSeconds.size()); ++unit) {
-            units.Add(app_.texts(IDS_UNIT_1 + unit));
-        }
-        Item<win::Button>(IDC_TO_CLIPBOARD).SetChecked(true);
         hasColumns_ = !table_.ShownColumns().empty();
         if (!hasColumns_) {
             // Before the dialog shows, so the main window owns the warning.
@@ -39,6 +35,11 @@ protected:
                              MB_ICONWARNING);
             return;
         }
+        const win::ComboBox units = Item<win::ComboBox>(IDC_EXPORT_UNIT);
+        for (int unit = 0; unit < static_cast<int>(kPeriodUnitSeconds.size()); ++unit) {
+            units.Add(app_.texts(IDS_UNIT_1 + unit));
+        }
+        Item<win::Button>(IDC_TO_CLIPBOARD).SetChecked(true);
         const Period period = DefaultPeriod(table_.view.rate, kExportRows);
         Item(IDC_EXPORT_PERIOD).SetText(std::to_string(period.number));
         units.Select(static_cast<int>(period.unit));
@@ -50,6 +51,11 @@ private:
     }
 
     void Export() {
+        if (!hasColumns_) {
+            // There is nothing to export: only a period that is no number is named.
+            if (ParseInteger(Item(IDC_EXPORT_PERIOD).Text()).value_or(0) <= 0) Warn(IDS_EXPORT_PERIOD_INVALID);
+            return;
+        }
         const ExportOptions options{
             .periodSeconds = PeriodSeconds(),
             .daysFrom1900 = Item<win::Button>(IDC_DAYS_FROM_1900).IsChecked(),
@@ -59,7 +65,6 @@ private:
             Warn(IDS_EXPORT_PERIOD_INVALID);
             return;
         }
-        if (!hasColumns_) return;
         if (Item<win::Button>(IDC_TO_FILE).IsChecked()) {
             ExportToFile(options);
         } else {

@@ -61,6 +61,7 @@ protected:
         for (int k = 0; k < 3; ++k) {
             Item<win::Button>(kEventButtons[k]).SetChecked(isEventFile && static_cast<int>(view.eventMode) == k);
         }
+        // As a click on the mode would: rows of events have no summary.
         if (isEventFile && view.eventMode != EventMode::PerInterval) ChooseEventMode(view.eventMode);
     }
 
@@ -148,6 +149,7 @@ private:
         };
         switch (id) {
             case IDC_START_YEAR:
+                // A year that no date has (0, or beyond what a file holds) shows the old one again.
                 if (number && *number > 0 && *number < 65536) start_.year = static_cast<std::uint16_t>(*number);
                 limitDay();
                 break;

@@ -64,8 +64,9 @@ public:
     PrintRange range;
 
 protected:
+    // Without a printer the dialog stays empty: there is nothing to print on.
     void OnInit() override {
-        FillPrinters();
+        if (!FillPrinters()) return;
         Item(IDC_SUBTITLE).SetText(app_.printSubtitle);
         Item<win::Edit>(IDC_SUBTITLE).SetLimit(69);
         const win::ComboBox units = Item<win::ComboBox>(IDC_PRINT_UNIT);
@@ -82,12 +83,12 @@ protected:
     }
 
 private:
-    void FillPrinters() {
+    [[nodiscard]] bool FillPrinters() {
         const win::ListBox list = Item<win::ListBox>(IDC_PRINTERS);
         printers_ = ListPrinters();
         if (printers_.empty()) {
             win::ShowMessage(*this, app_.texts(IDS_NO_PRINTERS), app_.Caption(), MB_ICONSTOP);
-            return;
+            return false;
         }
         const std::string nullPort = app_.winIni.Text("windows", "NullPort");
         std::erase_if(printers_, [&](const Printer& printer) { return !nullPort.empty() && printer.port == nullPort; });
@@ -96,6 +97,7 @@ private:
             list.Add(Sprintf("%s %s %s", printers_[k].name, app_.texts(IDS_ON), printers_[k].port));
             if (!chosen.empty() && printers_[k].name == chosen) list.Select(static_cast<int>(k));
         }
+        return true;
     }
 
     // The choice is the desktop's default printer from now on.
@@ -202,7 +204,7 @@ void Line(HDC dc, int x0, int y0, int x1, int y1) {
 class PagePrinter {
 public:
     PagePrinter(HDC dc, const PageGeometry& page, const ValuesApp& app, const ValueTable& table,
-                std::vector<DateTime> times)
+                std::vector<Moment> times)
         : dc_(dc), page_(page), app_(app), table_(table), times_(std::move(times)) {}
 
     [[nodiscard]] std::int64_t RowsPerPage() const { return page_.lines - kPrintHeaderLines; }
@@ -258,7 +260,7 @@ private:
     const PageGeometry& page_;
     const ValuesApp& app_;
     const ValueTable& table_;
-    std::vector<DateTime> times_;
+    std::vector<Moment> times_;
 };
 
 }  // namespace
