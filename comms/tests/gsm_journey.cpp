@@ -44,7 +44,7 @@ protected:
     }
 
     rig::Window OpenDiagnostics() {
-        suite::BroadcastCommand(Command::SetupLogger, listener_.AsRequester(0));
+        suite::BroadcastCommand(Command::SetupLogger, suite::PackWindow(listener_));
         menu_.emplace(rig::WaitForWindow("Ombrel Setup"));
         menu_->Click(IDC_MENU_DIAGNOSTICS);
         return rig::WaitForWindow("Ombrel Diagnostics");

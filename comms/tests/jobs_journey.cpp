@@ -210,7 +210,7 @@ TEST_F(Jobs, AJobInFlightRefusesAHandheldDownloadAndIsCancelledAtTheEnd) {
 
     Request(kReadTables, 42);
     EXPECT_EQ(listener_.WaitFor(Command::JobContacting), 42U);
-    suite::BroadcastCommand(Command::HandheldDownload, listener_.AsRequester());
+    suite::BroadcastCommand(Command::HandheldDownload, suite::PackWindow(listener_));
     EXPECT_EQ(listener_.WaitFor(Command::JobFailed), 0U);
     ShutDown();
     EXPECT_THAT(Log(), testing::HasSubstr("Destruction Finished"));

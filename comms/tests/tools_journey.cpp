@@ -54,7 +54,7 @@ protected:
 
     // Command 825, and the menu that it opens.
     rig::Window OpenMenu(std::string_view caption) {
-        suite::BroadcastCommand(Command::SetupLogger, listener_.AsRequester(0));
+        suite::BroadcastCommand(Command::SetupLogger, suite::PackWindow(listener_));
         return rig::WaitForWindow(caption);
     }
 
