@@ -327,6 +327,7 @@ bool VskEngine::PlanChannel() {
     }
     const std::uint8_t first[] = {'B', 0, static_cast<std::uint8_t>(channel)};
     if (!AddCommand(first, kBlockReplyBudget)) return true;
+    state_.downloadStartTime = context_.link.Time().Now();
     Send(JobStep::ChannelStart);
     context_.link.Log().Write("Returned from the sendcommand!!");
     return true;
