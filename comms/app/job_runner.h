@@ -90,7 +90,7 @@ private:
     void RunJobThread(CommsJob job);
     void RunSetupThread(HWND requester);
     void RunMonitorThread(HWND owner, int position, const std::function<void(int position)>& keep);
-    void OpenSearchDialog();
+    void OpenSearchDialog(HWND requester);
     void RunWorker(const CommsJob& job);
     void RunSteps(const CommsJob& job);
     void OpenProgressWindow(const CommsJob& job);
