@@ -646,9 +646,16 @@ void VskEngine::TakeProfiles() {
         return;
     }
     if (LoggerTable* profiles = state_.image->FindKind(VskTable::Profiles); profiles != nullptr) {
+        // A block that came back short would leave its old bytes among the new: the read fails, and the image on
+        // disk stays as it was.
+        Bytes read = profiles->data;
         for (std::size_t i = 0; i < kProfileBytes / kBlockSize; ++i) {
-            (void)CopyInto(profiles->data, i * kBlockSize, state_.replies.SummedData(i + 1), kBlockSize);
+            if (!CopyInto(read, i * kBlockSize, state_.replies.SummedData(i + 1), kBlockSize)) {
+                FailJob();
+                return;
+            }
         }
+        profiles->data = std::move(read);
     }
     KeepImage(*state_.image);
     state_.jobActions &= ~job::kReadTables;
