@@ -722,7 +722,8 @@ void VskEngine::TakeFirstBlock() {
                              .notepad = state_.notepad,
                              .streamLength = state_.downloadTotal,
                              .fromHandheld = false,
-                             .earliestYear = EarliestLoggerYear(ToDateTime(context_.link.Time().Now()))};
+                             .earliestYear = EarliestLoggerYear(ToDateTime(context_.link.Time().Now())),
+                             .features = state_.features};
     const PrepareResult prepared = channel_->EP_PrepareDAT(channel, block);
     if (!prepared.Ok()) {
         log.Write("GOT_DATA_START - Failed to Prepare FILE");
