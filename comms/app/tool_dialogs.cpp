@@ -197,6 +197,7 @@ void LoggerInfoDialog::StartWork(ToolRunner::Work work) {
 }
 
 void LoggerInfoDialog::Update() {
+    // An entry that is no whole number is refused, rather than sent to the logger as whatever number it starts with.
     const std::optional<std::uint32_t> address = ReadNumber(Item(IDC_INFO_ADDRESS).Text());
     if (!address || *address > kHighestAddress) {
         win::ShowMessage(*this, win::LoadText(IDS_ADDRESS_REFUSED), win::LoadText(IDS_ADDRESS_REFUSED_CAPTION),

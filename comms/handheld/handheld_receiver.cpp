@@ -236,6 +236,7 @@ bool HandheldReceiver::Receive(std::uint32_t length) {
     }
     const HandheldNotes notes = ReadHandheldNotes(notepad_);
     file_.notes = notes.notes;
+    // Without a name of its own the channel is named by its number, so that the channels of one site stay apart.
     list.front().channelName = notes.channelName.empty() ? Sprintf("Channel %u", file_.channel) : notes.channelName;
     list.front().channelName.resize(std::min(list.front().channelName.size(), kLongestMeasurand));
 
