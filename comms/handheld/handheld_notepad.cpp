@@ -71,7 +71,7 @@ HandheldNotes ReadHandheldNotes(Bytes& notepad) {
             if (noteFollows) result.notes += upper + "\r\n";
             nameFollows = upper.find("CH 1 NAME") != std::string::npos;
             noteFollows = field->mark == FieldMark::ReadOnly;
-            if (noteFollows) result.notes += upper + " ";
+            if (noteFollows) result.notes += upper;
         }
     }
     result.notes = result.notes.substr(0, kLongestNotes);
