@@ -86,7 +86,7 @@ void JobRunner::StartMonitor(HWND owner, int position, std::function<void(int po
 void JobRunner::RunMonitorThread(HWND owner, int position, const std::function<void(int position)>& keep) {
     jobThreadId_ = GetCurrentThreadId();
     if (!stopping_) {
-        SerialMonitor(owner, {link_, ports_, position, keep, programFolder_});
+        SerialMonitor(owner, {link_, ports_, position, keep, programFolder_, monitorBaudIndex_});
     }
     host_.JobEnded();
 }

@@ -142,6 +142,7 @@ private:
     Requester requester_ = 0;          // Of the job that the worker runs.
     bool requesterIsWindow_ = true;
     std::atomic<bool> stopping_ = false;
+    int monitorBaudIndex_ = 0;  // Only the monitor's thread, one at a time, uses it.
 
     HMODULE verscribe_ = nullptr;
     bool verscribeTried_ = false;
