@@ -129,7 +129,9 @@ static_assert(static_cast<int>(MergeFailure::RangesDiffer) == IDS_MERGE_RANGES &
               static_cast<int>(MergeFailure::NoLength) == IDS_MERGE_NO_LENGTH &&
               static_cast<int>(MergeFailure::ReadFailed) == IDS_MERGE_READ_FAILED &&
               static_cast<int>(MergeFailure::WriteFailed) == IDS_MERGE_WRITE_FAILED &&
-              static_cast<int>(MergeFailure::NoTemporaryFile) == IDS_MERGE_NO_TEMPORARY);
+              static_cast<int>(MergeFailure::NoTemporaryFile) == IDS_MERGE_NO_TEMPORARY &&
+              static_cast<int>(MergeFailure::ShortRead) == IDS_MERGE_SHORT_READ &&
+              static_cast<int>(MergeFailure::NoMemory) == IDS_MERGE_NO_MEMORY);
 
 class MergeDialogs final : public MergeQuestions {
 public:
