@@ -283,6 +283,27 @@ TEST_F(HandheldDownload, ClosingAManualDownloadAsksAboutFilesWithoutANewName) {
     EXPECT_TRUE(rig::FileExists(DataPath("DATA0101.dat")));
 }
 
+TEST_F(HandheldDownload, AFolderBrowsedToIsTheDownloadsFolderEvenWhenNothingIsWritten) {
+    const std::string other = rig::SuitePath("other") + "\\";
+    rig::PutFile(other + "Main(01).dat", MainFile(1min).Samples({1, 2}).Build());
+    handheld_.Add(Handheld("DATA0101", "Main", "42", Channel(Hex("07 08"), 1)));
+    const rig::Window window = Begin(true);
+    const rig::Window properties = rig::WaitForWindow("Qarv Lite File Properties");
+    WAIT_UNTIL(properties.Item(IDC_RECEIVED_FILES).Rows().size() == 1);
+    properties.Click(IDC_BROWSE_NEW_FILE);
+    rig::AnswerFileDialog("Select Data File", other + "Main(01).dat");
+    WAIT_UNTIL(properties.Item(IDC_PROPERTIES_FOLDER).Text() == other);
+    properties.Click("Cancel");
+    properties.WaitUntilGone();
+    window.Click("Close");
+    rig::WaitForWindow("Save File").Click("Continue");
+    window.WaitUntilGone();
+
+    suite::BroadcastCommand(Command::Shutdown);
+    EXPECT_EQ(rig::WaitForExit(wirehand_), 0U);
+    EXPECT_EQ(suite::Settings::Lite("Local").Text("DataDirectory"), other);
+}
+
 TEST_F(HandheldDownload, AFileThatCannotBeWrittenSaysSoAndKeepsItsHandheldName) {
     const Bytes existing = MainFile(1min).Samples({1, 2}).Build();
     rig::PutFile(DataPath("Main(01).dat"), existing);
