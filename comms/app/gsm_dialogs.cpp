@@ -96,7 +96,9 @@ void OmbrelDiagnosticsDialog::OnCode(std::uint32_t code, std::int64_t detail) {
 
 void OmbrelDiagnosticsDialog::Exit() {
     if (Runner().Busy()) {
-        const int answer = win::ShowMessage(*this, win::LoadText(IDS_DIAG_CANCEL_QUESTION),
+        // Asked over the setup menu that opened the diagnostics.
+        const HWND menu = GetWindow(*this, GW_OWNER);
+        const int answer = win::ShowMessage(menu != nullptr ? menu : Handle(), win::LoadText(IDS_DIAG_CANCEL_QUESTION),
                                             win::LoadText(IDS_DIAG_EXIT_CAPTION), MB_YESNO | MB_ICONEXCLAMATION);
         if (answer != IDYES) return;
     }

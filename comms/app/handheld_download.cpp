@@ -96,11 +96,10 @@ HandheldDownload::~HandheldDownload() {
     }
 }
 
-void HandheldDownload::Request(std::uint32_t request, PsionIISettings port, std::string dataFolder) {
-    const win::WindowRef requester = suite::FindRequester(CommsRequestParam::Unpack(request).requester);
+void HandheldDownload::Request(HWND requester, PsionIISettings port, std::string dataFolder) {
     const bool portFree = !active_ && (!context_.takePort || context_.takePort());
-    if (!portFree || !Start(requester, port, std::move(dataFolder))) {
-        suite::PostCommand(requester, Command::JobFailed, CommsRequestParam::Unpack(request).logger);
+    if ((!portFree || !Start(requester, port, std::move(dataFolder))) && requester != nullptr) {
+        suite::PostCommand(requester, Command::JobFailed, 0);
     }
 }
 

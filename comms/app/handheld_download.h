@@ -37,9 +37,9 @@ public:
     HandheldDownload(const HandheldDownload&) = delete;
     HandheldDownload& operator=(const HandheldDownload&) = delete;
 
-    // Command 802 on the main thread: starts the download on the handheld's port, or answers 401 while the port is
-    // held, by a job or by a download that runs already.
-    void Request(std::uint32_t request, PsionIISettings port, std::string dataFolder);
+    // Command 802 on the main thread, whose parameter is the requester's whole window: starts the download on the
+    // handheld's port, or answers 401 while the port is held, by a job or by a download that runs already.
+    void Request(HWND requester, PsionIISettings port, std::string dataFolder);
 
     [[nodiscard]] bool Active() const { return active_; }
 

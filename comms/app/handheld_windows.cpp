@@ -7,6 +7,7 @@
 #include "common/base/text.h"
 #include "comms/app/site_dialogs.h"
 #include "comms/handheld/handheld_dialogs.h"
+#include "comms/jobs/progress_texts.h"
 #include "comms/res/handheld_ids.h"
 #include "comms/res/site_ids.h"
 #include "win/controls.h"
@@ -17,6 +18,7 @@
 #include "win/message_box.h"
 #include "win/module.h"
 #include "win/screen.h"
+#include "win/system_clock.h"
 #include "win/window.h"
 
 namespace qarv::comms {
@@ -128,7 +130,9 @@ static_assert(static_cast<int>(MergeFailure::RangesDiffer) == IDS_MERGE_RANGES &
               static_cast<int>(MergeFailure::NoLength) == IDS_MERGE_NO_LENGTH &&
               static_cast<int>(MergeFailure::ReadFailed) == IDS_MERGE_READ_FAILED &&
               static_cast<int>(MergeFailure::WriteFailed) == IDS_MERGE_WRITE_FAILED &&
-              static_cast<int>(MergeFailure::NoTemporaryFile) == IDS_MERGE_NO_TEMPORARY);
+              static_cast<int>(MergeFailure::NoTemporaryFile) == IDS_MERGE_NO_TEMPORARY &&
+              static_cast<int>(MergeFailure::ShortRead) == IDS_MERGE_SHORT_READ &&
+              static_cast<int>(MergeFailure::NoMemory) == IDS_MERGE_NO_MEMORY);
 
 class MergeDialogs final : public MergeQuestions {
 public:
@@ -233,7 +237,7 @@ public:
             case HandheldStage::ReadingNotepad: ShowBusy(IDS_DOWNLOADING_NOTEPAD, name); return;
             case HandheldStage::GettingLength: ShowBusy(IDS_GETTING_FILE_LENGTH, name); return;
             case HandheldStage::FirstBlock:
-                started_ = std::chrono::steady_clock::now();
+                started_ = clock_.Now();
                 ShowBusy(IDS_GETTING_FIRST_BLOCK, name);
                 return;
             case HandheldStage::Data: ShowBusy(IDS_DOWNLOADING_TO_FILE, name); return;
@@ -241,15 +245,13 @@ public:
         }
     }
 
-    void ShowBlock(std::uint32_t received, std::uint32_t length) const {
+    void ShowBlock(std::uint32_t received, std::uint32_t length) {
         Item(IDC_HANDHELD_STAGE).SetText(win::LoadText(IDS_DOWNLOADING_TO_FILE));
         Item<win::ProgressBar>(IDC_DOWNLOAD_PROGRESS).SetPosition(HandheldProgress(received, length));
-        const auto elapsed =
-            std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - started_);
+        // The job's estimate: it starts afresh with each file's first block, and only falls.
         const std::uint32_t left = length > received ? length - received : 0;
-        const std::string time = received == 0 || left == 0
-                                     ? std::string()
-                                     : TimeLeftText(static_cast<std::uint32_t>(elapsed.count() * left / received));
+        const std::optional<std::uint32_t> seconds = estimate_.Update(length, left, clock_.Now(), started_);
+        const std::string time = seconds ? TimeLeftText(*seconds) : std::string();
         Item(IDC_HANDHELD_TIME_LEFT).SetText(win::FormatText(IDS_TIME_LEFT, time.c_str(), received / 1024.0));
     }
 
@@ -326,7 +328,9 @@ private:
     const std::function<void()>& openProperties_;
     std::vector<std::string> statusTexts_;
     win::OwnedImageList images_;
-    std::chrono::steady_clock::time_point started_ = std::chrono::steady_clock::now();
+    win::SystemClock clock_;
+    LocalTime started_ = clock_.Now();
+    TimeLeftEstimate estimate_;
 };
 
 class PropertiesDialog : public win::Dialog {
@@ -403,24 +407,34 @@ private:
         ShowEntry();
     }
 
-    void BrowseFile() const {
+    void BrowseFile() {
         win::Disk disk;
         const auto chosen = ChooseDataFile(*this, disk, Item(IDC_PROPERTIES_FOLDER).Text());
         if (!chosen) return;
         if (chosen->base) Item(IDC_NEW_FILE_NAME).SetText(*chosen->base);
-        Item(IDC_PROPERTIES_FOLDER).SetText(chosen->folder);
+        TakeFolder(chosen->folder);
     }
 
-    void BrowseFolder() const {
+    void BrowseFolder() {
         const auto folder =
             win::AskFolder(*this, win::LoadText(IDS_CHOOSE_DOWNLOAD_FOLDER), Item(IDC_PROPERTIES_FOLDER).Text());
-        if (folder) Item(IDC_PROPERTIES_FOLDER).SetText(*folder);
+        if (folder) TakeFolder(*folder);
     }
 
-    // Edits not stored by a click on the list or "Update File Info" are not taken.
-    void OnOk() override {
-        folder_ = Item(IDC_PROPERTIES_FOLDER).Text();
+    // A browsed folder is the downloads' folder at once, whether or not the files are then written.
+    void TakeFolder(const std::string& folder) {
+        Item(IDC_PROPERTIES_FOLDER).SetText(folder);
+        folder_ = folder;
         if (folderChosen_) folderChosen_(folder_);
+    }
+
+    // Edits not stored by a click on the list or "Update File Info" are not taken. A folder typed into its box is
+    // taken here.
+    void OnOk() override {
+        if (const std::string typed = Item(IDC_PROPERTIES_FOLDER).Text(); typed != folder_) {
+            folder_ = typed;
+            if (folderChosen_) folderChosen_(folder_);
+        }
         received_.MarkPsionFileEntries(std::nullopt);
         win::Disk disk;
         MergeDialogs questions(*this);

@@ -86,16 +86,17 @@ void JobRunner::StartMonitor(HWND owner, int position, std::function<void(int po
 void JobRunner::RunMonitorThread(HWND owner, int position, const std::function<void(int position)>& keep) {
     jobThreadId_ = GetCurrentThreadId();
     if (!stopping_) {
-        SerialMonitor(owner, {link_, ports_, position, keep, programFolder_});
+        SerialMonitor(owner, {link_, ports_, position, keep, programFolder_, monitorBaudIndex_});
     }
     host_.JobEnded();
 }
 
-void JobRunner::OpenSearchDialog() {
+// The requester owns the dialog, and stays disabled while the search runs.
+void JobRunner::OpenSearchDialog(HWND requester) {
     searchDialog_ = nullptr;
-    searchThread_ = windows_.Start([this] {
+    searchThread_ = windows_.Start([this, requester] {
         SearchDialog dialog(searchDialog_);
-        dialog.RunModal(nullptr);
+        dialog.RunModal(IsWindow(requester) != FALSE ? requester : nullptr);
     });
     WaitBriefly([this] { return searchDialog_ != nullptr; });
     search_.SetBaud(baud_);
@@ -106,14 +107,14 @@ void JobRunner::RunJobThread(CommsJob job) {
     feed_.reset();
     channelFiles_.clear();
     siteName_.clear();
-    OpenSearchDialog();
+    OpenSearchDialog(job.requesterIsWindow ? reinterpret_cast<HWND>(job.requester) : nullptr);
     const JobStartContext context{state_, link_, ports_, search_, lastPort_, baud_};
     RunJobStart(context, std::move(job), *this);
 }
 
 void JobRunner::RunSetupThread(HWND requester) {
     jobThreadId_ = GetCurrentThreadId();
-    OpenSearchDialog();
+    OpenSearchDialog(requester);
     const JobStartContext context{state_, link_, ports_, search_, lastPort_, baud_};
     RunSetupStart(context, reinterpret_cast<Requester>(requester), *this);
 }

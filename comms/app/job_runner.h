@@ -90,7 +90,7 @@ private:
     void RunJobThread(CommsJob job);
     void RunSetupThread(HWND requester);
     void RunMonitorThread(HWND owner, int position, const std::function<void(int position)>& keep);
-    void OpenSearchDialog();
+    void OpenSearchDialog(HWND requester);
     void RunWorker(const CommsJob& job);
     void RunSteps(const CommsJob& job);
     void OpenProgressWindow(const CommsJob& job);
@@ -142,6 +142,7 @@ private:
     Requester requester_ = 0;          // Of the job that the worker runs.
     bool requesterIsWindow_ = true;
     std::atomic<bool> stopping_ = false;
+    int monitorBaudIndex_ = 0;  // Only the monitor's thread, one at a time, uses it.
 
     HMODULE verscribe_ = nullptr;
     bool verscribeTried_ = false;

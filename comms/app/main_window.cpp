@@ -88,7 +88,10 @@ void MainWindow::Serve(std::uint32_t code, std::uint32_t parameter) {
         case Command::Shutdown: Destroy(); break;
         case Command::Ping: AnswerPing(parameter); break;
         case Command::HandheldDownload:
-            if (handheld_) handheld_->Request(parameter, ReadPsionIISettings(), settings_.local.dataDirectory);
+            if (handheld_) {
+                handheld_->Request(suite::UnpackWindow(parameter), ReadPsionIISettings(),
+                                   settings_.local.dataDirectory);
+            }
             break;
         case Command::ReadData: QueueUnansweredJob(kReadDataJob, suite::UnpackWindow(parameter)); break;
         case Command::SetupLogger: RequestSetup(parameter); break;
@@ -109,14 +112,14 @@ void MainWindow::RequestJob(std::uint16_t code, std::uint32_t parameter) {
     }
 }
 
-// The setup holds the port outside the queue; while anything else holds it, the request is refused.
+// The setup holds the port outside the queue; while anything else holds it, the request is refused. Its parameter is
+// the requester's whole window, which owns the setup menu; a refusal carries no request number.
 void MainWindow::RequestSetup(std::uint32_t parameter) {
-    const CommsRequestParam request = CommsRequestParam::Unpack(parameter);
-    const win::WindowRef requester = suite::FindRequester(request.requester);
+    const win::WindowRef requester = suite::UnpackWindow(parameter);
     if (queue_.BeginActivity(PortActivityKind::Setup)) {
         runner_.StartSetup(requester);
-    } else if (request.requester != 0) {
-        RefuseLater(requester, request.logger);
+    } else if (requester != nullptr) {
+        RefuseLater(requester, 0);
     }
 }
 

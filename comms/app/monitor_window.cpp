@@ -143,7 +143,7 @@ private:
     }
 
     void ChooseBaud(int index) {
-        baudIndex_ = std::clamp(index, 0, kLastBaud);
+        baudIndex_ = context_.baudIndex = std::clamp(index, 0, kLastBaud);
         Item<win::UpDown>(IDC_MONITOR_BAUD).SetPosition(baudIndex_);
         ShowBaudLabel();
         control_.baud = kMonitorBauds[baudIndex_];
@@ -266,7 +266,7 @@ bool SerialMonitor(HWND owner, const MonitorContext& context) {
     state.cancelRequested = false;
     // A new PC keeps no rate yet.
     if (state.baudRate == 0) state.baudRate = kDefaultBaud;
-    const int baudIndex = MonitorBaudIndex(state.baudRate).value_or(0);
+    const int baudIndex = context.baudIndex = MonitorBaudIndex(state.baudRate).value_or(context.baudIndex);
 
     std::vector<win::ComPortEntry> ports = win::EnumerateComPorts();
     if (ports.empty()) {

@@ -17,6 +17,8 @@ struct MonitorContext {
     int position = 0;                        // In the list of COM ports, as last kept.
     std::function<void(int position)> keep;  // The position when the user leaves.
     std::string programFolder;               // Where the list of service providers may be.
+    // The rate shown, by index, from one monitor to the next: a port rate that the list lacks leaves it as it was.
+    int& baudIndex;
 };
 
 // Runs the monitor until the user leaves it; false when it could not start (the user was told why).

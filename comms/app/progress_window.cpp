@@ -143,7 +143,7 @@ void ProgressWindow::Notified(std::uint32_t code, LPARAM detail) {
 
 void ProgressWindow::Refresh() {
     const ProgressView view = feed_->View();
-    const Stage stage = StageOf(view);
+    const Stage stage = stages_.Refresh(view);
     std::string stageText = win::LoadText(stage.textId);
     if (stage.textId == stage::kDownloadingData) stageText += PercentSuffix(view.currentChannel, stage.percent);
     // A job that has failed or ended keeps saying so.
@@ -153,7 +153,8 @@ void ProgressWindow::Refresh() {
     if (view.total != 0) {
         const TimeUnits units{win::LoadText(IDS_HR),   win::LoadText(IDS_HRS), win::LoadText(IDS_MIN),
                               win::LoadText(IDS_MINS), win::LoadText(IDS_SEC), win::LoadText(IDS_SECS)};
-        const std::optional<std::uint32_t> seconds = estimate_.Update(view.total, view.left, view.lastGoodPacketTime);
+        const std::optional<std::uint32_t> seconds =
+            estimate_.Update(view.total, view.left, view.lastGoodPacketTime, view.downloadStartTime);
         const std::string left = seconds ? TimeLeftText(*seconds, units) : std::string();
         Item(IDC_PROGRESS_TIME_LEFT)
             .SetText(fmt::format("{}: {} ({:.1f} {}", win::LoadText(IDS_TIME_LEFT), left,

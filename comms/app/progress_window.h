@@ -77,6 +77,7 @@ private:
     ProgressWindowOptions options_;
     win::Animation animation_;
     win::Animation picture_;
+    StageShown stages_;
     TimeLeftEstimate estimate_;
     bool pictureChosen_ = false;
     bool finished_ = false;  // Done or failed: the stage text says so from then on.

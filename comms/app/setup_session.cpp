@@ -89,7 +89,7 @@ void RunSetupSession(const SetupSessionContext& context) {
     if (!context.link.SetupComPort(context.ports)) return;
     if (context.portInUse) context.portInUse(state.comPortNumber);
     if (menu != SetupMenu::None) {
-        ToolContext tools{context.link, context.features, context.idField, context.dialogInFront};
+        ToolContext tools{context.link, context.features, context.idField, context.dialogInFront, context.owner};
         SetupMenuDialog(menu, tools).RunModal(context.owner);
     }
     state.loggerId = 0;

@@ -95,6 +95,7 @@ private:
     }
 
     void OnOk() override {
+        // A base that is blank once the characters a file name cannot hold are gone would give files with no name.
         if (IsBlank(StripFileNameChars(base_))) {
             Refuse(IDC_FILE_BASE, win::LoadText(IDS_NO_FILE_NAME));
             return;

@@ -197,6 +197,7 @@ void LoggerInfoDialog::StartWork(ToolRunner::Work work) {
 }
 
 void LoggerInfoDialog::Update() {
+    // An entry that is no whole number is refused, rather than sent to the logger as whatever number it starts with.
     const std::optional<std::uint32_t> address = ReadNumber(Item(IDC_INFO_ADDRESS).Text());
     if (!address || *address > kHighestAddress) {
         win::ShowMessage(*this, win::LoadText(IDS_ADDRESS_REFUSED), win::LoadText(IDS_ADDRESS_REFUSED_CAPTION),
@@ -658,17 +659,16 @@ void SendConfigFile(ToolContext& context, HWND menu) {
                             .folder = folder},
                            preview);
     if (path) {
-        win::Disk disk;
-        ConfigSendDialog(context, LoadConfigFile(disk, *path)).RunModal(menu);
+        ConfigSendDialog(context, *path).RunModal(menu);
         SaveConfigDirectory(FolderOf(*path));
     }
     ForgetToolSession(context.link.State());
 }
 
-ConfigSendDialog::ConfigSendDialog(ToolContext& context, std::optional<ConfigFile> file)
+ConfigSendDialog::ConfigSendDialog(ToolContext& context, std::string path)
     : ToolDialog(IDD_CONFIG_SEND, context.link.State(), context.dialogInFront),
       context_(context),
-      file_(std::move(file)) {
+      path_(std::move(path)) {
     OnClick(IDC_CONFIG_STOP, [this] { End(IDOK); });
     OnClick(IDC_CONFIG_AGAIN, [this] {
         EnableItems({IDC_CONFIG_AGAIN}, false);
@@ -685,7 +685,13 @@ void ConfigSendDialog::OnCreate() {
 }
 
 void ConfigSendDialog::StartPass() {
-    Runner().Start(*this, [this](ToolHost& host) { RunConfigPass(context_.link, host, file_, context_.features); });
+    // A file changed since the last pass sends what it holds now; one removed fails the pass.
+    win::Disk disk;
+    file_ = LoadConfigFile(disk, path_);
+    // Its prompts are owned by the window that asked for the setup.
+    Runner().Start(
+        *this, [this](ToolHost& host) { RunConfigPass(context_.link, host, file_, context_.features); },
+        context_.setupOwner);
 }
 
 void ConfigSendDialog::ShowLineProgress(std::int64_t line) const {

@@ -19,6 +19,7 @@ struct ToolContext {
     FeatureLookup features;
     std::string idField = "QARV ID";
     std::atomic<HWND>* dialogInFront = nullptr;  // Hears the link's own notices.
+    HWND setupOwner = nullptr;                   // The window that asked for the setup.
 };
 
 class StartStopDialog final : public ToolDialog {
@@ -89,7 +90,8 @@ private:
 // "Logger Configuration": one pass of the chosen file on the logger on the cable, and another on demand.
 class ConfigSendDialog final : public ToolDialog {
 public:
-    ConfigSendDialog(ToolContext& context, std::optional<ConfigFile> file);
+    // Each pass, "Configure Another" too, reads the file afresh.
+    ConfigSendDialog(ToolContext& context, std::string path);
 
 private:
     void OnCreate() override;
@@ -99,7 +101,8 @@ private:
     void ShowLineProgress(std::int64_t line) const;
 
     ToolContext& context_;
-    std::optional<ConfigFile> file_;
+    std::string path_;
+    std::optional<ConfigFile> file_;  // As the pass that runs read it.
 };
 
 // "Setup VSK Notepad": the notepad's values, each edited within its length, and written back whole.

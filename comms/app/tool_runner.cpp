@@ -48,8 +48,11 @@ BOOL CALLBACK Dismiss(HWND window, LPARAM /*unused*/) {
 
 class ToolRunner::Host final : public ToolHost {
 public:
-    Host(HWND dialog, CommsState& state, const std::atomic<bool>& dropping)
-        : dialog_(dialog), state_(state), dropping_(dropping) {}
+    Host(HWND dialog, HWND promptOwner, CommsState& state, const std::atomic<bool>& dropping)
+        : dialog_(dialog),
+          promptOwner_(promptOwner != nullptr ? promptOwner : dialog),
+          state_(state),
+          dropping_(dropping) {}
 
     void Post(std::uint32_t code, std::int64_t detail) override {
         if (!dropping_) PostMessageA(dialog_, kNotifyMessage, code, static_cast<LPARAM>(detail));
@@ -59,7 +62,7 @@ public:
         if (state_.cancelRequested) return false;
         if (question == ToolQuestion::StopLoggerForConfig || question == ToolQuestion::LoseData ||
             question == ToolQuestion::ResetAfterConfig) {
-            return AskConfigChoice(dialog_, question);
+            return AskConfigChoice(promptOwner_, question);
         }
         const QuestionText text = TextOf(question);
         return win::ShowMessage(dialog_, win::LoadText(text.text), win::LoadText(text.caption),
@@ -73,11 +76,12 @@ public:
 
 private:
     HWND dialog_;
+    HWND promptOwner_;
     CommsState& state_;
     const std::atomic<bool>& dropping_;
 };
 
-void ToolRunner::Start(HWND dialog, Work work) {
+void ToolRunner::Start(HWND dialog, Work work, HWND promptOwner) {
     Finish();
     state_.cancelRequested = false;
     state_.requests.Reset(0);
@@ -85,10 +89,10 @@ void ToolRunner::Start(HWND dialog, Work work) {
     dropping_ = false;
     ended_ = false;
     if (inFront_ != nullptr) *inFront_ = dialog;
-    thread_ = std::thread([this, dialog, work = std::move(work)] {
+    thread_ = std::thread([this, dialog, promptOwner, work = std::move(work)] {
         workerId_ = GetCurrentThreadId();
         win::Guarded([&] {
-            Host host(dialog, state_, dropping_);
+            Host host(dialog, promptOwner, state_, dropping_);
             work(host);
         });
         ended_ = true;

@@ -27,8 +27,9 @@ public:
 
     using Work = std::function<void(ToolHost&)>;
 
-    // From the dialog's thread, once it exists. Any worker before is finished first.
-    void Start(HWND dialog, Work work);
+    // From the dialog's thread, once it exists. Any worker before is finished first. The configuration send's
+    // prompts are owned by promptOwner when there is one, and by the dialog otherwise.
+    void Start(HWND dialog, Work work, HWND promptOwner = nullptr);
 
     // The worker runs and has not yet ended.
     [[nodiscard]] bool Busy() const { return thread_.joinable() && !ended_; }

@@ -149,8 +149,9 @@ struct CommsState {
     std::uint32_t packetBytesTotal = 0;  // A packet logger's data table: bytes to read past what the file holds.
     std::uint32_t packetBytesLeft = 0;   // Not yet asked for.
     std::uint8_t downloadPercent = 0;
-    bool dataWritten = false;    // A channel data file was written in this job.
-    bool channelFailed = false;  // A channel's file could not take its data.
+    LocalTime downloadStartTime{};  // The time left is worked out afresh from each channel's start.
+    bool dataWritten = false;       // A channel data file was written in this job.
+    bool channelFailed = false;     // A channel's file could not take its data.
     ChannelShown shown;
 
     // How the job ends: the one answer that its requester gets.

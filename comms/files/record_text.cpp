@@ -23,6 +23,8 @@ int Clamp16(double x) {
 std::optional<std::string> DataFile_FormatValue(Strategy strategy, float offset, float range, std::string_view units,
                                                 ByteView record) {
     using enum Strategy;
+    // Only the strategies without a record size give nothing. No program passes one that has a size and no case
+    // below, so its plain figure is never reached.
     if (RecordSize(strategy) == 0) return std::nullopt;
     if (IsMissingRecord(strategy, record)) return "NO DATA";
     const auto values = DataFile_DecodeValue(strategy, offset, range, record);

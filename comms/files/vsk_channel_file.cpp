@@ -47,6 +47,8 @@ PrepareResult VskChannelFile::EP_PrepareDAT(const VskChannel& channel, ByteView 
     channel_ = channel;
     channel_.notepad = {};
     firstBlock_ = true;
+    blockNumber_ = 0;
+    headerSkip_ = LeadIn(channel) + kChannelSettingsSize;
     dataWritten_ = false;
     failure_.reset();
     known_ = {};
@@ -87,8 +89,8 @@ PrepareResult VskChannelFile::EP_PrepareDAT(const VskChannel& channel, ByteView 
     start = AlignedStart(start, interval_, kHour);
 
     // A count's first sample holds nothing when the logger started mid-day.
-    if (settings->type == InputType::Count && !settings->threshold && hasFirstSample && (firstHigh & 0x7F) == 0 &&
-        firstLow == 0 && TimeOfDay(start) != 0s) {
+    if (settings->type == InputType::Count && hasFirstSample && (firstHigh & 0x7F) == 0 && firstLow == 0 &&
+        TimeOfDay(start) != 0s) {
         start = TimeFrom(start, std::chrono::duration_cast<Seconds>(interval_));
         skip_ = 1;
     }
@@ -252,9 +254,14 @@ bool VskChannelFile::EP_AppendDAT(ByteView block) {
         return false;
     }
 
+    ++blockNumber_;
     const std::uint32_t expected = std::min<std::uint32_t>(kBlockSize, remaining_);
     if (block.size() != expected) {
-        log_.Write(Sprintf("Error downloading data: %lu %02x %02x", block.size(), expected, remaining_),
+        // The block's number, the length byte of its frame (its data and two more), its data, what was to come, and
+        // the logger's features.
+        const auto lengthByte = static_cast<unsigned>((block.size() + 2) & 0xFF);
+        log_.Write(Sprintf("Error downloading data: %d %02x %02x %02x %02x", blockNumber_, lengthByte, block.size(),
+                           remaining_, channel_.features),
                    Importance::Always);
         return false;
     }
@@ -262,7 +269,8 @@ bool VskChannelFile::EP_AppendDAT(ByteView block) {
 
     ByteView samples = block;
     if (firstBlock_) {
-        samples = samples.subspan(std::min(samples.size(), LeadIn(channel_) + kChannelSettingsSize));
+        samples = samples.subspan(std::min(samples.size(), headerSkip_));
+        headerSkip_ = 0;
         firstBlock_ = false;
     }
     ByteWriter out;
@@ -280,10 +288,14 @@ bool VskChannelFile::EP_AppendDAT(ByteView block) {
         log_.Write(Sprintf("Appended (SiteID:%lu)  (%lu bytes written to data file: %s)", channel_.loggerId, out.Size(),
                            path));
     } else {
+        // Offset is what is still to be skipped of the values that the file holds, in the stream's bytes; Skip the
+        // bytes still to be passed before the first value.
+        const std::uint64_t skipBytes = IsTimeStamped(strategy_) ? 0 : skip_ * RecordSize(strategy_);
         log_.Write(
-            Sprintf("****NO DATA Appended  (SiteID:%lu)  File Name:%s Length:%lu Skip:%lu Strategy:%lu "
-                    "ValOffset:%ld",
-                    channel_.loggerId, path, remaining_, skip_, static_cast<unsigned>(strategy_), offsetShift_));
+            Sprintf("****NO DATA Appended  (SiteID:%lu)  File Name:%s Length:%lu Offset:%lu TotalLen:%lu "
+                    "Skip:%lu Strategy:%lu ValOffset:%ld",
+                    channel_.loggerId, path, remaining_, skipBytes, channel_.streamLength, headerSkip_,
+                    static_cast<unsigned>(strategy_), offsetShift_));
     }
     log_.Write("EP_AppendDAT Finished");
     return true;

@@ -66,6 +66,7 @@ struct VskChannel {
     std::uint32_t streamLength = 0;
     bool fromHandheld = false;
     int earliestYear = kEarliestHandheldYear;  // For the two-digit years of the stream.
+    std::uint32_t features = 0;                // The logger's feature bits, which a broken block's log line gives.
 };
 
 // Shown while the channel is downloaded.
@@ -118,6 +119,8 @@ private:
     std::uint64_t skip_ = 0;
     KnownEvents known_;  // The stream's first events that the file holds already.
     bool firstBlock_ = true;
+    int blockNumber_ = 0;         // Of the block being appended, from 1.
+    std::size_t headerSkip_ = 0;  // Bytes before the first value, in the first block.
     std::uint32_t remaining_ = 0;
     std::optional<ChannelStream> stream_;
     bool dataWritten_ = false;

@@ -38,6 +38,8 @@ Bytes LoadHandheldNotepad(const std::vector<std::string>& lines) {
 HandheldSite ReadHandheldSite(Bytes& notepad, std::string_view idField) {
     HandheldSite site;
     int best = 0;
+    // The setting is matched whatever its case: the field names are upper-cased, so a setting in lower case would
+    // otherwise match nothing and give every file "Invalid Site ID".
     const std::string id = ToUpper(idField);
     for (const auto& [name, value] : NotepadPairs(notepad, kSiteRecord)) {
         const std::string upper = UpperCaseInPlace(notepad, name);
@@ -69,7 +71,7 @@ HandheldNotes ReadHandheldNotes(Bytes& notepad) {
             if (noteFollows) result.notes += upper + "\r\n";
             nameFollows = upper.find("CH 1 NAME") != std::string::npos;
             noteFollows = field->mark == FieldMark::ReadOnly;
-            if (noteFollows) result.notes += upper + " ";
+            if (noteFollows) result.notes += upper;
         }
     }
     result.notes = result.notes.substr(0, kLongestNotes);

@@ -23,7 +23,7 @@ struct HandheldSite {
 [[nodiscard]] HandheldSite ReadHandheldSite(Bytes& notepad, std::string_view idField);
 
 struct HandheldNotes {
-    std::string notes;        // The '?' fields and their values, a line each.
+    std::string notes;        // Each '?' field joined to its value, a line each.
     std::string channelName;  // After "CH 1 NAME"; empty when none.
 };
 

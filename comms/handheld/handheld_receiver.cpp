@@ -66,15 +66,16 @@ void HandheldReceiver::SetStatus(HandheldStatus status) {
 
 void HandheldReceiver::Run() {
     while (!wire_.Cancelled()) {
-        if (ReceiveHandheldFiles()) events_.OnFileEnded(file_);
+        ReceiveHandheldFiles();
+        events_.OnFileEnded(file_);
     }
 }
 
-bool HandheldReceiver::ReceiveHandheldFiles() {
+void HandheldReceiver::ReceiveHandheldFiles() {
     file_ = {};
     events_.OnStage(HandheldStage::Waiting);
     const auto first = wire_.PortReadLine();
-    if (!first) return false;
+    if (!first) return;
     events_.OnStage(HandheldStage::GettingName);
 
     const auto name = [&]() -> std::optional<std::string> {
@@ -90,7 +91,7 @@ bool HandheldReceiver::ReceiveHandheldFiles() {
     }();
     if (wire_.Cancelled()) {
         SetStatus(HandheldStatus::Cancelled);
-        return true;
+        return;
     }
     bool refused = !name;
     if (refused) SetStatus(HandheldStatus::NoFileName);
@@ -98,7 +99,7 @@ bool HandheldReceiver::ReceiveHandheldFiles() {
     events_.OnStage(HandheldStage::ReadingNotepad);
 
     const auto lines = ReadNotepad();
-    if (!lines) return true;
+    if (!lines) return;
     notepad_ = LoadHandheldNotepad(*lines);
     const HandheldSite site = ReadHandheldSite(notepad_, options_.idField);
     file_.siteId = site.id;
@@ -112,7 +113,7 @@ bool HandheldReceiver::ReceiveHandheldFiles() {
     const auto lengthBytes = wire_.PortReadExact(2, 1s);
     if (wire_.Cancelled()) {
         SetStatus(HandheldStatus::Cancelled);
-        return true;
+        return;
     }
     const std::uint32_t length = lengthBytes ? ((*lengthBytes)[0] << 8 | (*lengthBytes)[1]) : 0;
     XonAheadOfRead();
@@ -120,7 +121,7 @@ bool HandheldReceiver::ReceiveHandheldFiles() {
     if (refused) {
         Skip(length);
         events_.OnStage(HandheldStage::Done);
-        return true;
+        return;
     }
     if (Receive(length)) {
         XonAheadOfRead();
@@ -128,7 +129,6 @@ bool HandheldReceiver::ReceiveHandheldFiles() {
         events_.OnDataSaved(file_.siteId);
     }
     events_.OnStage(HandheldStage::Done);
-    return true;
 }
 
 std::optional<std::vector<std::string>> HandheldReceiver::ReadNotepad() {
@@ -236,6 +236,7 @@ bool HandheldReceiver::Receive(std::uint32_t length) {
     }
     const HandheldNotes notes = ReadHandheldNotes(notepad_);
     file_.notes = notes.notes;
+    // Without a name of its own the channel is named by its number, so that the channels of one site stay apart.
     list.front().channelName = notes.channelName.empty() ? Sprintf("Channel %u", file_.channel) : notes.channelName;
     list.front().channelName.resize(std::min(list.front().channelName.size(), kLongestMeasurand));
 

@@ -95,10 +95,11 @@ public:
           events_(events),
           options_(std::move(options)) {}
 
-    // Receives one channel. False when the download is over: the user cancelled.
-    bool ReceiveHandheldFiles();
+    // Receives one channel, or waits until the user cancels.
+    void ReceiveHandheldFiles();
 
-    // Receives channels until the user cancels.
+    // Receives channels until the user cancels. Each wait for a channel adds a row, with the status "No Status" when
+    // the user cancelled before one came.
     void Run();
 
     [[nodiscard]] const HandheldFile& Current() const { return file_; }

@@ -44,27 +44,29 @@ public:
         const std::uint64_t offset = kDataFileHeaderSize + from * size;
         const auto count = static_cast<std::size_t>(to - from) * size;
         constexpr std::size_t kPiece = 2048;
-        for (std::size_t done = 0; done < count && Ok(); done += kPiece) {
+        std::optional<Bytes> buffer = Buffer(std::min(kPiece, count));
+        for (std::size_t done = 0; buffer && done < count && Ok(); done += kPiece) {
             const std::size_t piece = std::min(kPiece, count - done);
-            const auto bytes = ReadExactly(*series.file, offset + done, piece);
-            if (!bytes) {
-                questions_.ShowError(MergeFailure::ReadFailed);
-                ok_ = false;
+            const ByteSpan into = ByteSpan(*buffer).first(piece);
+            const std::optional<std::size_t> read = series.file->ReadAt(offset + done, into);
+            if (!read || *read != piece) {
+                Stop(read ? MergeFailure::ShortRead : MergeFailure::ReadFailed);
                 return;
             }
-            Write(*bytes);
+            Write(into);
         }
     }
 
     void Missing(Strategy strategy, std::uint64_t count) {
         constexpr std::uint64_t kPerPiece = 4096;
         const Bytes record = MissingRecord(strategy);
-        Bytes piece;
-        for (std::uint64_t i = 0; i < std::min(count, kPerPiece); ++i)
-            piece.insert(piece.end(), record.begin(), record.end());
+        std::optional<Bytes> piece = Buffer(static_cast<std::size_t>(std::min(count, kPerPiece)) * record.size());
+        if (!piece) return;
+        for (std::size_t at = 0; at < piece->size(); at += record.size())
+            std::copy(record.begin(), record.end(), piece->begin() + static_cast<std::ptrdiff_t>(at));
         while (count > 0 && Ok()) {
             const std::uint64_t now = std::min(count, kPerPiece);
-            Write(ByteView(piece).first(static_cast<std::size_t>(now) * record.size()));
+            Write(ByteView(*piece).first(static_cast<std::size_t>(now) * record.size()));
             count -= now;
         }
     }
@@ -78,6 +80,21 @@ public:
 
 private:
     void Write(ByteView bytes) { pending_.Write(bytes); }
+
+    void Stop(MergeFailure failure) {
+        questions_.ShowError(failure);
+        ok_ = false;
+    }
+
+    // A buffer that could not be had stops the merge with its box.
+    std::optional<Bytes> Buffer(std::size_t size) {
+        try {
+            return Bytes(size);
+        } catch (const std::bad_alloc&) {
+            Stop(MergeFailure::NoMemory);
+            return std::nullopt;
+        }
+    }
 
     MergeQuestions& questions_;
     PendingFile pending_;

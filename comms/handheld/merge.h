@@ -16,6 +16,8 @@ enum class MergeFailure {
     ReadFailed = 2136,
     WriteFailed = 2138,
     NoTemporaryFile = 2140,
+    ShortRead = 2146,  // The file ended before its size said.
+    NoMemory = 2148,
 };
 
 // The answers of "Choose File Overlap Priority".

@@ -29,12 +29,12 @@ ProgressView ViewOf(const CommsState& state, std::string siteName) {
                       .jobActions = state.jobActions,
                       .currentChannel = state.currentChannel,
                       .lastGoodPacketTime = state.lastGoodPacketTime,
+                      .downloadStartTime = state.downloadStartTime,
                       .loggerId = state.loggerId,
                       .idText = state.idText,
                       .deviceName = state.deviceName,
                       .siteName = std::move(siteName),
                       .loggerStandby = state.loggerStandby,
-                      .percent = state.downloadPercent,
                       .shown = state.shown};
     if (IsVsk(state.protocol)) {
         view.total = state.downloadTotal;
@@ -64,9 +64,16 @@ Stage StageOf(const ProgressView& view) {
     for (const auto& [bit, text] : kByAction) {
         if ((view.jobActions & bit) == 0) continue;
         if (text != stage::kDownloadingData) return {text};
-        return {text, view.total != 0 ? DownloadPercent(view.total, view.left) : view.percent};
+        return {text, DownloadPercent(view.total, view.left)};
     }
     return {view.step != JobStep::None ? stage::kPleaseWait : stage::kIdle};
+}
+
+Stage StageShown::Refresh(const ProgressView& view) {
+    Stage stage = StageOf(view);
+    if (stage.textId == stage::kDownloadingData) downloadPercent_ = stage.percent;
+    stage.percent = downloadPercent_;
+    return stage;
 }
 
 std::string PercentSuffix(int channel, std::uint8_t percent) {
@@ -74,20 +81,18 @@ std::string PercentSuffix(int channel, std::uint8_t percent) {
     return fmt::format(" {}%", percent);
 }
 
-std::optional<std::uint32_t> TimeLeftEstimate::Update(std::uint32_t total, std::uint32_t left,
-                                                      LocalTime lastGoodPacket) {
+std::optional<std::uint32_t> TimeLeftEstimate::Update(std::uint32_t total, std::uint32_t left, LocalTime lastGoodPacket,
+                                                      LocalTime downloadStarted) {
     if (total == 0 || left == 0) return std::nullopt;
-    if (total != total_) {
-        // Another channel: its download started at the reply before this one.
-        total_ = total;
-        started_ = lastGoodPacket;
+    if (started_ != downloadStarted) {
+        started_ = downloadStarted;
         stamp_.reset();
         seconds_ = kNone;
     }
     const bool moved = !stamp_ || *stamp_ != lastGoodPacket;
     stamp_ = lastGoodPacket;
     if (moved && left < total) {
-        const double elapsed = std::chrono::duration<double>(lastGoodPacket - started_).count();
+        const double elapsed = std::chrono::duration<double>(lastGoodPacket - downloadStarted).count();
         const auto estimate = static_cast<std::uint32_t>(elapsed * left / (total - left));
         if (estimate != 0 && estimate < seconds_) seconds_ = estimate;
     }

@@ -19,12 +19,12 @@ struct ProgressView {
     std::uint32_t left = 0;
     int currentChannel = 0;
     LocalTime lastGoodPacketTime{};
+    LocalTime downloadStartTime{};  // Of the channel being downloaded.
     std::uint16_t loggerId = 0;
     std::string idText;
     std::string deviceName;
     std::string siteName;
     bool loggerStandby = false;
-    std::uint8_t percent = 0;  // The step machine's own, where there are no byte counts.
     ChannelShown shown;
 };
 
@@ -54,7 +54,19 @@ struct Stage {
 // The copy of the session, taken by the thread that owns it.
 [[nodiscard]] ProgressView ViewOf(const CommsState& state, std::string siteName);
 
+// Its percent is 0 until the channel's byte total is known.
 [[nodiscard]] Stage StageOf(const ProgressView& view);
+
+// The stage and the bar, refresh after refresh: the bar shows the percent of the download, and keeps it through the
+// stages that follow.
+class StageShown {
+public:
+    // The stage of the job; its percent is the bar's position.
+    [[nodiscard]] Stage Refresh(const ProgressView& view);
+
+private:
+    std::uint8_t downloadPercent_ = 0;
+};
 
 // 100 - left x 100 / total, truncated, capped at 100; 0 without a total.
 [[nodiscard]] std::uint8_t DownloadPercent(std::uint32_t total, std::uint32_t left);
@@ -69,13 +81,13 @@ struct TimeUnits {
 // The estimate only falls during a download: a higher one is not shown.
 class TimeLeftEstimate {
 public:
-    // The time left at the last accepted reply, or nothing to show. A new channel starts a new estimate.
-    [[nodiscard]] std::optional<std::uint32_t> Update(std::uint32_t total, std::uint32_t left,
-                                                      LocalTime lastGoodPacket);
+    // The time left at the last accepted reply, timed from the start of the channel's download, or nothing to show.
+    // Each channel's download starts a new estimate.
+    [[nodiscard]] std::optional<std::uint32_t> Update(std::uint32_t total, std::uint32_t left, LocalTime lastGoodPacket,
+                                                      LocalTime downloadStarted);
 
 private:
-    std::uint32_t total_ = 0;
-    LocalTime started_{};
+    std::optional<LocalTime> started_;
     std::optional<LocalTime> stamp_;
     std::uint32_t seconds_ = kNone;
 

@@ -122,7 +122,8 @@ bool ChangeVskBaud(Link& link) {
         LeaveTerminal(link);
         link.Pause(200ms);
     }
-    // The logger goes back to its own rate when it is left, and so does the port.
+    // The logger goes back to its own rate when it is left, and so does the port. A port that cannot be set back
+    // makes the switch a failure even though the logger answered: the link would go on at a rate it no longer has.
     const bool back = SetPortBaud(link, kept);
     link.Pause(200ms);
     return answered && back;

@@ -682,6 +682,7 @@ void PacketEngine::TakeTimeStamp() {
     }
     state_.packetBytesLeft -= *held;
     state_.packetBytesTotal = state_.packetBytesLeft;
+    state_.downloadStartTime = context_.link.Time().Now();
     ReadData();
 }
 

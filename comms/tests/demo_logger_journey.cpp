@@ -62,7 +62,7 @@ protected:
     [[nodiscard]] int LastSample(int channel) const { return config_.channels.at(channel)->stream.back(); }
 
     rig::Window OpenMenu() {
-        suite::BroadcastCommand(Command::SetupLogger, listener_.AsRequester(0));
+        suite::BroadcastCommand(Command::SetupLogger, suite::PackWindow(listener_));
         menu_ = rig::WaitForWindow("Ambrit Setup");
         return menu_;
     }

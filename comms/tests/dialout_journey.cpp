@@ -78,7 +78,7 @@ protected:
     }
 
     rig::Window OpenEditor(std::string_view menuCaption) {
-        suite::BroadcastCommand(Command::SetupLogger, listener_.AsRequester(0));
+        suite::BroadcastCommand(Command::SetupLogger, suite::PackWindow(listener_));
         menu_ = rig::WaitForWindow(menuCaption);
         menu_.Click(IDC_MENU_DIALOUT);
         return rig::WaitForWindow("Logger Dial-Out and Alarms Editor");

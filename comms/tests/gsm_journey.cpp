@@ -44,7 +44,7 @@ protected:
     }
 
     rig::Window OpenDiagnostics() {
-        suite::BroadcastCommand(Command::SetupLogger, listener_.AsRequester(0));
+        suite::BroadcastCommand(Command::SetupLogger, suite::PackWindow(listener_));
         menu_.emplace(rig::WaitForWindow("Ombrel Setup"));
         menu_->Click(IDC_MENU_DIAGNOSTICS);
         return rig::WaitForWindow("Ombrel Diagnostics");
@@ -94,6 +94,7 @@ TEST_F(Gsm, DiagnosticsReportTheLoggerAndFollowAFailedSms) {
     WAIT_UNTIL(Shows(diagnostics, IDC_DIAG_STATUS, "Doing Comms ["));
     EXPECT_EQ(diagnostics.Item(IDC_DIAG_EXIT).Text(), "Cancel");
     diagnostics.Click(IDC_DIAG_EXIT);
+    EXPECT_EQ(GetWindow(rig::WaitForMessageBox("Are you sure you want to cancel?"), GW_OWNER), menu_->Handle());
     EXPECT_NE(rig::AnswerMessageBox("Are you sure you want to cancel?", IDYES).find("commincate"), std::string::npos);
     diagnostics.WaitUntilGone();
     CloseMenu();

@@ -77,7 +77,7 @@ protected:
     // Asks for the download and chooses the flow; the handheld then starts to send.
     rig::Window Begin(bool manual) {
         rig::WaitForWindowOfClass("Zivavez1_AH");
-        suite::BroadcastCommand(Command::HandheldDownload, listener_.AsRequester());
+        suite::BroadcastCommand(Command::HandheldDownload, suite::PackWindow(listener_));
         const rig::Window choice = rig::WaitForWindow("Psion Data Download");
         EXPECT_EQ(choice.Item(IDC_CHOICE_FOLDER).Text(), rig::SuitePath("data"));
         if (manual) {
@@ -106,7 +106,7 @@ TEST_F(HandheldDownload, AutomaticAppendsEachChannelToItsSitesFileAndTellsTheOth
     handheld_.Add(Handheld("DATA0103", "../x", "43", Channel(Bytes(300, 7))));
     const rig::Window window = Begin(false);
     // One download at a time.
-    suite::BroadcastCommand(Command::HandheldDownload, listener_.AsRequester());
+    suite::BroadcastCommand(Command::HandheldDownload, suite::PackWindow(listener_));
     EXPECT_EQ(listener_.WaitFor(Command::JobFailed), 0U);
 
     const rig::Window rows = window.Item(IDC_HANDHELD_FILES);
@@ -127,7 +127,7 @@ TEST_F(HandheldDownload, AutomaticAppendsEachChannelToItsSitesFileAndTellsTheOth
     EXPECT_TRUE(rig::IsRunning(wirehand_));
 
     // The port is free again.
-    suite::BroadcastCommand(Command::HandheldDownload, listener_.AsRequester());
+    suite::BroadcastCommand(Command::HandheldDownload, suite::PackWindow(listener_));
     rig::WaitForWindow("Psion Data Download").Click("Cancel");
 }
 
@@ -180,7 +180,7 @@ TEST_F(HandheldDownload, AThreeMinuteFileStartsOnItsBoundaryAndTheNextFileFillsT
 
 TEST_F(HandheldDownload, TheProgramEndsWhileTheFlowIsStillToBeChosen) {
     rig::WaitForWindowOfClass("Zivavez1_AH");
-    suite::BroadcastCommand(Command::HandheldDownload, listener_.AsRequester());
+    suite::BroadcastCommand(Command::HandheldDownload, suite::PackWindow(listener_));
     rig::WaitForWindow("Psion Data Download");
     suite::BroadcastCommand(Command::Shutdown);
     EXPECT_EQ(rig::WaitForExit(wirehand_), 0U);
@@ -283,6 +283,27 @@ TEST_F(HandheldDownload, ClosingAManualDownloadAsksAboutFilesWithoutANewName) {
     EXPECT_TRUE(rig::FileExists(DataPath("DATA0101.dat")));
 }
 
+TEST_F(HandheldDownload, AFolderBrowsedToIsTheDownloadsFolderEvenWhenNothingIsWritten) {
+    const std::string other = rig::SuitePath("other") + "\\";
+    rig::PutFile(other + "Main(01).dat", MainFile(1min).Samples({1, 2}).Build());
+    handheld_.Add(Handheld("DATA0101", "Main", "42", Channel(Hex("07 08"), 1)));
+    const rig::Window window = Begin(true);
+    const rig::Window properties = rig::WaitForWindow("Qarv Lite File Properties");
+    WAIT_UNTIL(properties.Item(IDC_RECEIVED_FILES).Rows().size() == 1);
+    properties.Click(IDC_BROWSE_NEW_FILE);
+    rig::AnswerFileDialog("Select Data File", other + "Main(01).dat");
+    WAIT_UNTIL(properties.Item(IDC_PROPERTIES_FOLDER).Text() == other);
+    properties.Click("Cancel");
+    properties.WaitUntilGone();
+    window.Click("Close");
+    rig::WaitForWindow("Save File").Click("Continue");
+    window.WaitUntilGone();
+
+    suite::BroadcastCommand(Command::Shutdown);
+    EXPECT_EQ(rig::WaitForExit(wirehand_), 0U);
+    EXPECT_EQ(suite::Settings::Lite("Local").Text("DataDirectory"), other);
+}
+
 TEST_F(HandheldDownload, AFileThatCannotBeWrittenSaysSoAndKeepsItsHandheldName) {
     const Bytes existing = MainFile(1min).Samples({1, 2}).Build();
     rig::PutFile(DataPath("Main(01).dat"), existing);
@@ -311,7 +332,7 @@ TEST_F(HandheldDownload, AFileThatCannotBeWrittenSaysSoAndKeepsItsHandheldName) 
 TEST_F(HandheldDownload, AFolderThatDoesNotExistIsMadeWhenTheUserAgrees) {
     const std::string folder = rig::SuitePath("new data");
     rig::WaitForWindowOfClass("Zivavez1_AH");
-    suite::BroadcastCommand(Command::HandheldDownload, listener_.AsRequester());
+    suite::BroadcastCommand(Command::HandheldDownload, suite::PackWindow(listener_));
     const rig::Window choice = rig::WaitForWindow("Psion Data Download");
     choice.Item(IDC_CHOICE_FOLDER).Type(folder);
     choice.Click("Continue");

@@ -139,6 +139,7 @@ TEST_F(Jobs, TakesTheFirstListedPortWithALoggerAndSavesItAtTheEnd) {
 
     Request(kReadTables, 0);
     const rig::Window search = rig::WaitForWindow("Logger Communications Setup");
+    EXPECT_EQ(GetWindow(search, GW_OWNER), listener_.Handle());  // The requester waits under it.
     search.Screenshot("wirehand-search");
     EXPECT_THAT(search.Item(IDC_SEARCH_TEXT).Text(), testing::HasSubstr("Searching for attached logger."));
     EXPECT_EQ(listener_.WaitFor(Command::JobDone), 42U);
@@ -152,10 +153,12 @@ TEST_F(Jobs, WithoutALoggerTheSearchSaysSoAndTheJobFails) {
     Request(kReadTables, 7);
     EXPECT_EQ(listener_.WaitFor(Command::JobFailed), 7U);
     const rig::Window box = rig::WaitForMessageBox("No Logger Found");
+    EXPECT_FALSE(listener_.IsEnabled());  // Under the search, which shows the box.
     EXPECT_EQ(box.Text(), "Logger Search");
     box.Screenshot("wirehand-no-logger");
     rig::AnswerMessageBox("No Logger Found");
     WAIT_UNTIL(!rig::WindowTitled("Logger Communications Setup"));
+    WAIT_UNTIL(listener_.IsEnabled());
     ShutDown();
 }
 
@@ -210,7 +213,7 @@ TEST_F(Jobs, AJobInFlightRefusesAHandheldDownloadAndIsCancelledAtTheEnd) {
 
     Request(kReadTables, 42);
     EXPECT_EQ(listener_.WaitFor(Command::JobContacting), 42U);
-    suite::BroadcastCommand(Command::HandheldDownload, listener_.AsRequester());
+    suite::BroadcastCommand(Command::HandheldDownload, suite::PackWindow(listener_));
     EXPECT_EQ(listener_.WaitFor(Command::JobFailed), 0U);
     ShutDown();
     EXPECT_THAT(Log(), testing::HasSubstr("Destruction Finished"));

@@ -30,7 +30,7 @@ protected:
     }
 
     rig::Window OpenTool() {
-        suite::BroadcastCommand(Command::SetupLogger, listener_.AsRequester(0));
+        suite::BroadcastCommand(Command::SetupLogger, suite::PackWindow(listener_));
         menu_ = rig::WaitForWindow("Ambrit Setup");
         menu_->Click(IDC_MENU_LIVE_INPUTS);
         return rig::WaitForWindow("Input Configuration");
@@ -141,7 +141,7 @@ TEST_F(LiveInputs, PulsesAreCountedUntilTheReadingIsCancelled) {
 TEST_F(LiveInputs, ASilentLoggerIsACommunicationsError) {
     sim::VskLogger logger(VoltageLogger());
     const Line line(*cable_, logger);
-    suite::BroadcastCommand(Command::SetupLogger, listener_.AsRequester(0));
+    suite::BroadcastCommand(Command::SetupLogger, suite::PackWindow(listener_));
     menu_ = rig::WaitForWindow("Ambrit Setup");
     logger.Spoil(logger.RepliesSent() + 1, {sim::Fault::Drop}, true);
     menu_->Click(IDC_MENU_LIVE_INPUTS);

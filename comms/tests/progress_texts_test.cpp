@@ -47,10 +47,38 @@ TEST(ProgressTexts, DownloadingDataShowsThePercentOfTheChannel) {
     EXPECT_EQ(DownloadPercent(0, 0), 0);
     EXPECT_EQ(DownloadPercent(3, 1), 66);
 
-    // A packet logger counts no bytes: its step machine's own figure is shown.
-    view = {
-        .protocol = Protocol::Packet, .step = JobStep::ChannelData, .jobActions = job::kDownloadData, .percent = 40};
-    EXPECT_EQ(StageOf(view).percent, 40);
+    // Until the next channel's byte total is known it is 0, whatever the channel before came to.
+    view = {.protocol = Protocol::Packet, .step = JobStep::ChannelStart, .jobActions = job::kDownloadData};
+    EXPECT_EQ(StageOf(view).percent, 0);
+}
+
+TEST(ProgressTexts, TheBarKeepsTheDownloadsPercentThroughTheStagesAfterIt) {
+    struct Case {
+        std::uint16_t actions;
+        std::uint32_t total, left;
+        int text;
+        int bar;
+    };
+    constexpr std::uint16_t kClosing = job::kStopLogging | job::kControlStop | job::kStartLogging | job::kFinish;
+    const Case cases[] = {
+        {job::kReadTables | job::kDownloadData | kClosing, 0, 0, stage::kDownloadingTables, 0},
+        {job::kDownloadData | kClosing, 1000, 250, stage::kDownloadingData, 75},
+        {job::kDownloadData | kClosing, 1000, 0, stage::kDownloadingData, 100},
+        {kClosing, 0, 0, stage::kStoppingLogging, 100},
+        {job::kControlStop | job::kStartLogging | job::kFinish, 0, 0, stage::kClearingStore, 100},
+        {job::kStartLogging | job::kFinish, 0, 0, stage::kStartingLogging, 100},
+        {job::kFinish, 0, 0, stage::kFinishingSite, 100},
+    };
+    StageShown shown;
+    for (const Case& c : cases) {
+        const Stage stage = shown.Refresh({.protocol = Protocol::Vsk,
+                                           .step = JobStep::ChannelData,
+                                           .jobActions = c.actions,
+                                           .total = c.total,
+                                           .left = c.left});
+        EXPECT_EQ(stage.textId, c.text) << c.actions;
+        EXPECT_EQ(stage.percent, c.bar) << c.actions;
+    }
 }
 
 TEST(ProgressTexts, TheTimeLeftEndsEachPartWithAComma) {
@@ -61,20 +89,26 @@ TEST(ProgressTexts, TheTimeLeftEndsEachPartWithAComma) {
     EXPECT_EQ(TimeLeftText(7322, units), "2hrs,2mins,2secs,");
 }
 
-TEST(ProgressTexts, TheEstimateOnlyFallsAndANewChannelStartsAgain) {
+TEST(ProgressTexts, TheEstimateOnlyFallsAndEachChannelStartsAgain) {
     TimeLeftEstimate estimate;
     const LocalTime start{};
-    EXPECT_FALSE(estimate.Update(1000, 1000, start));  // Nothing copied yet.
+    EXPECT_FALSE(estimate.Update(1000, 1000, start + 1s, start));  // Nothing copied yet.
     // 250 bytes in 10 s: 750 more take 30 s.
-    EXPECT_EQ(estimate.Update(1000, 750, start + 10s), 30U);
+    EXPECT_EQ(estimate.Update(1000, 750, start + 10s, start), 30U);
     // Slower now: 300 bytes in 20 s would say 46 s; the lower figure stays.
-    EXPECT_EQ(estimate.Update(1000, 700, start + 20s), 30U);
-    EXPECT_EQ(estimate.Update(1000, 500, start + 20s + 100ms), 20U);
-    EXPECT_FALSE(estimate.Update(1000, 0, start + 30s));
-    EXPECT_FALSE(estimate.Update(0, 0, start + 30s));
+    EXPECT_EQ(estimate.Update(1000, 700, start + 20s, start), 30U);
+    EXPECT_EQ(estimate.Update(1000, 500, start + 20s + 100ms, start), 20U);
+    EXPECT_FALSE(estimate.Update(1000, 0, start + 30s, start));
+    EXPECT_FALSE(estimate.Update(0, 0, start + 30s, start));
 
-    EXPECT_FALSE(estimate.Update(400, 400, start + 40s));  // Another channel.
-    EXPECT_EQ(estimate.Update(400, 300, start + 42s), 6U);
+    // The next channel is as long, and timed from its own start: 100 bytes in 4 s, 900 more take 36 s.
+    const LocalTime second = start + 40s;
+    EXPECT_FALSE(estimate.Update(1000, 1000, second + 1s, second));
+    EXPECT_EQ(estimate.Update(1000, 900, second + 4s, second), 36U);
+    EXPECT_EQ(estimate.Update(1000, 500, second + 10s, second), 10U);
+
+    const LocalTime third = start + 60s;  // A shorter one.
+    EXPECT_EQ(estimate.Update(400, 300, third + 2s, third), 6U);
 }
 
 TEST(ProgressTexts, DatesAreShownOnceKnown) {

@@ -54,7 +54,7 @@ protected:
 
     // Command 825, and the menu that it opens.
     rig::Window OpenMenu(std::string_view caption) {
-        suite::BroadcastCommand(Command::SetupLogger, listener_.AsRequester(0));
+        suite::BroadcastCommand(Command::SetupLogger, suite::PackWindow(listener_));
         return rig::WaitForWindow(caption);
     }
 
@@ -296,10 +296,38 @@ TEST_F(Tools, AConfigurationFileIsChosenAndSent) {
     EXPECT_EQ(logger.Memory(96), 0xB4);
     EXPECT_EQ(logger.Memory(99), 0x09);
 
-    // Another pass, with the same file, on the logger now on the cable.
+    // Another pass, on the logger now on the cable, reads the file again: it has changed since.
+    rig::PutFile(path, "site1\r\n* Reservoir outlet\r\nC 3.43\r\nM005A\r\n00 01 02 03 04 05 FF 07 08 0A\r\nEND\r\n");
     progress.Click(IDC_CONFIG_AGAIN);
     WAIT_UNTIL(progress.Item(IDC_CONFIG_AGAIN).IsEnabled());
     EXPECT_EQ(progress.Item(IDC_CONFIG_TEXT).Text(), "Configuration completed successfully");
+    EXPECT_EQ(logger.Memory(99), 0x0A);
+    // And now it is gone.
+    std::remove(path.c_str());
+    progress.Click(IDC_CONFIG_AGAIN);
+    WAIT_UNTIL(progress.Item(IDC_CONFIG_TEXT).Text() == "File could not be opened");
+    WAIT_UNTIL(progress.Item(IDC_CONFIG_AGAIN).IsEnabled());
+    progress.Click(IDC_CONFIG_STOP);
+    progress.WaitUntilGone();
+    CloseMenu(menu);
+}
+
+TEST_F(Tools, TheConfigurationsQuestionsAreOwnedByTheWindowThatAskedForTheSetup) {
+    sim::VskLoggerConfig config = Vsk("C343");
+    config.memory.push_back({96, {0x01}});  // Logging.
+    sim::VskLogger logger(config);
+    const Line line(*cable_, logger);
+    const std::string path = rig::SuitePath("SITE1.cfg");
+    rig::PutFile(path, "site1\r\nC 3.43\r\nM005A\r\n00\r\nEND\r\n");
+    const rig::Window menu = OpenMenu("Ombrel Setup");
+    menu.Click(IDC_MENU_CONFIGURE);
+    rig::AnswerFileDialog("Open Configuration File", path);
+    const rig::Window progress = rig::WaitForWindow("VSK Logger Configuration");
+    const rig::Window question = rig::WaitForWindow("Stop Logger or Exit Configuration");
+    EXPECT_EQ(GetWindow(question, GW_OWNER), listener_.Handle());
+    question.Click(IDCANCEL);
+    WAIT_UNTIL(progress.Item(IDC_CONFIG_STOP).Text() == "Close");
+    EXPECT_TRUE(logger.Logging());
     progress.Click(IDC_CONFIG_STOP);
     progress.WaitUntilGone();
     CloseMenu(menu);

@@ -468,6 +468,46 @@ TEST_F(VskDownload, ATableReadThatCannotKeepItsImageFails) {
     EXPECT_EQ(replies.lastAnswer, "400 42");
 }
 
+TEST_F(VskDownload, AProfileBlockThatComesBackShortFailsTheReadAndKeepsTheImageAsItWas) {
+    constexpr std::uint16_t kReadTables = 0xA081;
+    constexpr std::uint16_t kProfiles = 0xFA00;  // Six blocks of 128 bytes.
+    Bytes profiles(768);
+    for (std::size_t i = 0; i < profiles.size(); ++i) profiles[i] = static_cast<std::uint8_t>(i % 251 + 1);
+    const Bytes before = qarv::test::VskImageBuilder("A123").Build();
+    struct Case {
+        std::optional<std::uint16_t> shortRead;
+        std::string answer;
+        bool imageKept;
+    };
+    const Case cases[] = {
+        {std::nullopt, "400 42", true},
+        {kProfiles + 128, "401 42", false},  // The second block.
+        {kProfiles + 640, "401 42", false},  // The last.
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.answer);
+        files.Put(R"(C:\Qarv\0000.tmp)", before);
+        sim::VskLoggerConfig config = Reservoir();
+        config.idText = "A123";
+        config.memory = {{kProfiles, profiles}};
+        config.shortReadAt = c.shortRead;
+        sim::VskLogger logger(config);
+        clock.Sleep(1min);
+        Download(logger, kReadTables);
+        EXPECT_EQ(replies.lastAnswer, c.answer);
+        if (!c.imageKept) {
+            EXPECT_EQ(files.Contents(R"(C:\Qarv\0000.tmp)"), before);
+            continue;
+        }
+        const auto image = LoadLoggerImage(files, kFolder);
+        ASSERT_TRUE(image);
+        const LoggerTable* read = image->FindKind(VskTable::Profiles);
+        ASSERT_NE(read, nullptr);
+        ASSERT_GE(read->data.size(), profiles.size());
+        EXPECT_TRUE(std::equal(profiles.begin(), profiles.end(), read->data.begin()));
+    }
+}
+
 TEST_F(VskDownload, AStateSeriesWhoseTimeMarkCrossesABlockIsClosedOnceHoweverOftenItIsDownloaded) {
     // Fifty HIGH events from 10:07:30 (tick 3645), a time mark that the first block's end cuts, a LOW event at the
     // next day's tick 1, and a time mark of the day after, which ends the series in the second block.

@@ -114,6 +114,8 @@ bool ReadMemoryUse(Link& link, ChannelSetupModel& model) {
         if (c > 0 && bank(c) == bank(c - 1)) size -= end(c - 1);
         std::int64_t used = current - start;
         if (used < 0) used += size;
+        // A pointer past the end of its area would wrap the unsigned figures round to thousands of millions of bytes:
+        // neither is shown below 0.
         model.used[c] = static_cast<std::uint32_t>(std::max<std::int64_t>(used, 0));
         model.left[c] = static_cast<std::uint32_t>(std::max<std::int64_t>(size - used, 0));
     }

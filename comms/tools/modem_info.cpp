@@ -88,14 +88,15 @@ private:
         return answer;
     }
 
+    // The clock starts as the modem is first questioned and again for the initialisation; only then is the second
+    // last shown forgotten, so that a label's first tick in the same second as the one before shows nothing.
     void StartClock() {
         clockStart_ = link_.Time().Ticks();
+        lastShown_ = kNoneShown;
         NewTicker();
     }
-    void NewTicker() {
-        lastShown_ = kNoneShown;
-        tickerShown_ = false;
-    }
+    // A label's line, on which no ticker value stands yet.
+    void NewTicker() { tickerShown_ = false; }
 
     // Once a second while a question is repeated: how long the modem has taken so far.
     void Tick(int warning) {
@@ -233,6 +234,7 @@ private:
             Tick(kLongRegistration);
         }
         if (!Holds(answer, "+CCID")) {
+            // Each failure writes its one text and ends the run: a refused SIM is not also "*** FAILED ***".
             if (Holds(answer, "ERR") && SimRefused(answer)) return false;
             Say(Text(kFailed));
             return false;

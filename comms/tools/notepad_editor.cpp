@@ -78,6 +78,8 @@ NotepadFieldEdit ShowNotepadField(ByteView notepad, std::uint32_t data, std::str
     edit.length = value->text.size();
     edit.label = TrimSpaces(label->text);
     edit.value = TrimSpaces(value->text);
+    // The setting comes upper-cased, as the labels are compared, so that one in mixed case still finds its field; an
+    // empty one names no field, where a prefix of nothing would make every field digits-only.
     const std::string upper = ToUpper(edit.label);
     edit.digitsOnly = !idField.empty() && upper.substr(0, idField.size()) == idField;
     return edit;

@@ -327,6 +327,7 @@ bool VskEngine::PlanChannel() {
     }
     const std::uint8_t first[] = {'B', 0, static_cast<std::uint8_t>(channel)};
     if (!AddCommand(first, kBlockReplyBudget)) return true;
+    state_.downloadStartTime = context_.link.Time().Now();
     Send(JobStep::ChannelStart);
     context_.link.Log().Write("Returned from the sendcommand!!");
     return true;
@@ -645,9 +646,16 @@ void VskEngine::TakeProfiles() {
         return;
     }
     if (LoggerTable* profiles = state_.image->FindKind(VskTable::Profiles); profiles != nullptr) {
+        // A block that came back short would leave its old bytes among the new: the read fails, and the image on
+        // disk stays as it was.
+        Bytes read = profiles->data;
         for (std::size_t i = 0; i < kProfileBytes / kBlockSize; ++i) {
-            (void)CopyInto(profiles->data, i * kBlockSize, state_.replies.SummedData(i + 1), kBlockSize);
+            if (!CopyInto(read, i * kBlockSize, state_.replies.SummedData(i + 1), kBlockSize)) {
+                FailJob();
+                return;
+            }
         }
+        profiles->data = std::move(read);
     }
     KeepImage(*state_.image);
     state_.jobActions &= ~job::kReadTables;
@@ -714,7 +722,8 @@ void VskEngine::TakeFirstBlock() {
                              .notepad = state_.notepad,
                              .streamLength = state_.downloadTotal,
                              .fromHandheld = false,
-                             .earliestYear = EarliestLoggerYear(ToDateTime(context_.link.Time().Now()))};
+                             .earliestYear = EarliestLoggerYear(ToDateTime(context_.link.Time().Now())),
+                             .features = state_.features};
     const PrepareResult prepared = channel_->EP_PrepareDAT(channel, block);
     if (!prepared.Ok()) {
         log.Write("GOT_DATA_START - Failed to Prepare FILE");

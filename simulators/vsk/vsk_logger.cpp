@@ -353,7 +353,7 @@ void VskLogger::RunFrame(ByteView command, WireTime at) {
         case 'V': SendFrame(AsBytesOf(config_.idText), at); return;
         case 'D':
             if (command.size() < 4) return;
-            SendFrame(ReadMemory(address(), command[3], at), at);
+            SendFrame(ReadMemory(address(), command[3] - (config_.shortReadAt == address() ? 1U : 0U), at), at);
             return;
         case 'M':
             if (command.size() < 3) return;

@@ -54,6 +54,8 @@ struct VskLoggerConfig {
     std::vector<std::pair<std::uint16_t, Bytes>> memory;
     std::shared_ptr<OmbrelGsm> gsm;                       // A GSM logger's modem and its talk with it.
     std::vector<std::optional<VskLiveInput>> liveInputs;  // By channel, for the terminal-mode readings.
+    // A memory read from this address is answered with one byte fewer than asked for.
+    std::optional<std::uint16_t> shortReadAt;
 };
 
 class VskLogger final : public Device {

@@ -1,9 +1,13 @@
-// A window hook that the rig puts into a tested program. It calls a function of user32 or gdi32 for the rig on the
-// thread of the window that the rig names, between two of that thread's messages.
+// The window hooks that the rig puts into a tested program. One calls a function of user32 or gdi32 for the rig on the
+// thread of the window that the rig names, between two of that thread's messages; the other tells the rig of the
+// messages of one registered number that the thread takes from its queue.
 //
 // A thread of the rig's own in that process would do the same, but Wine starts such a thread from a signal, which may
 // arrive while the program is inside the C library's allocator and then never returns.
 #include <windows.h>
+
+#include <cstdint>
+#include <cstdlib>
 
 #include "tests/rig/remote_call.h"
 
@@ -28,5 +32,23 @@ extern "C" __declspec(dllexport) LRESULT CALLBACK RemoteCallHook(int code, WPARA
     const auto* sent = reinterpret_cast<const CWPSTRUCT*>(lParam);
     if (code == HC_ACTION && sent->message == message)
         Run(*reinterpret_cast<qarv::rig::RemoteCallRequest*>(sent->lParam));
+    return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+extern "C" __declspec(dllexport) LRESULT CALLBACK OverhearHook(int code, WPARAM wParam, LPARAM lParam) {
+    const auto* taken = reinterpret_cast<const MSG*>(lParam);
+    constexpr UINT kFirstRegistered = 0xC000;
+    if (code == HC_ACTION && wParam == PM_REMOVE && taken->message >= kFirstRegistered) {
+        if (const HWND overhearer = FindWindowA(qarv::rig::kOverhearerClass, nullptr)) {
+            char number[16] = {};
+            GetWindowTextA(overhearer, number, sizeof number);
+            if (std::strtoul(number, nullptr, 10) == taken->message) {
+                static const UINT overheard = RegisterWindowMessageA(qarv::rig::kOverheardMessage);
+                const auto window = static_cast<std::uint64_t>(HandleToULong(taken->hwnd));
+                PostMessageA(overhearer, overheard, (window << 32) | static_cast<std::uint32_t>(taken->wParam),
+                             taken->lParam);
+            }
+        }
+    }
     return CallNextHookEx(nullptr, code, wParam, lParam);
 }

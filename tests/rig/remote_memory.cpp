@@ -17,8 +17,10 @@ HANDLE OpenProcessOf(HWND window) {
     return OpenProcess(PROCESS_ALL_ACCESS, FALSE, id);
 }
 
-// The hook lies beside the test program, and the tested program loads it from there.
-HOOKPROC CallHook(HMODULE& library) {
+}  // namespace
+
+// The hooks lie beside the test program, and the tested program loads them from there.
+HOOKPROC HookProcedure(const char* name, HMODULE& library) {
     static const HMODULE loaded = [] {
         std::string path(MAX_PATH, '\0');
         path.resize(GetModuleFileNameA(nullptr, path.data(), MAX_PATH));
@@ -27,10 +29,8 @@ HOOKPROC CallHook(HMODULE& library) {
     }();
     if (loaded == nullptr) Fail(fmt::format("{} is not beside the test program.", kRemoteCallLibrary));
     library = loaded;
-    return reinterpret_cast<HOOKPROC>(reinterpret_cast<void*>(GetProcAddress(loaded, kRemoteCallHook)));
+    return reinterpret_cast<HOOKPROC>(reinterpret_cast<void*>(GetProcAddress(loaded, name)));
 }
-
-}  // namespace
 
 RemoteMemory::RemoteMemory(HWND window)
     : window_(window),
@@ -48,7 +48,7 @@ RemoteMemory::~RemoteMemory() {
 DWORD RemoteMemory::Call(const char* function, const std::array<win::Param, 5>& arguments) const {
     if (hook_ == nullptr) {
         HMODULE library = nullptr;
-        const HOOKPROC procedure = CallHook(library);
+        const HOOKPROC procedure = HookProcedure(kRemoteCallHook, library);
         hook_ = SetWindowsHookExA(WH_CALLWNDPROC, procedure, library, thread_);
         if (hook_ == nullptr) Fail(fmt::format("Cannot hook the thread of window {}.", fmt::ptr(window_)));
     }

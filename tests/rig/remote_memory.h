@@ -10,6 +10,9 @@
 
 namespace qarv::rig {
 
+// A procedure of the rig's hook library, which a tested program loads to run it.
+HOOKPROC HookProcedure(const char* name, HMODULE& library);
+
 // Room for one structure and one text.
 class RemoteMemory : win::Pinned {
 public:

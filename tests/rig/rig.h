@@ -6,6 +6,7 @@
 #include "tests/rig/cable.h"
 #include "tests/rig/desktop.h"
 #include "tests/rig/listener.h"
+#include "tests/rig/overhearer.h"
 #include "tests/rig/peer_pc.h"
 #include "tests/rig/printer.h"
 #include "tests/rig/session.h"

@@ -1,5 +1,6 @@
 #include "comms/files/vsk_channel_file.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "tests/builders/data_file_builder.h"
@@ -16,6 +17,7 @@ using test::Hex;
 using test::MemoryFileSystem;
 
 constexpr char kFile[] = "D:\\data\\Reservoir(01).dat";
+constexpr char kLog[] = "C:\\Qarv\\QARVDbg.txt";
 constexpr std::uint8_t kAnalogue = 0x08;
 constexpr std::uint8_t kState = 0x02;
 constexpr std::uint8_t kShaftEncoder = 0x0A;
@@ -150,6 +152,63 @@ TEST(VskChannelFile, StartsANewFileOnABoundaryOfItsIntervalWhereItDividesTheMinu
         ByteReader in(file);
         EXPECT_EQ(ReadDataFileHeader(in).value_or(DataFileHeader{}).start, start)
             << int{count} << " of unit " << int{unit};
+    }
+}
+
+TEST(VskChannelFile, ACountWhoseFirstSampleIsZeroStartsOneIntervalLaterUnlessItStartedAtMidnight) {
+    constexpr std::uint8_t kCount = 0x04;
+    constexpr std::size_t kThresholdByte = 11;
+    const struct {
+        DateTime channelStart;
+        bool threshold;
+        Bytes samples;
+        DateTime fileStart;
+    } cases[] = {
+        // Every 15 minutes: from 10:00, the start taken down to its quarter hour.
+        {{2020, 6, 1, 10, 7, 23}, false, Hex("00 00 00 05"), {2020, 6, 1, 10, 15, 0}},
+        {{2020, 6, 1, 10, 7, 23}, false, Hex("00 03 00 05"), {2020, 6, 1, 10, 0, 0}},
+        {{2020, 6, 1, 0, 0, 0}, false, Hex("00 00 00 05"), {2020, 6, 1, 0, 0, 0}},
+        // With threshold recording the interval is the event tick of 10 seconds: from 10:07:20.
+        {{2020, 6, 1, 10, 7, 23}, true, Hex("00 00 00 05"), {2020, 6, 1, 10, 7, 30}},
+    };
+    for (const auto& [channelStart, threshold, samples, fileStart] : cases) {
+        MemoryFileSystem files;
+        Download download(files);
+        Bytes settings = Settings(channelStart, 15, kCount);
+        settings[kThresholdByte] = threshold ? 1 : 0;
+        ASSERT_EQ(download.Run(Blocks(settings, samples)), std::nullopt);
+        const Bytes file = files.Contents(kFile);
+        ByteReader in(file);
+        EXPECT_EQ(ReadDataFileHeader(in).value_or(DataFileHeader{}).start, fileStart) << threshold;
+    }
+}
+
+TEST(VskChannelFile, TheLogNamesABrokenBlockAndABlockThatAddedNothing) {
+    {
+        // 281 samples: a stream of 302 bytes in blocks of 128, 128 and 46. The first comes a byte short.
+        MemoryFileSystem files;
+        files.PutFolder("C:\\Qarv");
+        Download download(files);
+        download.log.SetVerbose(true);
+        std::vector<Bytes> blocks = Blocks(Settings(kStart, 15, kAnalogue), Ramp(281));
+        blocks[0].pop_back();
+        EXPECT_NE(download.Run(blocks), std::nullopt);
+        // Block 1, its frame's length byte 0x81, 0x7f bytes where 301 (0x12d) were to come, no features.
+        EXPECT_THAT(files.Text(kLog), testing::HasSubstr("Error downloading data: 1 81 7f 12d 00"));
+    }
+    {
+        // The file holds 10:00 to 10:30; the channel's two samples from 10:00 are in it, and one more is to be
+        // skipped. Its stream is 2 + 3 + 16 + 2 bytes.
+        MemoryFileSystem files;
+        files.PutFolder("C:\\Qarv");
+        Download download(files);
+        download.log.SetVerbose(true);
+        files.Put(kFile, ReservoirFile().Samples({1, 2, 3}).Build());
+        ASSERT_EQ(download.Run(Blocks(Settings({2020, 6, 1, 10, 0, 0}, 15, kAnalogue), Hex("07 08"))), std::nullopt);
+        EXPECT_EQ(files.Contents(kFile), ReservoirFile().Samples({1, 2, 3}).Build());
+        EXPECT_THAT(files.Text(kLog),
+                    testing::HasSubstr("****NO DATA Appended  (SiteID:42)  File Name:D:\\data\\Reservoir(01).dat "
+                                       "Length:0 Offset:1 TotalLen:23 Skip:0 Strategy:"));
     }
 }
 

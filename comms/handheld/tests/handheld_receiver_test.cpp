@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "comms/handheld/handheld_notepad.h"
 #include "comms/handheld/handheld_session.h"
 #include "comms/handheld/received_files.h"
 #include "simulators/handheld/handheld_simulator.h"
@@ -335,6 +336,14 @@ private:
     Milliseconds at_;
 };
 
+TEST(HandheldNotes, JoinEachMarkedFieldToItsValueALineEachAndTakeTheChannelsName) {
+    Bytes notepad = LoadHandheldNotepad(
+        {"HEADER", "SITE NAME\\Main\\?Remark\\Pump failed\\?QARV ID\\42", "", "CH 1 NAME\\Level\\SCALE\\10 m"});
+    const HandheldNotes notes = ReadHandheldNotes(notepad);
+    EXPECT_EQ(notes.notes, "REMARKPUMP FAILED\r\nQARV ID42\r\n");
+    EXPECT_EQ(notes.channelName, "LEVEL");
+}
+
 TEST(HandheldReceiver, EndsWithinASecondOfACancel) {
     // A handheld that sends nothing, and one that stops in the middle of a channel.
     for (const bool silent : {true, false}) {
@@ -351,7 +360,10 @@ TEST(HandheldReceiver, EndsWithinASecondOfACancel) {
                                   {.dataFolder = kData});
         receiver.Run();
         EXPECT_LE(clock.Ticks(), 6s);
-        EXPECT_EQ(session.rows.size(), silent ? 0U : 1U);
+        // The cut channel's row, and the row of the wait for the next one, which the cancel ended.
+        ASSERT_EQ(session.rows.size(), silent ? 1U : 2U);
+        EXPECT_EQ(session.rows.back().status, HandheldStatus::NoStatus);
+        EXPECT_EQ(session.rows.back().handheldName, "");
     }
 }
 

@@ -256,6 +256,71 @@ TEST(Merge, KeepsBothFilesWhenAWriteFails) {
                                      "Failed to write to data file / Disk Error - Failed to write to data file."}));
 }
 
+// The received file's records, past its header, cannot be read as its size says: its reads fail, or end early.
+class UnreadableRecords final : public FileSystem {
+public:
+    UnreadableRecords(MemoryFileSystem& inner, bool fail) : inner_(inner), fail_(fail) {}
+
+    std::unique_ptr<File> Open(const std::string& path, OpenMode mode, Sharing sharing) override {
+        std::unique_ptr<File> file = inner_.Open(path, mode, sharing);
+        if (!file || path != kReceived) return file;
+        return std::make_unique<Cut>(std::move(file), fail_);
+    }
+    std::optional<FileInfo> Find(const std::string& path) override { return inner_.Find(path); }
+    std::vector<FileInfo> List(const std::string& folder, const std::string& pattern) override {
+        return inner_.List(folder, pattern);
+    }
+    bool Rename(const std::string& from, const std::string& to) override { return inner_.Rename(from, to); }
+    bool Replace(const std::string& from, const std::string& to) override { return inner_.Replace(from, to); }
+    bool Remove(const std::string& path) override { return inner_.Remove(path); }
+    bool EnsureFolder(const std::string& path) override { return inner_.EnsureFolder(path); }
+    std::uint32_t LastError() const override { return inner_.LastError(); }
+
+private:
+    class Cut final : public File {
+    public:
+        Cut(std::unique_ptr<File> file, bool fail) : file_(std::move(file)), fail_(fail) {}
+        std::optional<std::uint64_t> Size() override { return file_->Size(); }
+        std::optional<std::size_t> ReadAt(std::uint64_t offset, ByteSpan buffer) override {
+            if (offset < kDataFileHeaderSize) return file_->ReadAt(offset, buffer);
+            if (fail_) return std::nullopt;
+            return file_->ReadAt(offset, buffer.first(buffer.size() - 1));
+        }
+        bool WriteAt(std::uint64_t offset, ByteView bytes) override { return file_->WriteAt(offset, bytes); }
+        bool Truncate(std::uint64_t size) override { return file_->Truncate(size); }
+        bool Flush() override { return file_->Flush(); }
+
+    private:
+        std::unique_ptr<File> file_;
+        bool fail_;
+    };
+
+    MemoryFileSystem& inner_;
+    bool fail_;
+};
+
+TEST(Merge, ARecordReadThatFailsOrFallsShortSaysWhichAndKeepsBothFiles) {
+    const Bytes old = Minutes({2020, 6, 1, 10, 0, 0}).Samples({1, 2}).Build();
+    const Bytes received = Minutes({2020, 6, 1, 10, 12, 0}).Samples({3, 4}).Build();
+    const std::pair<bool, std::string> cases[] = {
+        {true, "Failed to read from data file / Disk Error - Failed to read from data file."},
+        {false, "Data read incomplete / Disk Error - Data read incomplete."},
+    };
+    for (const auto& [fail, box] : cases) {
+        MemoryFileSystem memory;
+        memory.Put(kExisting, old);
+        memory.Put(kReceived, received);
+        UnreadableRecords files(memory, fail);
+        Answers answers;
+        OverlapAnswer forAll;
+        EXPECT_FALSE(MergeDataFiles(files, answers, forAll, kReceived, kExisting));
+        EXPECT_EQ(answers.boxes, std::vector<std::string>{box});
+        EXPECT_EQ(memory.Contents(kExisting), old);
+        EXPECT_EQ(memory.Contents(kReceived), received);
+        EXPECT_EQ(memory.Paths().size(), 2U);
+    }
+}
+
 TEST(ReceivedFiles, WriteEachMarkedEntryAndLeaveTheOthers) {
     MemoryFileSystem files;
     Answers answers;

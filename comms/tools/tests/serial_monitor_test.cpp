@@ -21,6 +21,16 @@ const TextSource& Texts() {
     return source;
 }
 
+TEST(SerialMonitor, OnlyTheFiveRatesHaveAnIndexAndAnyOtherLeavesTheShownOneAsItWas) {
+    const std::pair<unsigned, std::optional<int>> cases[] = {
+        {1200, 0},         {2400, 1},
+        {4800, 2},         {9600, 3},
+        {19200, 4},        {38400, std::nullopt},
+        {0, std::nullopt}, {1201, std::nullopt},
+    };
+    for (const auto& [baud, index] : cases) EXPECT_EQ(MonitorBaudIndex(baud), index) << baud;
+}
+
 TEST(MonitorDisplay, AHexDumpHasSixteenBytesALineAndTheirCharacters) {
     const Bytes partial{'A', 'B', 0x80, 0x0D};
     EXPECT_EQ(HexLines(partial), "41 42 80 0d " + std::string(36, ' ') + "\t\t   AB..\r\n");
