@@ -84,10 +84,29 @@ std::vector<HWND> TabRound(const rig::Window& window, const rig::Window& keys) {
     return round;
 }
 
+// Shift+Tab from the round's first control goes back along it, the way Tab came.
+void ExpectShiftTabGoesBack(const rig::Window& window, const rig::Window& keys, const std::vector<HWND>& round) {
+    HWND now = round.front();
+    for (std::size_t step = 1; step <= round.size(); ++step) {
+        const HWND from = now;
+        keys.PressOnKeyboard(VK_TAB, VK_SHIFT);
+        rig::WaitUntil("Shift+Tab to move the focus on from " + Describe(from),
+                       [&] { return Focused(window) != from; });
+        now = Focused(window);
+        const HWND expected = round[(round.size() - step) % round.size()];
+        if (now != expected) {
+            ADD_FAILURE() << "Shift+Tab went from " << Describe(from) << " to " << Describe(now) << ", not back to "
+                          << Describe(expected);
+            return;
+        }
+    }
+}
+
 // The keys go to the window, or to the top-level window that holds it.
 void ExpectTabReachesEveryControl(const rig::Window& window, const std::string& what, rig::Window keys = {}) {
     SCOPED_TRACE(what);
     const std::vector<HWND> round = TabRound(window, keys ? keys : window);
+    if (round.size() > 1 && !::testing::Test::HasFailure()) ExpectShiftTabGoesBack(window, keys ? keys : window, round);
     for (const HWND item : WorkableItems(window)) {
         EXPECT_NE(std::ranges::find(round, item), round.end()) << "Tab never reaches " << Describe(item);
     }
@@ -178,6 +197,18 @@ TEST_F(Keyboard, TunebenchsPanelInFrontIsTabbedThrough) {
     WAIT_UNTIL(workspace.Send(WM_MDIGETACTIVE) != 0);
     const rig::Window panel(reinterpret_cast<HWND>(workspace.Send(WM_MDIGETACTIVE)));
     ExpectTabReachesEveryControl(panel, "tunebench panel", frame);
+}
+
+TEST_F(Keyboard, TheBarsButtonsAreTabbedThrough) {
+    processes_.push_back(rig::Start("QARVLite.exe"));
+    const rig::Window bar = rig::WaitForWindow("QARV Lite");
+    WAIT_UNTIL(WorkableItems(bar).size() == 7);  // A button for each program that the bar starts, and its close box.
+    // The communications handler that the bar starts puts an icon in the notification area, and under Wine the window
+    // that shows it, once it opens, takes the front from the bar; so the keys wait for it.
+    rig::WaitForWindowOfClass("__winex11_standalone_tray");
+    ExpectTabReachesEveryControl(bar, "bar");
+    bar.Post(WM_CLOSE);  // As Exit does; the bar closes the communications window that it started.
+    EXPECT_EQ(rig::WaitForExit(processes_.back()), 0U);
 }
 
 TEST_F(Keyboard, TheTransfersFirstWindowIsTabbedThrough) {
