@@ -11,7 +11,10 @@
 #include <vector>
 
 #include "common/base/text.h"
+#include "common/suite/command_message.h"
 #include "common/suite/settings.h"
+#include "simulators/vsk/vsk_logger.h"
+#include "simulators/wire/served_line.h"
 #include "tests/builders/data_file_builder.h"
 #include "tests/builders/image_builder.h"
 #include "tests/rig/rig.h"
@@ -315,6 +318,39 @@ TEST_F(Keyboard, TheTransfersWizardAndClientFrameAreTabbedThrough) {
     const rig::Window frame = rig::WaitForWindowOfClass("QARVLiteExportClient");
     ExpectTabReachesEveryControl(frame, "transfer client");
     ExpectMenusOpenWithTheirLetters(frame, "FCTH");
+}
+
+TEST_F(Keyboard, WirehandsSiteDetailsAndSetupMenuAreTabbedThrough) {
+    rig::RemoveAllPorts();
+    {
+        // A port that does not open leaves the details to the user at once.
+        const win::Process probe = rig::Start(rig::TestBinaryPath("site_details_probe.exe"),
+                                              fmt::format("7 vsk 42 \"{}.\"", rig::SuitePath()));
+        const rig::Window details = rig::WaitForWindow("Enter Site Details");
+        ExpectTabReachesEveryControl(details, "wirehand site details");
+        details.PressOnKeyboard(VK_ESCAPE);
+        rig::WaitForExit(probe);
+    }
+
+    rig::Cable cable(3);
+    sim::VskLoggerConfig config;
+    config.idText = "U100";
+    config.address = 42;
+    config.logging = false;
+    config.clockAtStart = sim::MakeTime(2026, 12, 14, 9, 15, 42);
+    config.memory = {{97, {3, 2}}, {sim::VskLogger::kMemorySizeByte, {4}}};
+    sim::VskLogger logger(config);
+    const sim::ServedLine<rig::Cable> line(cable, logger);
+    processes_.push_back(rig::Start("Wirehand.exe"));
+    rig::WaitForWindowOfClass("Zivavez1_AH");
+    const rig::Listener listener;
+    suite::BroadcastCommand(Command::SetupLogger, listener.AsRequester(0));
+    const rig::Window menu = rig::WaitForWindow("Ambrit Setup");
+    ExpectTabReachesEveryControl(menu, "wirehand setup menu");
+    menu.PressOnKeyboard(VK_ESCAPE);
+    menu.WaitUntilGone();
+    suite::BroadcastCommand(Command::Shutdown);
+    EXPECT_EQ(rig::WaitForExit(processes_.back()), 0U);
 }
 
 TEST_F(Keyboard, TheBarsButtonsAreTabbedThrough) {
