@@ -12,6 +12,12 @@ happens to be, and a key meant for "Advanced" may overwrite a file. So within on
 text marks with & is its own, whatever the kind of control. A menu's keys are compared level by level: the items of
 one pop-up, and the names on the menu bar.
 
+And each labelled control has a letter of its own (access_keys.py --unlettered BUILD_FOLDER lists those that have
+none, in English): a button, check box, radio button or group box whose text marks none, or an edit, list, combo box
+or up-down whose label, the text just before it in the template, marks none. Buttons that Enter or Esc already answer
+(OK, Cancel, Close) need none, and neither does a read-only field. The windows in LEFT_UNLETTERED are known to lack
+some and are not yet mended.
+
 Some windows are made of several templates and texts at once: a dialog with its pages in a tab control and the tabs'
 own names from the string table. WINDOWS lists them, and their keys are compared together.
 """
@@ -39,8 +45,33 @@ LEGENDS = [
     ("Wirehand", "dialog 234: 1203"),  # "Do you want to &Rename the files, &Cancel this exit or C&ontinue ...?"
 ]
 
+# Dialogs, or single texts in them, whose labelled controls still lack a letter: (target, dialog, text or None for
+# all of the dialog's).
+LEFT_UNLETTERED = [
+    # The setup tools of the communications handler, dial-out settings among them.
+    *(("Wirehand", f"dialog {number}", None) for number in
+      (3010, 3011, 3012, 3013, 3014, 3015, 3016, 3017, 3019, 3024, 3025, 3030, 3031, 3040, 3041, 3042, 3050, 3051)),
+    # The same words twice, beside controls that have letters, or no letter free.
+    ("Graph", "dialog 107", "Top"),
+    ("Graph", "dialog 107", "Bottom"),
+    ("Graph", "dialog 126", "Duplicate"),
+    ("Graph", "dialog 156", "* y +"),
+    ("Values", "dialog 104", "Lines"),
+    # "..." holds no letter.
+    ("QARVLiteSumFileEditor", "dialog 147", "..."),
+    ("QARVLiteSumFileEditor", "dialog 149", "..."),
+]
+# Targets whose windows paint their own labels: the templates only place the controls.
+PAINTED_LABELS = ("Tunebench", "KIVODS")
+
 SS_NOPREFIX = 0x80
+ES_READONLY = 0x800
 STATIC_STATEMENTS = {"LTEXT", "RTEXT", "CTEXT"}
+BUTTON_STATEMENTS = {"PUSHBUTTON", "DEFPUSHBUTTON", "PUSHBOX", "GROUPBOX", "CHECKBOX", "AUTOCHECKBOX", "RADIOBUTTON",
+                     "AUTORADIOBUTTON", "STATE3", "AUTO3STATE"}
+FIELD_CLASSES = {"edit", "listbox", "combobox", "msctls_updown32", "syslistview32", "systreeview32"}
+CONTROL_STATEMENTS = translations.TEXT_CONTROLS | {"EDITTEXT", "LISTBOX", "COMBOBOX", "ICON", "SCROLLBAR"}
+ANSWERED_BY_ENTER_OR_ESC = {"ok", "cancel", "close"}
 
 
 def access_key(text):
@@ -132,6 +163,77 @@ def groups_of(source):
     return groups
 
 
+def kind_of(tokens, i):
+    """What the control of the statement at i is to a user: "label", "button", "field", "read-only field" or None."""
+    word = tokens[i].text
+    arguments = statement_arguments(tokens, i)
+    if word in STATIC_STATEMENTS:
+        return "label"
+    if word in BUTTON_STATEMENTS:
+        return "button"
+    if word == "EDITTEXT":
+        readonly = len(arguments) > 5 and style_of(tokens, *arguments[5]) & ES_READONLY
+        return "read-only field" if readonly else "field"
+    if word in ("LISTBOX", "COMBOBOX"):
+        return "field"
+    if word == "CONTROL" and len(arguments) > 3:
+        window_class = tokens[arguments[2][0]].text.strip('"').lower()
+        style = style_of(tokens, *arguments[3])
+        if window_class == "static":
+            return "label"
+        if window_class == "button":
+            return None if style & 0xF == 0xB else "button"  # An owner-drawn button shows no text of its own.
+        if window_class in FIELD_CLASSES:
+            return "read-only field" if window_class == "edit" and style & ES_READONLY else "field"
+    return None
+
+
+def unlettered(source):
+    """(dialog, the text's token) of each labelled control of the script whose label marks no access key."""
+    tokens = translations.tokenize(source)
+    found = []
+    i = 0
+    while i < len(tokens):
+        word = tokens[i].text
+        following = tokens[i + 1].text if i + 1 < len(tokens) else ""
+        if word in ("BEGIN", "{", "STRINGTABLE") or following in translations.MENU_TYPES:
+            i = translations.matching_end(tokens, translations.next_block(tokens, i)) + 1
+            continue
+        if following not in translations.DIALOG_TYPES:
+            i += 1
+            continue
+        first = translations.next_block(tokens, i)
+        last = translations.matching_end(tokens, first)
+        name = f"dialog {word.strip(chr(34))}"
+        label = None  # The token of the label just before, if it can show a key.
+        for j in range(first + 1, last):
+            if tokens[j].text not in CONTROL_STATEMENTS or tokens[j - 1].line == tokens[j].line:
+                continue
+            kind = kind_of(tokens, j)
+            text = tokens[j + 1] if tokens[j + 1].is_string else None
+            english = translations.decode(text.text) if text else ""
+            if kind == "button":
+                control = tokens[statement_arguments(tokens, j)[1][0]].text
+                answered = control in ("1", "2") or english.strip(" .").lower() in ANSWERED_BY_ENTER_OR_ESC
+                if english.strip() and access_key(english) is None and not answered:
+                    found.append((name, text))
+            elif kind == "field" and label is not None:
+                if access_key(translations.decode(label.text)) is None:
+                    found.append((name, label))
+            shows_key = kind == "label" and text and english.strip() and marks_key(tokens, j)
+            label = text if shows_key else None
+        i = last + 1
+    return found
+
+
+def is_left(target, dialog, text):
+    if target.startswith(PAINTED_LABELS) or text.file.startswith(translations.SHARED_FOLDERS):
+        return True
+    english = translations.decode(text.text)
+    return any(owner == target and place == dialog and words in (None, english)
+               for owner, place, words in LEFT_UNLETTERED)
+
+
 def texts_in(target, source, language):
     """(key, text) of each text of the script, in the language given (None for English)."""
     texts = [text for resource in translations.read_resources(source) for text in resource.texts]
@@ -196,14 +298,34 @@ def describe(clash):
             f"both answer {key.upper()}")
 
 
-def check(build_folder):
-    faults = []
-    checked = 0
+def sources(build_folder):
+    """(target, its languages, its preprocessed resources) of every program and library."""
     for target, languages in translations.read_languages().items():
         note = Path(build_folder) / "translations" / f"{target}.txt"
         if not note.exists():
             raise SystemExit(f"{build_folder}: no preprocessed resources of {target}")
         source = Path(note.read_text().strip()).read_text(encoding="utf-8", errors="surrogateescape")
+        yield target, languages, source
+
+
+def list_unlettered(build_folder):
+    for target, _, source in sources(build_folder):
+        for dialog, text in unlettered(source):
+            left = " (left)" if is_left(target, dialog, text) else ""
+            print(f"{target}: {text.file}:{text.line}: {dialog}: {translations.decode(text.text)!r}{left}")
+    return 0
+
+
+def check(build_folder):
+    faults = []
+    checked = 0
+    unmarked = 0
+    for target, languages, source in sources(build_folder):
+        for dialog, text in unlettered(source):
+            if not is_left(target, dialog, text):
+                faults.append(f"{target}: {text.file}:{text.line}: {dialog}: {translations.decode(text.text)!r} marks "
+                              "no access key")
+                unmarked += 1
         windows = [(name, parts) for owner, name, parts in WINDOWS if owner == target]
         legends = {place for owner, place in LEGENDS if owner == target}
         for language in [None] + languages:
@@ -212,7 +334,7 @@ def check(build_folder):
             checked += 1
     for fault in faults:
         print(fault, file=sys.stderr)
-    print(f"{checked} scripts checked, {len(faults)} keys shared")
+    print(f"{checked} scripts checked, {len(faults) - unmarked} keys shared, {unmarked} labelled controls without one")
     return 1 if faults else 0
 
 
@@ -303,10 +425,40 @@ class Rules(unittest.TestCase):
         self.assertIn("'Include &time' and 'Kopiëren && &Totaal'", found)  # ... as the check box does,
         self.assertIn("'&Totals' and 'Kopiëren && &Totaal'", found)  # and the group box.
 
+    def test_a_labelled_control_without_a_letter(self):
+        script = textwrap.dedent('''\
+            # 1 "probe/res/probe.rc" 1
+            140 DIALOGEX 0, 0, 200, 100
+            BEGIN
+                LTEXT "Name", (-1), 7, 9, 40, 8
+                EDITTEXT 1001, 50, 7, 30, 12
+                LTEXT "&Place", (-1), 7, 25, 40, 8
+                COMBOBOX 1002, 50, 23, 30, 60, 0x3
+                LTEXT "Version", (-1), 7, 40, 40, 8
+                EDITTEXT 1003, 50, 38, 30, 12, 0x00000800
+                LTEXT "Shown", (-1), 7, 55, 40, 8
+                LTEXT "A note", (-1), 7, 60, 40, 8, 0x00000080
+                EDITTEXT 1004, 50, 60, 30, 12
+                GROUPBOX "Totals", (-1), 7, 70, 80, 30
+                CONTROL "Include time", 1005, "Button", 0x3, 7, 80, 80, 10
+                CONTROL "", 1006, "Button", 0xB, 7, 85, 80, 10
+                PUSHBUTTON "&Browse...", 1007, 7, 90, 50, 14
+                PUSHBUTTON "Help", 1008, 7, 90, 50, 14
+                DEFPUSHBUTTON "OK", 1, 35, 90, 50, 14
+                PUSHBUTTON "Cancel", 1009, 90, 90, 50, 14
+            END
+            ''')
+        found = [translations.decode(text.text) for _, text in unlettered(script)]
+        # Not "&Place", a read-only field's "Version", "Shown" before no field, a label that cannot show a key, an
+        # owner-drawn button, nor OK and Cancel.
+        self.assertEqual(found, ["Name", "Totals", "Include time", "Help"])
+
 
 if __name__ == "__main__":
     if sys.argv[1:] == ["--self"]:
         unittest.main(argv=sys.argv[:1])
+    elif len(sys.argv) == 3 and sys.argv[1] == "--unlettered":
+        sys.exit(list_unlettered(sys.argv[2]))
     elif len(sys.argv) == 2:
         sys.exit(check(sys.argv[1]))
     else:

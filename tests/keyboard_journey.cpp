@@ -11,11 +11,15 @@
 #include <vector>
 
 #include "common/base/text.h"
+#include "common/suite/command_message.h"
 #include "common/suite/settings.h"
+#include "simulators/vsk/vsk_logger.h"
+#include "simulators/wire/served_line.h"
 #include "tests/builders/data_file_builder.h"
 #include "tests/builders/image_builder.h"
 #include "tests/rig/rig.h"
 #include "win/dispatch.h"
+#include "win/registry.h"
 
 namespace qarv {
 namespace {
@@ -25,7 +29,7 @@ bool IsOfClass(const rig::Window& window, const char* name) {
 }
 
 // What a user can work: buttons but group boxes, and of a group of radio buttons the one that is on, edits (rich ones
-// too), lists, trees and tabs; shown and enabled.
+// too) but those that only show a value, lists, trees and tabs; shown and enabled.
 bool IsWorkable(const rig::Window& window) {
     if (!window.IsVisible() || !window.IsEnabled()) return false;
     if (IsOfClass(window, WC_BUTTONA)) {
@@ -34,7 +38,11 @@ bool IsWorkable(const rig::Window& window) {
         if (kind == BS_RADIOBUTTON || kind == BS_AUTORADIOBUTTON) return window.IsChecked();
         return true;
     }
-    if (IsOfClass(window, WC_EDITA)) return !IsOfClass(rig::Window(GetParent(window)), WC_COMBOBOXA);
+    if (IsOfClass(window, WC_EDITA)) {
+        // A read-only edit that is no stop of the tab order only shows a value, as a label would.
+        const bool shows = (window.Style() & ES_READONLY) != 0 && (window.Style() & WS_TABSTOP) == 0;
+        return !shows && !IsOfClass(rig::Window(GetParent(window)), WC_COMBOBOXA);
+    }
     return IsOfClass(window, WC_COMBOBOXA) || IsOfClass(window, WC_LISTBOXA) || IsOfClass(window, WC_LISTVIEWA) ||
            IsOfClass(window, WC_TREEVIEWA) || IsOfClass(window, WC_TABCONTROLA) || IsOfClass(window, RICHEDIT_CLASSA);
 }
@@ -84,10 +92,29 @@ std::vector<HWND> TabRound(const rig::Window& window, const rig::Window& keys) {
     return round;
 }
 
+// Shift+Tab from the round's first control goes back along it, the way Tab came.
+void ExpectShiftTabGoesBack(const rig::Window& window, const rig::Window& keys, const std::vector<HWND>& round) {
+    HWND now = round.front();
+    for (std::size_t step = 1; step <= round.size(); ++step) {
+        const HWND from = now;
+        keys.PressOnKeyboard(VK_TAB, VK_SHIFT);
+        rig::WaitUntil("Shift+Tab to move the focus on from " + Describe(from),
+                       [&] { return Focused(window) != from; });
+        now = Focused(window);
+        const HWND expected = round[(round.size() - step) % round.size()];
+        if (now != expected) {
+            ADD_FAILURE() << "Shift+Tab went from " << Describe(from) << " to " << Describe(now) << ", not back to "
+                          << Describe(expected);
+            return;
+        }
+    }
+}
+
 // The keys go to the window, or to the top-level window that holds it.
 void ExpectTabReachesEveryControl(const rig::Window& window, const std::string& what, rig::Window keys = {}) {
     SCOPED_TRACE(what);
     const std::vector<HWND> round = TabRound(window, keys ? keys : window);
+    if (round.size() > 1 && !::testing::Test::HasFailure()) ExpectShiftTabGoesBack(window, keys ? keys : window, round);
     for (const HWND item : WorkableItems(window)) {
         EXPECT_NE(std::ranges::find(round, item), round.end()) << "Tab never reaches " << Describe(item);
     }
@@ -96,6 +123,34 @@ void ExpectTabReachesEveryControl(const rig::Window& window, const std::string& 
         for (const HWND item : round) std::cerr << "  on the way: " << Describe(item) << "\n";
     }
     window.Screenshot("keyboard-" + what);
+}
+
+// Each menu on the window's bar opens with Alt and its letter.
+void ExpectMenusOpenWithTheirLetters(const rig::Window& frame, std::string_view letters) {
+    const auto openMenu = [] {
+        const HWND menu = FindWindowW(L"#32768", nullptr);
+        return menu != nullptr && IsWindowVisible(menu) ? menu : nullptr;
+    };
+    for (const char letter : letters) {
+        frame.PressOnKeyboard(static_cast<UINT>(letter), VK_MENU);
+        rig::WaitUntil(std::string("Alt+") + letter + " to open its menu", [&] { return openMenu() != nullptr; });
+        frame.PressOnKeyboard(VK_ESCAPE);
+        frame.PressOnKeyboard(VK_ESCAPE);
+        rig::WaitUntil("the menu to close", [&] { return openMenu() == nullptr; });
+    }
+}
+
+// A frame window whose one control is its view: the view holds the focus, Tab leaves it there, and the menus open
+// with their letters.
+void ExpectViewAndMenusAreReached(const rig::Window& frame, const std::string& what, std::string_view letters) {
+    SCOPED_TRACE(what);
+    WAIT_UNTIL(Focused(frame) != nullptr && Focused(frame) != frame.Handle());
+    const HWND view = Focused(frame);
+    frame.PressOnKeyboard(VK_TAB);
+    frame.Settle();
+    EXPECT_EQ(Focused(frame), view) << "Tab took the focus from " << Describe(view);
+    ExpectMenusOpenWithTheirLetters(frame, letters);
+    frame.Screenshot("keyboard-" + what);
 }
 
 class Keyboard : public ::testing::Test {
@@ -133,6 +188,30 @@ TEST_F(Keyboard, LocalsRoutesAreChosenAndTabbedThroughAndItsBaudRateIsSetWithKey
     WAIT_UNTIL(again.Shows("Read Data"));
     const rig::Window list = again.ItemOfClass(WC_COMBOBOXA);
     EXPECT_EQ(list.Entries().at(static_cast<std::size_t>(list.SelectedIndex())), rate);
+}
+
+TEST_F(Keyboard, LocalsWorkaboutPageIsTabbedThroughWithItsLoggersShownAndHidden) {
+    // A stand-in for the handheld's link engine, which serves the subfolders of a root as the handheld's drives.
+    const std::string root = R"(C:\keys\handheld)";
+    const auto engine = win::RegistryKey::Create(
+        HKEY_LOCAL_MACHINE, R"(Software\Classes\CLSID\{3C476900-F450-11CF-885E-0020AFC04E78}\InprocServer32)");
+    (void)engine.WriteText("", rig::TestBinaryPath("handheld_engine.dll"));
+    (void)engine.WriteText("ThreadingModel", "Apartment");
+    const auto settings = win::RegistryKey::Create(HKEY_CURRENT_USER, R"(Software\QARV Tests\Handheld Engine)");
+    (void)settings.WriteText("Root", root);
+    (void)settings.WriteText("Hold", "");
+    rig::PutFile(root + R"(\C\BRINDMOR\DAT\0012_02.DAT)",
+                 test::DataFileBuilder(Strategy::Count).Site("site").Repeat(7, 12).Build());
+
+    suite::Settings::Plus("LocalComms").SetNumber("DefaultTab", 1);
+    processes_.push_back(rig::Start("local.exe"));
+    const rig::Window local = rig::WaitForWindow("QARV Lite Communications");
+    WAIT_UNTIL(local.Shows("Refresh List"));
+    ExpectTabReachesEveryControl(local, "local Workabout page");
+    local.PressOnKeyboard('S', VK_MENU);  // Select Loggers>>
+    WAIT_UNTIL(local.Shows("<< Hide Loggers"));
+    local.Settle();
+    ExpectTabReachesEveryControl(local, "local Workabout page with its loggers");
 }
 
 TEST_F(Keyboard, TheChoosersFoldersPageAndFileNameAreTabbedThrough) {
@@ -178,6 +257,114 @@ TEST_F(Keyboard, TunebenchsPanelInFrontIsTabbedThrough) {
     WAIT_UNTIL(workspace.Send(WM_MDIGETACTIVE) != 0);
     const rig::Window panel(reinterpret_cast<HWND>(workspace.Send(WM_MDIGETACTIVE)));
     ExpectTabReachesEveryControl(panel, "tunebench panel", frame);
+}
+
+TEST_F(Keyboard, GraphsViewAndMenusAndItsLineSettingsAreReached) {
+    const std::string file = R"(C:\keys\hill.dat)";
+    rig::PutFile(file, test::DataFileBuilder(Strategy::Count).Site("Hill").Units("l/s").Repeat(2, 96).Build());
+    processes_.push_back(rig::Start("Graph.exe", file));
+    const rig::Window graph = rig::WaitForWindow("Graph - Hill");
+    ExpectViewAndMenusAreReached(graph, "graph", "FLVOH");
+
+    graph.ItemOfClass(WC_LISTVIEWA).SelectRow(0);
+    graph.PressOnKeyboard('L', VK_MENU);  // Line
+    graph.PressOnKeyboard('N');           // Settings...
+    const rig::Window sheet = rig::WaitForWindow("Line Settings*");
+    const rig::Window tabs = sheet.ItemOfClass(WC_TABCONTROLA);
+    for (int page = 0; page < tabs.Send(TCM_GETITEMCOUNT); ++page) {
+        tabs.Select(page);
+        sheet.Settle();
+        ExpectTabReachesEveryControl(sheet, "graph line settings page " + std::to_string(page + 1));
+    }
+    sheet.PressOnKeyboard(VK_ESCAPE);
+    sheet.WaitUntilGone();
+}
+
+TEST_F(Keyboard, ValuesViewAndMenusAndItsOptionsAreReached) {
+    const std::string file = R"(C:\keys\mill.dat)";
+    rig::PutFile(file, test::DataFileBuilder(Strategy::Count).Site("Mill").Measurand("Flow").Repeat(2, 96).Build());
+    processes_.push_back(rig::Start("Values.exe", file));
+    const rig::Window values = rig::WaitForWindow("Values - Mill*");
+    ExpectViewAndMenusAreReached(values, "values", "FH");
+
+    values.PressOnKeyboard('F', VK_MENU);
+    values.PressOnKeyboard('O');  // Options...
+    const rig::Window options = rig::WaitForWindow("Options");
+    ExpectTabReachesEveryControl(options, "values options");
+    options.PressOnKeyboard(VK_ESCAPE);
+    options.WaitUntilGone();
+}
+
+TEST_F(Keyboard, TheTransfersWizardAndClientFrameAreTabbedThrough) {
+    // Only a PC that holds the site database of the program that receives is offered the client; any other is a
+    // server and shows no wizard.
+    const std::string database = std::string(Trim(rig::RunOnHost("pwd"))) + "/keys-sites.db";
+    rig::RunOnHost("python3 -c 'import sqlite3; sqlite3.connect(\"" + database +
+                   "\").execute(\"CREATE TABLE IF NOT EXISTS SITELIST (Id INTEGER, Name TEXT, DialGrp TEXT, "
+                   "VSKProtocolId INTEGER, PagerTel TEXT, Protocol TEXT, Tel TEXT, Type TEXT)\")'");
+    suite::Settings::Plus("").SetText("DataBase", "DRIVER=SQLite3;Database=" + database);
+    suite::Settings::Lite("ExportImport").SetNumber("ClientMode", 1);
+    processes_.push_back(rig::Start("QARVlite2QARVplus.exe"));
+    const rig::Window type = rig::WaitForWindow("Connection Type");
+    ExpectTabReachesEveryControl(type, "transfer connection type");
+    type.PressOnKeyboard('R', VK_MENU);  // Server, which has a second page.
+    type.PressOnKeyboard(VK_RETURN);
+    const rig::Window port = rig::WaitForWindow("Port Settings");
+    ExpectTabReachesEveryControl(port, "transfer port settings");
+    port.PressOnKeyboard('B', VK_MENU);  // Back
+    const rig::Window again = rig::WaitForWindow("Connection Type");
+    again.PressOnKeyboard('L', VK_MENU);  // Local
+    again.PressOnKeyboard(VK_RETURN);
+    const rig::Window frame = rig::WaitForWindowOfClass("QARVLiteExportClient");
+    ExpectTabReachesEveryControl(frame, "transfer client");
+    ExpectMenusOpenWithTheirLetters(frame, "FCTH");
+}
+
+TEST_F(Keyboard, WirehandsSiteDetailsAndSetupMenuAreTabbedThrough) {
+    rig::RemoveAllPorts();
+    {
+        // A port that does not open leaves the details to the user at once.
+        const win::Process probe = rig::Start(rig::TestBinaryPath("site_details_probe.exe"),
+                                              fmt::format("7 vsk 42 \"{}.\"", rig::SuitePath()));
+        const rig::Window details = rig::WaitForWindow("Enter Site Details");
+        ExpectTabReachesEveryControl(details, "wirehand site details");
+        details.PressOnKeyboard(VK_ESCAPE);
+        rig::WaitForExit(probe);
+    }
+
+    rig::Cable cable(3);
+    sim::VskLoggerConfig config;
+    config.idText = "U100";
+    config.address = 42;
+    config.logging = false;
+    config.clockAtStart = sim::MakeTime(2026, 12, 14, 9, 15, 42);
+    config.memory = {{97, {3, 2}}, {sim::VskLogger::kMemorySizeByte, {4}}};
+    sim::VskLogger logger(config);
+    const sim::ServedLine<rig::Cable> line(cable, logger);
+    processes_.push_back(rig::Start("Wirehand.exe"));
+    rig::WaitForWindowOfClass("Zivavez1_AH");
+    const rig::Listener listener;
+    suite::BroadcastCommand(Command::SetupLogger, listener.AsRequester(0));
+    const rig::Window menu = rig::WaitForWindow("Ambrit Setup");
+    ExpectTabReachesEveryControl(menu, "wirehand setup menu");
+    menu.PressOnKeyboard(VK_ESCAPE);
+    menu.WaitUntilGone();
+    suite::BroadcastCommand(Command::Shutdown);
+    EXPECT_EQ(rig::WaitForExit(processes_.back()), 0U);
+}
+
+TEST_F(Keyboard, TheBarsButtonsAreTabbedThrough) {
+    processes_.push_back(rig::Start("QARVLite.exe"));
+    const rig::Window bar = rig::WaitForWindow("QARV Lite");
+    WAIT_UNTIL(WorkableItems(bar).size() == 7);  // A button for each program that the bar starts, and its close box.
+    // The communications handler that the bar starts puts an icon in the notification area, and under Wine the window
+    // that shows it, once it opens, takes the front from the bar; so the keys wait for it, and for the bar to be in
+    // front again with the focus on a button.
+    rig::WaitForWindowOfClass("__winex11_standalone_tray");
+    WAIT_UNTIL((SetForegroundWindow(bar), Focused(bar) != nullptr && Focused(bar) != bar.Handle()));
+    ExpectTabReachesEveryControl(bar, "bar");
+    bar.Post(WM_CLOSE);  // As Exit does; the bar closes the communications window that it started.
+    EXPECT_EQ(rig::WaitForExit(processes_.back()), 0U);
 }
 
 TEST_F(Keyboard, TheTransfersFirstWindowIsTabbedThrough) {

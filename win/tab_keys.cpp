@@ -22,21 +22,6 @@ void SelectAsClicked(HWND tabs, int index) {
     SendMessageW(GetAncestor(tabs, GA_ROOT), WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(tabs), TRUE);
 }
 
-LRESULT CALLBACK SeeDialogMessage(int code, WPARAM wParam, LPARAM lParam) {
-    const auto* message = reinterpret_cast<const MSG*>(lParam);
-    if (code == MSGF_DIALOGBOX && message && message->message == WM_SYSCHAR) {
-        const HWND root = GetAncestor(message->hwnd, GA_ROOT);
-        for (const HWND tabs : watchedTabs) {
-            if (GetAncestor(tabs, GA_ROOT) != root || !IsWindowVisible(tabs) || !IsWindowEnabled(tabs)) continue;
-            if (const int index = TabOfAccessKey(tabs, message->wParam); index >= 0) {
-                SelectAsClicked(tabs, index);
-                return TRUE;
-            }
-        }
-    }
-    return CallNextHookEx(dialogHook, code, wParam, lParam);
-}
-
 // The shown child that holds controls: the page.
 HWND ShownPage(HWND tabs) {
     for (HWND child = GetWindow(tabs, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
@@ -50,14 +35,61 @@ HWND FirstControlOf(HWND page) {
     return first && IsChild(page, first) ? first : nullptr;
 }
 
+bool ShiftIsDown() {
+    return (GetKeyState(VK_SHIFT) & 0x8000) != 0;
+}
+
+// Shift+Tab goes back the way Tab came, where the dialog manager would not: from the first control of a page to the
+// tab strip, which climbing out of the page it would step over; and from the control after the tab control to the
+// page's last control, since it does not look inside the tab control. The focus may be inside a control, as in the
+// edit of a combo box.
+bool TabBack(const MSG& message) {
+    const HWND focus = GetFocus();
+    const HWND root = GetAncestor(message.hwnd, GA_ROOT);
+    if (!focus) return false;
+    for (const HWND tabs : watchedTabs) {
+        if (GetAncestor(tabs, GA_ROOT) != root || !IsWindowVisible(tabs) || !IsWindowEnabled(tabs)) continue;
+        const HWND page = ShownPage(tabs);
+        const HWND first = FirstControlOf(page);
+        if (!first) continue;
+        HWND to = nullptr;
+        if (focus == first || IsChild(first, focus)) {
+            to = tabs;
+        } else if (focus != tabs && !IsChild(tabs, focus) && GetNextDlgTabItem(root, focus, TRUE) == tabs) {
+            const HWND last = GetNextDlgTabItem(page, first, TRUE);
+            to = last && IsChild(page, last) ? last : first;
+        }
+        if (to) {
+            SendMessageW(root, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(to), TRUE);
+            return true;
+        }
+    }
+    return false;
+}
+
+LRESULT CALLBACK SeeDialogMessage(int code, WPARAM wParam, LPARAM lParam) {
+    const auto* message = reinterpret_cast<const MSG*>(lParam);
+    if (code == MSGF_DIALOGBOX && message && message->message == WM_KEYDOWN && message->wParam == VK_TAB &&
+        ShiftIsDown() && TabBack(*message)) {
+        return TRUE;
+    }
+    if (code == MSGF_DIALOGBOX && message && message->message == WM_SYSCHAR) {
+        const HWND root = GetAncestor(message->hwnd, GA_ROOT);
+        for (const HWND tabs : watchedTabs) {
+            if (GetAncestor(tabs, GA_ROOT) != root || !IsWindowVisible(tabs) || !IsWindowEnabled(tabs)) continue;
+            if (const int index = TabOfAccessKey(tabs, message->wParam); index >= 0) {
+                SelectAsClicked(tabs, index);
+                return TRUE;
+            }
+        }
+    }
+    return CallNextHookEx(dialogHook, code, wParam, lParam);
+}
+
 // CharUpperW takes and gives a single character in the low word of its pointer.
 wchar_t Upper(wchar_t letter) {
     const auto inWord = reinterpret_cast<LPWSTR>(static_cast<ULONG_PTR>(letter));
     return static_cast<wchar_t>(reinterpret_cast<ULONG_PTR>(CharUpperW(inWord)));
-}
-
-bool ShiftIsDown() {
-    return (GetKeyState(VK_SHIFT) & 0x8000) != 0;
 }
 
 }  // namespace

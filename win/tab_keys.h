@@ -9,9 +9,10 @@ namespace qarv::win {
 // The dialog manager steps into a child only of a window that holds controls (WS_EX_CONTROLPARENT), and never stops
 // at such a window itself; so the tab control stays a stop of its own, takes Tab while it has the focus and hands it
 // to the first control of its page. From the page's last control the dialog manager goes on by itself, to the
-// control after the tab control. The dialog manager knows nothing of the tabs' letters either: while a TabKeys is
-// attached, the thread's dialog messages pass it first, and a letter pressed with Alt that a tab marks selects that
-// tab as a click would, telling the parent.
+// control after the tab control; Shift+Tab is taken here where the dialog manager would step over the tab control or
+// its page, so that it goes back the way Tab came. The dialog manager knows nothing
+// of the tabs' letters either: while a TabKeys is attached, the thread's dialog messages pass it first, and a letter
+// pressed with Alt that a tab marks selects that tab as a click would, telling the parent.
 class TabKeys final : public Subclass {
 public:
     TabKeys();

@@ -79,7 +79,8 @@ int CQARV32Dlg::CreateLaunchButtons() {
 }
 
 void CQARV32Dlg::CreateCloseButton() {
-    win::CreateControl(WC_BUTTONA, {.style = WS_CHILD | BS_PUSHBUTTON | BS_BITMAP, .parent = *this, .id = IDC_CLOSE})
+    win::CreateControl(WC_BUTTONA,
+                       {.style = WS_CHILD | WS_TABSTOP | BS_PUSHBUTTON | BS_BITMAP, .parent = *this, .id = IDC_CLOSE})
         .Send(BM_SETIMAGE, IMAGE_BITMAP, closePicture_.get());
 }
 

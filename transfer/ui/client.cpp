@@ -49,6 +49,12 @@ MainFrame::MainFrame(SiteList& sites, Connection connection)
     On(WM_SIZE, [this] { Arrange(); });
     OnNotify(kRebar, RBN_HEIGHTCHANGE, [this] { Arrange(); });  // The user moved a band to another row.
 
+    // A keyboard user comes back to the pane that last had the focus.
+    On(WM_SETFOCUS, [this] {
+        const HWND panes[] = {treeView_.Handle(), files_.Handle(), transfers_.Handle()};
+        const HWND pane = panes[static_cast<int>(activePane_)];
+        if (pane != nullptr) SetFocus(pane);
+    });
     On(WM_DESTROY, [] { PostQuitMessage(0); });
     On(WM_SETCURSOR, [this](const win::Message& message) -> win::Reply {
         if (link_ == nullptr || !link_->IsBusy() || LOWORD(message.lParam) != HTCLIENT) return win::kUnhandled;
@@ -158,7 +164,40 @@ int MainFrame::RunMessageLoop() {
                                     }});
 }
 
+// Tab and Shift+Tab go round the frame's stops in reading order: the Next button above, the folder tree, the file
+// list and the transfer list. The frame itself is no dialog, so nothing else would move the focus between them.
+// The stops are in the order of Pane after the Next button.
+bool MainFrame::TabToNextPane(bool back) const {
+    const HWND stops[] = {bar_.Item(IDC_NEXT).Handle(), treeView_.Handle(), files_.Handle(), transfers_.Handle()};
+    const HWND focus = GetFocus();
+    const auto count = static_cast<int>(std::size(stops));
+    int at = -1;
+    for (int index = 0; index < count; ++index) {
+        if (focus != nullptr && (focus == stops[index] || IsChild(stops[index], focus))) at = index;
+    }
+    if (at < 0) {
+        // No stop has the focus, as after the window that held it has gone: Tab starts at the pane last used.
+        SetFocus(stops[1 + static_cast<int>(activePane_)]);
+        return true;
+    }
+    for (int step = 1; step < count; ++step) {
+        const HWND next = stops[((at + (back ? -step : step)) % count + count) % count];
+        if (IsWindowVisible(next) && IsWindowEnabled(next)) {
+            SetFocus(next);
+            return true;
+        }
+    }
+    return true;
+}
+
 bool MainFrame::TakeKey(const MSG& message) {
+    // With the focus nowhere, the system gives the active window its keys as system keys.
+    const bool key = message.message == WM_KEYDOWN || (message.message == WM_SYSKEYDOWN && GetFocus() == nullptr &&
+                                                       (GetKeyState(VK_MENU) & 0x8000) == 0);
+    if (key && message.wParam == VK_TAB && GetAncestor(message.hwnd, GA_ROOT) == Handle() &&
+        (GetKeyState(VK_CONTROL) & 0x8000) == 0) {
+        return TabToNextPane((GetKeyState(VK_SHIFT) & 0x8000) != 0);
+    }
     if (message.message != WM_KEYDOWN) return false;
     if (message.wParam == VK_F5 && GetAncestor(message.hwnd, GA_ROOT) == Handle()) {
         Refresh();

@@ -49,6 +49,7 @@ private:
                                  const std::vector<std::pair<int, int>>& buttons);
     void Arrange();
     [[nodiscard]] bool TakeKey(const MSG& message);
+    [[nodiscard]] bool TabToNextPane(bool back) const;
     void OnNotice(Notice notice, std::intptr_t argument);
     void ShowActivity(LinkActivity activity);
     void OnEntryNotice(EntryId id, bool ended);
