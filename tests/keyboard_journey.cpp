@@ -344,7 +344,7 @@ TEST_F(Keyboard, WirehandsSiteDetailsAndSetupMenuAreTabbedThrough) {
     processes_.push_back(rig::Start("Wirehand.exe"));
     rig::WaitForWindowOfClass("Zivavez1_AH");
     const rig::Listener listener;
-    suite::BroadcastCommand(Command::SetupLogger, listener.AsRequester(0));
+    suite::BroadcastCommand(Command::SetupLogger, suite::PackWindow(listener));
     const rig::Window menu = rig::WaitForWindow("Ambrit Setup");
     ExpectTabReachesEveryControl(menu, "wirehand setup menu");
     menu.PressOnKeyboard(VK_ESCAPE);
