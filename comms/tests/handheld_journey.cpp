@@ -74,6 +74,18 @@ protected:
         rig::PutFile(DataPath("readme.txt"), "");
     }
 
+    // Names the existing file for both received files, DATA0101 and DATA0102, in the MANUAL flow's properties.
+    static void SendBothTo(const rig::Window& properties, const std::string& name) {
+        const rig::Window files = properties.Item(IDC_RECEIVED_FILES);
+        properties.Item(IDC_NEW_FILE_NAME).Type(name);
+        properties.Click("Update File Info");
+        files.ClickAt(files.CellCenter(1));
+        WAIT_UNTIL(properties.Item(IDC_NEW_FILE_NAME).Text() == "DATA0102");
+        properties.Item(IDC_NEW_FILE_NAME).Type(name);
+        properties.Click("Update File Info");
+        WAIT_UNTIL(files.Rows() == (std::vector<std::vector<std::string>>{{"DATA0101", name}, {"DATA0102", name}}));
+    }
+
     // Asks for the download and chooses the flow; the handheld then starts to send.
     rig::Window Begin(bool manual) {
         rig::WaitForWindowOfClass("Zivavez1_AH");
@@ -201,14 +213,7 @@ TEST_F(HandheldDownload, ManualJoinsReceivedFilesOntoTheFileThatTheUserNames) {
     EXPECT_EQ(properties.Item(IDC_NEW_FILE_NAME).Text(), "DATA0101");
     EXPECT_EQ(properties.Item(IDC_NEW_SITE_NAME).Text(), "Main");
     properties.Screenshot("wirehand-file-properties");
-    properties.Item(IDC_NEW_FILE_NAME).Type("Main(01)");
-    properties.Click("Update File Info");
-    files.ClickAt(files.CellCenter(1));
-    WAIT_UNTIL(properties.Item(IDC_NEW_FILE_NAME).Text() == "DATA0102");
-    properties.Item(IDC_NEW_FILE_NAME).Type("Main(01)");
-    properties.Click("Update File Info");
-    WAIT_UNTIL(files.Rows() ==
-               (std::vector<std::vector<std::string>>{{"DATA0101", "Main(01)"}, {"DATA0102", "Main(01)"}}));
+    SendBothTo(properties, "Main(01)");
 
     properties.Click("Write Data Files");
     rig::AnswerMessageBox("DEBUG");
@@ -239,14 +244,7 @@ TEST_F(HandheldDownload, ManualPlacesFilesThatStartBetweenTwoSamplesOfTheExistin
     const rig::Window properties = rig::WaitForWindow("Qarv Lite File Properties");
     const rig::Window files = properties.Item(IDC_RECEIVED_FILES);
     WAIT_UNTIL(files.Rows().size() == 2);
-    properties.Item(IDC_NEW_FILE_NAME).Type("Main(01)");
-    properties.Click("Update File Info");
-    files.ClickAt(files.CellCenter(1));
-    WAIT_UNTIL(properties.Item(IDC_NEW_FILE_NAME).Text() == "DATA0102");
-    properties.Item(IDC_NEW_FILE_NAME).Type("Main(01)");
-    properties.Click("Update File Info");
-    WAIT_UNTIL(files.Rows() ==
-               (std::vector<std::vector<std::string>>{{"DATA0101", "Main(01)"}, {"DATA0102", "Main(01)"}}));
+    SendBothTo(properties, "Main(01)");
 
     properties.Click("Write Data Files");
     rig::WaitForWindow("Choose File Overlap Priority").Click("New File");
