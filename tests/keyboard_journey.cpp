@@ -358,10 +358,20 @@ TEST_F(Keyboard, TheBarsButtonsAreTabbedThrough) {
     const rig::Window bar = rig::WaitForWindow("QARV Lite");
     WAIT_UNTIL(WorkableItems(bar).size() == 7);  // A button for each program that the bar starts, and its close box.
     // The communications handler that the bar starts puts an icon in the notification area, and under Wine the window
-    // that shows it, once it opens, takes the front from the bar; so the keys wait for it, and for the bar to be in
-    // front again with the focus on a button.
+    // that shows it, once it opens, takes the front from the bar, and may take it again a moment later; so the keys
+    // wait for it, and for the bar to keep the front, with the focus on a button, through one round of Tab.
     rig::WaitForWindowOfClass("__winex11_standalone_tray");
-    WAIT_UNTIL((SetForegroundWindow(bar), Focused(bar) != nullptr && Focused(bar) != bar.Handle()));
+    rig::WaitUntil("the bar to keep the front through a round of Tab", [&] {
+        SetForegroundWindow(bar);
+        for (std::size_t step = 0; step <= WorkableItems(bar).size(); ++step) {
+            bar.PressOnKeyboard(VK_TAB);
+            bar.Settle();
+            if (GetForegroundWindow() != bar.Handle() || Focused(bar) == nullptr || Focused(bar) == bar.Handle()) {
+                return false;
+            }
+        }
+        return true;
+    });
     ExpectTabReachesEveryControl(bar, "bar");
     bar.Post(WM_CLOSE);  // As Exit does; the bar closes the communications window that it started.
     EXPECT_EQ(rig::WaitForExit(processes_.back()), 0U);
