@@ -48,27 +48,13 @@ LEGENDS = [
 # Dialogs, or single texts in them, whose labelled controls still lack a letter: (target, dialog, text or None for
 # all of the dialog's).
 LEFT_UNLETTERED = [
-    # The setup tools of the communications handler whose texts the program sets as it runs: their letters belong
-    # with its own strings.
-    *(("Wirehand", f"dialog {number}", None) for number in (3015, 3030, 3031)),
-    *(("Wirehand", f"dialog {number}", f"Setup {name}") for number, name in
-      ((3010, "Kestrog 4"), (3011, "Kestrog 3"), (3012, "Ambrit"), (3013, "Ombrel"))),
-    ("Wirehand", "dialog 3024", "Field Editor:"),
-    ("Wirehand", "dialog 3051", "Baud Rate = 1200"),
-    ("Wirehand", "dialog 3051", "Exit (F9)"),
-    # Advanced dial-out settings hold more controls than there are letters free in every language (the Brazilian
-    # texts run out first): its group boxes and some of its choices go without.
+    # Advanced dial-out settings hold 43 labelled controls, and the letters and digits in their English texts give 31
+    # keys at most. The group boxes go without, as the first control in each has a letter of its own, and so do the
+    # choices of Check For Messages, whose group box's letter leads to the first of them.
     *(("Wirehand", "dialog 3041", text) for text in (
         "Send Data", "Hourly", "Daily", "Sync with Midnight", "Sync with Regular dial-out time", "Only when sending data",
-        "Dial Out Retry Mode", "Single Sequence", "Auto-Answer Configuration", "GPRS APN Configuration",
-        "Modem Configuration", '"AT" Modem attached', "Dial Out Communications Mode",
-        "Use Data Call for regular wake-up", "Use SMS for regular wake-up:")),
-    # The same words twice, beside controls that have letters, or no letter free.
-    ("Graph", "dialog 107", "Top"),
-    ("Graph", "dialog 107", "Bottom"),
-    ("Graph", "dialog 126", "Duplicate"),
-    ("Graph", "dialog 156", "* y +"),
-    ("Values", "dialog 104", "Lines"),
+        "Dial Out Retry Mode", "Auto-Answer Configuration", "GPRS APN Configuration", "Modem Configuration",
+        "Dial Out Communications Mode")),
     # "..." holds no letter.
     ("QARVLiteSumFileEditor", "dialog 147", "..."),
     ("QARVLiteSumFileEditor", "dialog 149", "..."),
