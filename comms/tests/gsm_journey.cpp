@@ -135,6 +135,16 @@ TEST_F(Monitor, ShowsWhatArrivesAndTheModemInformationRunsAgainAfterCancel) {
     WAIT_UNTIL(monitor.Item(IDC_MONITOR_BAUD_LABEL).Text() == "&Baud Rate = 9600");
     monitor.Press(VK_F2);
     WAIT_UNTIL(monitor.Item(IDC_MONITOR_BAUD_LABEL).Text() == "&Baud Rate = 1200");
+    // The rate's letter leads to its arrows, which the arrow keys step one rate at a time.
+    monitor.PressOnKeyboard('B', VK_MENU);
+    WAIT_UNTIL(monitor.FocusedItem() == monitor.Item(IDC_MONITOR_BAUD));
+    for (const auto& [key, shown] : {std::pair{VK_UP, "&Baud Rate = 2400"},
+                                     {VK_UP, "&Baud Rate = 4800"},
+                                     {VK_DOWN, "&Baud Rate = 2400"},
+                                     {VK_DOWN, "&Baud Rate = 1200"}}) {
+        monitor.PressOnKeyboard(key);
+        EXPECT_EQ(monitor.Item(IDC_MONITOR_BAUD_LABEL).Text(), shown);
+    }
     monitor.Screenshot("gsm-monitor");
 
     const auto scanned = [&] {
