@@ -50,13 +50,13 @@ LEGENDS = [
 # answers a key that no other control of the dialog answers, as the template's text does.
 RUN_TIME_TEXTS = [
     ("Wirehand", "dialog 3011: 1001", ["string 3158"]),  # "Set&up %s", with the logger's device name.
-    ("Wirehand", "dialog 3015: 1257", ["string 3122", "string 3123"]),  # "S&tart Logger", "S&top Logger".
+    ("Wirehand", "dialog 3015: 1257", ["string 3122", "string 3123"]),  # "S&tart Logger" or "S&top Logger".
     ("Wirehand", "dialog 3030: 1364", ["string 7004"]),  # The channel's name and " (c&h. %u of %u)".
-    ("Wirehand", "dialog 3030: 1358", ["string 7012", "string 7013"]),  # "C&urrent ...", "C&urrent Value".
+    ("Wirehand", "dialog 3030: 1358", ["string 7012", "string 7013"]),  # "C&urrent" and a name, "C&urrent Value".
     ("Wirehand", "dialog 3030: 1353", ["string 7015", "string 7016"]),  # "&Read Input", "Cancel &Read".
     ("Wirehand", "dialog 3031: 1126", ["string 7012", "string 7013"]),
     ("Wirehand", "dialog 3051: 1163", ["string 7938"]),  # "&Baud Rate = " and the rate.
-    ("Wirehand", "dialog 3051: 1161", ["string 7944", "string 7945"]),  # "&Cancel (Enter)", "&Exit (F9)".
+    ("Wirehand", "dialog 3051: 1161", ["string 7944", "string 7945"]),  # "&Cancel (Enter)" or "&Exit (F9)".
 ]
 
 # Dialogs, or single texts in them, whose labelled controls still lack a letter: (target, dialog, text or None for
@@ -66,9 +66,9 @@ LEFT_UNLETTERED = [
     # keys at most. The group boxes go without, as the first control in each has a letter of its own, and so do the
     # choices of Check For Messages, whose group box's letter leads to the first of them.
     *(("Wirehand", "dialog 3041", text) for text in (
-        "Send Data", "Hourly", "Daily", "Sync with Midnight", "Sync with Regular dial-out time", "Only when sending data",
-        "Dial Out Retry Mode", "Auto-Answer Configuration", "GPRS APN Configuration", "Modem Configuration",
-        "Dial Out Communications Mode")),
+        "Send Data", "Hourly", "Daily", "Sync with Midnight", "Sync with Regular dial-out time",
+        "Only when sending data", "Dial Out Retry Mode", "Auto-Answer Configuration", "GPRS APN Configuration",
+        "Modem Configuration", "Dial Out Communications Mode")),
     # "..." holds no letter.
     ("QARVLiteSumFileEditor", "dialog 147", "..."),
     ("QARVLiteSumFileEditor", "dialog 149", "..."),
@@ -414,7 +414,8 @@ class Rules(unittest.TestCase):
             ("&Decimals:", "Copy && &Done"), ("&Page", "&Probe tab"), ("Include &time", "&Totals")])
 
     def test_a_text_put_in_place_of_a_controls_answers_a_key_of_its_own(self):
-        script = SCRIPT.replace('45 "&Probe tab"', '45 "&Probe tab"\n        46 "Copy && &Stop"\n        47 "&Export again"')
+        strings = '45 "&Probe tab"\n        46 "Copy && &Stop"\n        47 "&Export again"'
+        script = SCRIPT.replace('45 "&Probe tab"', strings)
         found = clashes("Probe", script, None, run_time_texts=[("dialog 130: 1005", ["string 46", "string 47"])])
         # Not "Copy && &Done", whose place the two take; the button beside them answers E.
         self.assertEqual(pairs_in(found), [
