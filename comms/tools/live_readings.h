@@ -71,7 +71,7 @@ struct LiveInputModel {
     std::uint8_t type = 0;
     InputScaling scaling;
     bool setAllowed = false;
-    std::string channelText;  // As its group box shows it: the name, & and all, then " (ch. n of m)" with its key.
+    std::string channelText;  // As its group box shows it: the name with each & doubled, then " (c&h. n of m)".
 
     std::atomic<float> current = 0;     // Codes 12 and 13.
     std::atomic<float> lastLogged = 0;  // Codes 7 and 14.
