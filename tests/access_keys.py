@@ -19,7 +19,8 @@ or up-down whose label, the text just before it in the template, marks none. But
 some and are not yet mended.
 
 Some windows are made of several templates and texts at once: a dialog with its pages in a tab control and the tabs'
-own names from the string table. WINDOWS lists them, and their keys are compared together.
+own names from the string table. WINDOWS lists them, and their keys are compared together. RUN_TIME_TEXTS lists the
+strings that a program puts in place of a control's text, each compared with the other controls of that dialog.
 """
 import re
 import sys
@@ -45,30 +46,29 @@ LEGENDS = [
     ("Wirehand", "dialog 234: 1203"),  # "Do you want to &Rename the files, &Cancel this exit or C&ontinue ...?"
 ]
 
+# Texts that a program puts in place of a control's text as it runs: (target, the control's place, the strings). Each
+# answers a key that no other control of the dialog answers, as the template's text does.
+RUN_TIME_TEXTS = [
+    ("Wirehand", "dialog 3011: 1001", ["string 3158"]),  # "Set&up %s", with the logger's device name.
+    ("Wirehand", "dialog 3015: 1257", ["string 3122", "string 3123"]),  # "S&tart Logger" or "S&top Logger".
+    ("Wirehand", "dialog 3030: 1364", ["string 7004"]),  # The channel's name and " (c&h. %u of %u)".
+    ("Wirehand", "dialog 3030: 1358", ["string 7012", "string 7013"]),  # "C&urrent" and a name, "C&urrent Value".
+    ("Wirehand", "dialog 3030: 1353", ["string 7015", "string 7016"]),  # "&Read Input", "Cancel &Read".
+    ("Wirehand", "dialog 3031: 1126", ["string 7012", "string 7013"]),
+    ("Wirehand", "dialog 3051: 1163", ["string 7938"]),  # "&Baud Rate = " and the rate.
+    ("Wirehand", "dialog 3051: 1161", ["string 7944", "string 7945"]),  # "&Cancel (Enter)" or "&Exit (F9)".
+]
+
 # Dialogs, or single texts in them, whose labelled controls still lack a letter: (target, dialog, text or None for
 # all of the dialog's).
 LEFT_UNLETTERED = [
-    # The setup tools of the communications handler whose texts the program sets as it runs: their letters belong
-    # with its own strings.
-    *(("Wirehand", f"dialog {number}", None) for number in (3015, 3030, 3031)),
-    *(("Wirehand", f"dialog {number}", f"Setup {name}") for number, name in
-      ((3010, "Kestrog 4"), (3011, "Kestrog 3"), (3012, "Ambrit"), (3013, "Ombrel"))),
-    ("Wirehand", "dialog 3024", "Field Editor:"),
-    ("Wirehand", "dialog 3051", "Baud Rate = 1200"),
-    ("Wirehand", "dialog 3051", "Exit (F9)"),
-    # Advanced dial-out settings hold more controls than there are letters free in every language (the Brazilian
-    # texts run out first): its group boxes and some of its choices go without.
+    # Advanced dial-out settings hold 43 labelled controls, and the letters and digits in their English texts give 31
+    # keys at most. The group boxes go without, as the first control in each has a letter of its own, and so do the
+    # choices of Check For Messages, whose group box's letter leads to the first of them.
     *(("Wirehand", "dialog 3041", text) for text in (
-        "Send Data", "Hourly", "Daily", "Sync with Midnight", "Sync with Regular dial-out time", "Only when sending data",
-        "Dial Out Retry Mode", "Single Sequence", "Auto-Answer Configuration", "GPRS APN Configuration",
-        "Modem Configuration", '"AT" Modem attached', "Dial Out Communications Mode",
-        "Use Data Call for regular wake-up", "Use SMS for regular wake-up:")),
-    # The same words twice, beside controls that have letters, or no letter free.
-    ("Graph", "dialog 107", "Top"),
-    ("Graph", "dialog 107", "Bottom"),
-    ("Graph", "dialog 126", "Duplicate"),
-    ("Graph", "dialog 156", "* y +"),
-    ("Values", "dialog 104", "Lines"),
+        "Send Data", "Hourly", "Daily", "Sync with Midnight", "Sync with Regular dial-out time",
+        "Only when sending data", "Dial Out Retry Mode", "Auto-Answer Configuration", "GPRS APN Configuration",
+        "Modem Configuration", "Dial Out Communications Mode")),
     # "..." holds no letter.
     ("QARVLiteSumFileEditor", "dialog 147", "..."),
     ("QARVLiteSumFileEditor", "dialog 149", "..."),
@@ -272,9 +272,10 @@ def place_of(group):
     return group[0]
 
 
-def clashes(target, source, language, windows=(), legends=()):
+def clashes(target, source, language, windows=(), legends=(), run_time_texts=()):
     """Each pair of items within one group, or one of the windows given, that share a key: (place, item, item),
-    where an item is (key, the text shown, the Text of the script)."""
+    where an item is (key, the text shown, the Text of the script). A run-time text is paired with each control of
+    its dialog but the one whose text it replaces."""
     groups = groups_of(source)
     members = {}  # group -> [(key, shown, text)]
     by_part = {}  # "dialog N" or "string N" -> the same
@@ -291,6 +292,11 @@ def clashes(target, source, language, windows=(), legends=()):
     for name, parts in windows:
         members[("window", name)] = [item for part in parts for item in by_part.get(part, [])]
     found = []
+    for place, strings in run_time_texts:
+        dialog = place.split(":")[0]
+        for item in (item for string in strings for item in by_part.get(string, [])):
+            found += [(dialog, item, other) for other in by_part.get(dialog, [])
+                      if other[0] == item[0] and other[2].key != place]
     for group, items in members.items():
         for n, first in enumerate(items):
             for second in items[n + 1 :]:
@@ -340,8 +346,9 @@ def check(build_folder):
                 unmarked += 1
         windows = [(name, parts) for owner, name, parts in WINDOWS if owner == target]
         legends = {place for owner, place in LEGENDS if owner == target}
+        run_time_texts = [(place, strings) for owner, place, strings in RUN_TIME_TEXTS if owner == target]
         for language in [None] + languages:
-            for clash in clashes(target, source, language, windows, legends):
+            for clash in clashes(target, source, language, windows, legends, run_time_texts):
                 faults.append(f"{target} {language or 'en'}: {describe(clash)}")
             checked += 1
     for fault in faults:
@@ -405,6 +412,14 @@ class Rules(unittest.TestCase):
         found = clashes("Probe", SCRIPT, None, [("the window", ["dialog 130", "dialog 132", "string 45"])])
         self.assertEqual(pairs_in(found), [
             ("&Decimals:", "Copy && &Done"), ("&Page", "&Probe tab"), ("Include &time", "&Totals")])
+
+    def test_a_text_put_in_place_of_a_controls_answers_a_key_of_its_own(self):
+        strings = '45 "&Probe tab"\n        46 "Copy && &Stop"\n        47 "&Export again"'
+        script = SCRIPT.replace('45 "&Probe tab"', strings)
+        found = clashes("Probe", script, None, run_time_texts=[("dialog 130: 1005", ["string 46", "string 47"])])
+        # Not "Copy && &Done", whose place the two take; the button beside them answers E.
+        self.assertEqual(pairs_in(found), [
+            ("&Decimals:", "Copy && &Done"), ("&Export again", "&Export"), ("Include &time", "&Totals")])
 
     def test_menus_compare_one_level_at_a_time(self):
         found = "\n".join(map(describe, clashes("Probe", SCRIPT, None)))

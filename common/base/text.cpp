@@ -121,6 +121,19 @@ std::string ReplaceAll(std::string_view text, std::string_view from, std::string
     return Join(Split(text, from), to);
 }
 
+std::string EscapeKeyMarks(std::string_view text) {
+    return ReplaceAll(text, "&", "&&");
+}
+
+std::string LabelWords(std::string_view label) {
+    std::string words;
+    for (std::size_t i = 0; i < label.size(); ++i) {
+        if (label[i] == '&' && ++i == label.size()) break;
+        words += label[i];
+    }
+    return words;
+}
+
 std::string FillSystemInserts(std::string_view message, std::string_view subject) {
     std::string filled;
     for (std::size_t k = 0; k < message.size(); ++k) {

@@ -56,6 +56,11 @@ struct LessNoCase {
 [[nodiscard]] std::string Join(const std::vector<std::string>& pieces, std::string_view separator);
 [[nodiscard]] std::string ReplaceAll(std::string_view text, std::string_view from, std::string_view to);
 
+// A name or value to show in a label as it is written: each & doubled, so that none marks an access key.
+[[nodiscard]] std::string EscapeKeyMarks(std::string_view text);
+// The words of a label as a message shows them: the & that marks its access key dropped, && made one &.
+[[nodiscard]] std::string LabelWords(std::string_view label);
+
 // The number that a text starts with, after any blanks; what follows it is ignored. The decimal mark is a point.
 [[nodiscard]] std::optional<std::int64_t> LeadingInteger(std::string_view text, int base = 10);
 [[nodiscard]] std::optional<double> LeadingDecimal(std::string_view text);

@@ -1,5 +1,6 @@
 #include "comms/app/live_input_dialogs.h"
 
+#include "common/base/text.h"
 #include "comms/app/search_dialog.h"
 #include "comms/files/channel_notepad.h"
 #include "comms/res/live_ids.h"
@@ -61,7 +62,7 @@ private:
     void Write() {
         const std::string typed = Item(IDC_SET_VALUE).Text();
         if (!IsNumberText(typed)) {
-            win::ShowMessage(*this, win::FormatText(IDS_LIVE_NOT_A_NUMBER, reading_.label.c_str()),
+            win::ShowMessage(*this, win::FormatText(IDS_LIVE_NOT_A_NUMBER, LabelWords(reading_.label).c_str()),
                              win::LoadText(IDS_LIVE_SET_ERROR_CAPTION), MB_OK | MB_ICONEXCLAMATION);
             Item(IDC_SET_VALUE).SetText(reading_.value);
             return;
@@ -200,8 +201,10 @@ void InputConfigDialog::ShowReading(std::int64_t detail, bool current) {
     }
     Item(edit).SetText(text);
     if (!current) return;
-    const std::string label = s.currentLabel.empty() ? win::LoadText(IDS_LIVE_CURRENT_VALUE)
-                                                     : win::LoadText(IDS_LIVE_CURRENT) + " " + s.currentLabel;
+    // The notepad's words are shown as written; the key is the string table's.
+    const std::string label = s.currentLabel.empty()
+                                  ? win::LoadText(IDS_LIVE_CURRENT_VALUE)
+                                  : win::LoadText(IDS_LIVE_CURRENT) + " " + EscapeKeyMarks(s.currentLabel);
     Item(IDC_LIVE_CURRENT_LABEL).SetText(label);
     // What "Set Input Values" offers: the number and its units apart.
     valueText_ = detail == 0 || model_.type == live_type::kState ? text : LiveValueText(s, value);
@@ -214,7 +217,7 @@ void InputConfigDialog::ShowTotal() {
     const InputScaling& s = model_.scaling;
     Item(IDC_LIVE_TOTAL).SetText(LiveValueText(s, model_.total) + " " + s.units);
     const std::string words = win::LoadText(IDS_LIVE_TOTAL_SINCE_START);
-    Item(IDC_LIVE_TOTAL_LABEL).SetText(s.totalLabel.empty() ? words : s.totalLabel + " " + words);
+    Item(IDC_LIVE_TOTAL_LABEL).SetText(s.totalLabel.empty() ? words : EscapeKeyMarks(s.totalLabel) + " " + words);
 }
 
 void InputConfigDialog::ShowPulse() {

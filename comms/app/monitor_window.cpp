@@ -112,6 +112,10 @@ public:
                     display_.Type('\r');
                 }
                 return true;
+            case VK_UP:
+            case VK_DOWN:
+                if (StepFocusedArrows(message.wParam == VK_UP ? 1 : -1)) return true;
+                break;
             case VK_TAB: return false;  // Through the dialog's own keyboard handling.
             default: break;
         }
@@ -140,6 +144,20 @@ private:
     void ShowBaudLabel() const {
         Item(IDC_MONITOR_BAUD_LABEL)
             .SetText(win::LoadText(IDS_MONITOR_BAUD) + std::to_string(kMonitorBauds[baudIndex_]));
+    }
+
+    // The arrow keys step the rate or the port whose arrows have the focus. They are not passed to the arrows: an
+    // up-down control without a buddy window goes on repeating a key that it takes.
+    bool StepFocusedArrows(int step) {
+        const HWND focus = GetFocus();
+        if (focus == Item(IDC_MONITOR_BAUD)) {
+            ChooseBaud(baudIndex_ + step);
+        } else if (focus == Item(IDC_MONITOR_PORT)) {
+            StepPort(position_ + step);
+        } else {
+            return false;
+        }
+        return true;
     }
 
     void ChooseBaud(int index) {

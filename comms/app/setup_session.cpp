@@ -1,5 +1,6 @@
 #include "comms/app/setup_session.h"
 
+#include "common/base/text.h"
 #include "common/suite/settings.h"
 #include "comms/app/dialout_dialogs.h"
 #include "comms/app/gsm_dialogs.h"
@@ -59,7 +60,7 @@ private:
         state.features = known.features;
         state.deviceName = known.deviceName;
         SetText(win::FormatText(IDS_DEVICE_SETUP, known.deviceName.c_str()));
-        Item(IDC_MENU_GROUP).SetText(win::FormatText(IDS_SETUP_DEVICE, known.deviceName.c_str()));
+        Item(IDC_MENU_GROUP).SetText(win::FormatText(IDS_SETUP_DEVICE, EscapeKeyMarks(known.deviceName).c_str()));
     }
 
     template <typename Tool>

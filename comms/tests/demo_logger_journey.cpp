@@ -111,7 +111,7 @@ TEST_F(DemoLogger, EachSetupToolShowsWhatTheLoggerRecords) {
     EXPECT_EQ(Selected(info.Item(IDC_INFO_INTERVAL)), "15 Minutes");
     EXPECT_EQ(info.Item(IDC_INFO_MEMORY).Text(), "32K");
     EXPECT_THAT(info.Item(IDC_INFO_TYPE).Text(), testing::EndsWith("1.23 (active)"));
-    EXPECT_EQ(info.Item(IDC_INFO_START_STOP).Text(), "Stop Logger");
+    EXPECT_EQ(info.Item(IDC_INFO_START_STOP).Text(), "S&top Logger");
     EXPECT_THAT(info.Item(IDC_INFO_LOGGER_TIME).Text(), testing::EndsWith("(13/12/2026)"));
     info.Screenshot("demo-logger-information");
     info.Click(IDOK);
@@ -152,12 +152,12 @@ TEST_F(DemoLogger, EachSetupToolShowsWhatTheLoggerRecords) {
     // While it logs, an analogue input shows the value it logged last, which is the recording's last sample.
     const rig::Window live = OpenTool(IDC_MENU_LIVE_INPUTS, "Input Configuration");
     WAIT_UNTIL(live.Item(IDC_LIVE_READ).Text() == "&Read Input");
-    EXPECT_EQ(live.Item(IDC_LIVE_GROUP).Text(), "Pressure (ch. 1 of 2)");
+    EXPECT_EQ(live.Item(IDC_LIVE_GROUP).Text(), "Pressure (c&h. 1 of 2)");
     EXPECT_EQ(live.Item(IDC_LIVE_LAST_LOGGED).Text(), Pressure(LastSample(0)));
     EXPECT_EQ(live.Item(IDC_LIVE_STATUS).Text(), "");
     live.Screenshot("demo-logger-live-inputs");
     live.Click(IDC_LIVE_NEXT);
-    WAIT_UNTIL(live.Item(IDC_LIVE_GROUP).Text() == "Flow (ch. 2 of 2)" &&
+    WAIT_UNTIL(live.Item(IDC_LIVE_GROUP).Text() == "Flow (c&h. 2 of 2)" &&
                live.Item(IDC_LIVE_READ).Text() == "&Read Input");
     EXPECT_EQ(live.Item(IDC_LIVE_LAST_LOGGED).Text(), Flow(LastSample(1)));
     live.Click(IDC_LIVE_CLOSE);
@@ -226,7 +226,7 @@ TEST_F(DemoLogger, LiveReadingsMoveOnceTheLoggerIsStopped) {
     WAIT_UNTIL(info.Item(IDC_INFO_START_STOP).IsEnabled());
     info.Click(IDC_INFO_START_STOP);
     rig::AnswerMessageBox("You are about to stop the logger", IDYES);
-    WAIT_UNTIL(info.Item(IDC_INFO_START_STOP).Text() == "Start Logger");
+    WAIT_UNTIL(info.Item(IDC_INFO_START_STOP).Text() == "S&tart Logger");
     info.Click(IDOK);
     info.WaitUntilGone();
 

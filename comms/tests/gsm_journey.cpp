@@ -124,7 +124,7 @@ TEST_F(Monitor, ShowsWhatArrivesAndTheModemInformationRunsAgainAfterCancel) {
     const Line line(*cable_, logger);
     const rig::Window monitor = OpenMonitor();
     EXPECT_EQ(monitor.Item(IDC_MONITOR_PORT_NAME).Text(), "COM3");
-    EXPECT_EQ(monitor.Item(IDC_MONITOR_BAUD_LABEL).Text(), "Baud Rate = 1200");
+    EXPECT_EQ(monitor.Item(IDC_MONITOR_BAUD_LABEL).Text(), "&Baud Rate = 1200");
     EXPECT_TRUE(monitor.Item(IDC_MONITOR_RTS).IsChecked());
 
     // What the user types goes to the logger, and its answer is shown.
@@ -132,9 +132,19 @@ TEST_F(Monitor, ShowsWhatArrivesAndTheModemInformationRunsAgainAfterCancel) {
     TypeInto(monitor, "C");
     WAIT_UNTIL(Shows(monitor, IDC_MONITOR_DISPLAY, "C371"));
     monitor.Press(VK_F5);
-    WAIT_UNTIL(monitor.Item(IDC_MONITOR_BAUD_LABEL).Text() == "Baud Rate = 9600");
+    WAIT_UNTIL(monitor.Item(IDC_MONITOR_BAUD_LABEL).Text() == "&Baud Rate = 9600");
     monitor.Press(VK_F2);
-    WAIT_UNTIL(monitor.Item(IDC_MONITOR_BAUD_LABEL).Text() == "Baud Rate = 1200");
+    WAIT_UNTIL(monitor.Item(IDC_MONITOR_BAUD_LABEL).Text() == "&Baud Rate = 1200");
+    // The rate's letter leads to its arrows, which the arrow keys step one rate at a time.
+    monitor.PressOnKeyboard('B', VK_MENU);
+    WAIT_UNTIL(monitor.FocusedItem() == monitor.Item(IDC_MONITOR_BAUD));
+    for (const auto& [key, shown] : {std::pair{VK_UP, "&Baud Rate = 2400"},
+                                     {VK_UP, "&Baud Rate = 4800"},
+                                     {VK_DOWN, "&Baud Rate = 2400"},
+                                     {VK_DOWN, "&Baud Rate = 1200"}}) {
+        monitor.PressOnKeyboard(key);
+        EXPECT_EQ(monitor.Item(IDC_MONITOR_BAUD_LABEL).Text(), shown);
+    }
     monitor.Screenshot("gsm-monitor");
 
     const auto scanned = [&] {
@@ -142,7 +152,7 @@ TEST_F(Monitor, ShowsWhatArrivesAndTheModemInformationRunsAgainAfterCancel) {
         return shown.find("Scanning") != std::string::npos;
     };
     monitor.Click(IDC_MONITOR_MODEM_INFO);
-    EXPECT_EQ(monitor.Item(IDC_MONITOR_EXIT).Text(), "Cancel (Enter)");
+    EXPECT_EQ(monitor.Item(IDC_MONITOR_EXIT).Text(), "&Cancel (Enter)");
     EXPECT_FALSE(monitor.Item(IDC_MONITOR_HEX).IsEnabled());
     WAIT_UNTIL(scanned());
     const std::string shown = monitor.Item(IDC_MONITOR_DISPLAY).Text();
@@ -154,16 +164,16 @@ TEST_F(Monitor, ShowsWhatArrivesAndTheModemInformationRunsAgainAfterCancel) {
     monitor.Screenshot("gsm-monitor-modem-info");
 
     monitor.Click(IDC_MONITOR_EXIT);  // Cancels the run.
-    WAIT_UNTIL(monitor.Item(IDC_MONITOR_EXIT).Text() == "Exit (F9)" &&
+    WAIT_UNTIL(monitor.Item(IDC_MONITOR_EXIT).Text() == "&Exit (F9)" &&
                monitor.Item(IDC_MONITOR_MODEM_INFO).IsEnabled());
-    EXPECT_EQ(monitor.Item(IDC_MONITOR_BAUD_LABEL).Text(), "Baud Rate = 1200");
+    EXPECT_EQ(monitor.Item(IDC_MONITOR_BAUD_LABEL).Text(), "&Baud Rate = 1200");
 
     monitor.Press(VK_F1);  // Without Shift: nothing.
     monitor.Click(IDC_MONITOR_MODEM_INFO);
     WAIT_UNTIL(monitor.Item(IDC_MONITOR_DISPLAY).Text() == "Waking Ombrel Modem...\r\n");
     WAIT_UNTIL(scanned());
     monitor.Press(VK_RETURN);  // Enter cancels a run too.
-    WAIT_UNTIL(monitor.Item(IDC_MONITOR_EXIT).Text() == "Exit (F9)" &&
+    WAIT_UNTIL(monitor.Item(IDC_MONITOR_EXIT).Text() == "&Exit (F9)" &&
                monitor.Item(IDC_MONITOR_MODEM_INFO).IsEnabled());
 
     monitor.Press(VK_F9);
@@ -179,11 +189,11 @@ TEST_F(Monitor, ALoggerWithoutBatteryGivesNoModemAndTheMonitorKeepsItsRate) {
     const Line line(*cable_, logger);
     const rig::Window monitor = OpenMonitor();
     monitor.Press(VK_F3);
-    WAIT_UNTIL(monitor.Item(IDC_MONITOR_BAUD_LABEL).Text() == "Baud Rate = 2400");
+    WAIT_UNTIL(monitor.Item(IDC_MONITOR_BAUD_LABEL).Text() == "&Baud Rate = 2400");
     monitor.Click(IDC_MONITOR_MODEM_INFO);
     WAIT_UNTIL(monitor.Item(IDC_MONITOR_DISPLAY).Text() == "Waking Ombrel Modem...\r\n*** No Battery ***\r\n");
-    WAIT_UNTIL(monitor.Item(IDC_MONITOR_EXIT).Text() == "Exit (F9)");
-    EXPECT_EQ(monitor.Item(IDC_MONITOR_BAUD_LABEL).Text(), "Baud Rate = 2400");
+    WAIT_UNTIL(monitor.Item(IDC_MONITOR_EXIT).Text() == "&Exit (F9)");
+    EXPECT_EQ(monitor.Item(IDC_MONITOR_BAUD_LABEL).Text(), "&Baud Rate = 2400");
     monitor.Click(IDC_MONITOR_EXIT);
     monitor.WaitUntilGone();
 }

@@ -73,8 +73,8 @@ TEST_F(LiveInputs, AVoltageIsReadAndTheValueSetRewritesItsOffset) {
     WAIT_UNTIL(tool.Item(IDC_LIVE_SET).IsEnabled());
     // (0x06 << 7) + 0x07 = 775 steps of 0.1 m over 12.5 m.
     EXPECT_EQ(tool.Item(IDC_LIVE_CURRENT).Text(), "90.0 m");
-    EXPECT_EQ(tool.Item(IDC_LIVE_CURRENT_LABEL).Text(), "Current Value");
-    EXPECT_EQ(tool.Item(IDC_LIVE_GROUP).Text(), "Level (ch. 1 of 1)");
+    EXPECT_EQ(tool.Item(IDC_LIVE_CURRENT_LABEL).Text(), "C&urrent Value");
+    EXPECT_EQ(tool.Item(IDC_LIVE_GROUP).Text(), "Level (c&h. 1 of 1)");
     EXPECT_EQ(tool.Item(IDC_LIVE_READ).Text(), "&Read Input");
     EXPECT_FALSE(tool.Item(IDC_LIVE_NEXT).IsEnabled());  // The only channel.
     EXPECT_FALSE(tool.Item(IDC_LIVE_LAST_LOGGED).IsVisible());
@@ -115,12 +115,12 @@ TEST_F(LiveInputs, PulsesAreCountedUntilTheReadingIsCancelled) {
     EXPECT_EQ(tool.Item(IDC_LIVE_CURRENT).Text(), "90.0 m");
 
     tool.Click(IDC_LIVE_NEXT);
-    WAIT_UNTIL(tool.Item(IDC_LIVE_GROUP).Text() == "Flow (ch. 2 of 2)");
+    WAIT_UNTIL(tool.Item(IDC_LIVE_GROUP).Text() == "Flow (c&h. 2 of 2)");
     // The window of more than five seconds closes with the fourth pulse: a rate in the rate's units.
     WAIT_UNTIL(tool.Item(IDC_LIVE_CURRENT).Text().ends_with(" l/h"));
-    EXPECT_EQ(tool.Item(IDC_LIVE_CURRENT_LABEL).Text(), "Current Flow");
+    EXPECT_EQ(tool.Item(IDC_LIVE_CURRENT_LABEL).Text(), "C&urrent Flow");
     EXPECT_EQ(tool.Item(IDC_LIVE_STATUS).Text(), "4 Pulses");
-    EXPECT_EQ(tool.Item(IDC_LIVE_READ).Text(), "Cancel Read");
+    EXPECT_EQ(tool.Item(IDC_LIVE_READ).Text(), "Cancel &Read");
     tool.Screenshot("live-pulses");
 
     tool.Click(IDC_LIVE_READ);

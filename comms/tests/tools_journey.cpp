@@ -77,15 +77,15 @@ TEST_F(Tools, EachKindOfLoggerGetsItsMenu) {
     };
     const Case cases[] = {
         {"Kestrog 4 Setup", [] { return std::make_unique<sim::PacketLogger>(Packet(4, 80)); }, "tools-kestrog4-menu",
-         "Setup Kestrog 4"},
+         "Set&up Kestrog 4"},
         {"Ambrit Setup", [] { return std::make_unique<sim::VskLogger>(Vsk("U100")); }, "tools-ambrit-menu",
-         "Setup Ambrit"},
+         "Set&up Ambrit"},
         {"Ombrel Setup", [] { return std::make_unique<sim::VskLogger>(Vsk("C371")); }, "tools-ombrel-menu",
-         "Setup Ombrel"},
+         "Set&up Ombrel"},
         {"Tarn Setup", [] { return std::make_unique<sim::VskLogger>(Vsk("K345")); }, "tools-kestrog3-menu",
-         "Setup Tarn"},
-        {"Kestrog 3 Setup", [] { return std::make_unique<sim::VskLogger>(Vsk("K245")); }, "", "Setup Kestrog 3"},
-        {"TarnValle Setup", [] { return std::make_unique<sim::VskLogger>(Vsk("K445")); }, "", "Setup TarnValle"},
+         "Set&up Tarn"},
+        {"Kestrog 3 Setup", [] { return std::make_unique<sim::VskLogger>(Vsk("K245")); }, "", "Set&up Kestrog 3"},
+        {"TarnValle Setup", [] { return std::make_unique<sim::VskLogger>(Vsk("K445")); }, "", "Set&up TarnValle"},
     };
     for (const Case& one : cases) {
         const std::unique_ptr<sim::Device> logger = one.make();
@@ -147,7 +147,7 @@ TEST_F(Tools, InformationShowsTheLoggerAndChangesOnlyWhatWasAskedFor) {
     // Start, after the question.
     info.Click(IDC_INFO_START_STOP);
     rig::AnswerMessageBox("Starting the logger will delete", IDYES);
-    WAIT_UNTIL(info.Item(IDC_INFO_START_STOP).Text() == "Stop Logger");
+    WAIT_UNTIL(info.Item(IDC_INFO_START_STOP).Text() == "S&top Logger");
     EXPECT_TRUE(logger.Logging());
     EXPECT_FALSE(info.Item(IDC_INFO_UPDATE).IsEnabled());
     EXPECT_EQ(info.Item(IDC_INFO_TYPE).Text(), "Ambrit 1.00 (active)");
@@ -155,7 +155,7 @@ TEST_F(Tools, InformationShowsTheLoggerAndChangesOnlyWhatWasAskedFor) {
     // And stop again.
     info.Click(IDC_INFO_START_STOP);
     rig::AnswerMessageBox("You are about to stop the logger", IDYES);
-    WAIT_UNTIL(info.Item(IDC_INFO_START_STOP).Text() == "Start Logger");
+    WAIT_UNTIL(info.Item(IDC_INFO_START_STOP).Text() == "S&tart Logger");
     EXPECT_FALSE(logger.Logging());
     EXPECT_TRUE(info.Item(IDC_INFO_UPDATE).IsEnabled());
 

@@ -88,7 +88,7 @@ public:
         state_.cancelRequested = false;
         host_.Post(kReadingInput);
         model_.channelText =
-            GetToolChannelName(state_.notepad, c_, true) +
+            EscapeKeyMarks(GetToolChannelName(state_.notepad, c_, true)) +
             Sprintf(words_.channelOf, static_cast<unsigned>(c_ + 1), static_cast<unsigned>(model_.channelCount));
         host_.Post(kChannelNamed);
         state_.requests.Reset(0);

@@ -71,7 +71,7 @@ struct LiveInputModel {
     std::uint8_t type = 0;
     InputScaling scaling;
     bool setAllowed = false;
-    std::string channelText;  // Name and " (ch. n of m)".
+    std::string channelText;  // As its group box shows it: the name with each & doubled, then " (c&h. n of m)".
 
     std::atomic<float> current = 0;     // Codes 12 and 13.
     std::atomic<float> lastLogged = 0;  // Codes 7 and 14.
@@ -90,7 +90,7 @@ struct LiveInputModel {
 
 // The texts of " (ch. %u of %u)", from the string table.
 struct LiveWords {
-    std::string channelOf = " (ch. %u of %u)";
+    std::string channelOf = " (c&h. %u of %u)";
 };
 
 // Identity, channel table and notepad; ends with kSettingsRead, or kEnded with a failure.

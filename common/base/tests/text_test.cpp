@@ -28,6 +28,13 @@ TEST(Text, ASystemMessageNamesItsSubjectAndDropsTheInsertsItHasNoValueFor) {
     EXPECT_EQ(FillSystemInserts("ends in %", "x"), "ends in %");
 }
 
+TEST(Text, ANameInALabelMarksNoKeyAndAMessageShowsALabelWithoutItsMark) {
+    EXPECT_EQ(EscapeKeyMarks("Flow & Level"), "Flow && Level");
+    EXPECT_EQ(LabelWords("C&urrent Flow && Level"), "Current Flow & Level");
+    EXPECT_EQ(LabelWords(EscapeKeyMarks("A&B&&")), "A&B&&");
+    EXPECT_EQ(LabelWords("ends in &"), "ends in ");
+}
+
 TEST(Text, WildcardsIgnoreCase) {
     EXPECT_TRUE(MatchesWildcards("0012_03.DAT", "0012_??.dat"));
     EXPECT_TRUE(MatchesWildcards("a.b.dat", "*.dat"));

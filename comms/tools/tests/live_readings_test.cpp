@@ -83,7 +83,7 @@ protected:
 };
 
 TEST_F(LiveReadings, ATerminalReadingIsShownAndASetValueRewritesTheOffset) {
-    sim::VskLoggerConfig config = Logger(live_type::kVoltage, 0, "CH 1\\Level\\SCALE\\0.1 m\\OFFSET\\!12.5");
+    sim::VskLoggerConfig config = Logger(live_type::kVoltage, 0, "CH 1\\Level & Head\\SCALE\\0.1 m\\OFFSET\\!12.5");
     config.liveInputs[0] = sim::VskLiveInput{.reading = "0607"};  // After a CR, as the logger sends it.
     sim::VskLogger logger(config);
     OpenOn(logger);
@@ -92,7 +92,7 @@ TEST_F(LiveReadings, ATerminalReadingIsShownAndASetValueRewritesTheOffset) {
     EXPECT_EQ(model.base.seconds, 900U);
 
     EXPECT_EQ(Reading(0), (Codes{{kReadingInput, 0}, {kChannelNamed, 0}, {kCurrentValue, 1}, {kEnded, 0}}));
-    EXPECT_EQ(model.channelText, "Level (ch. 1 of 1)");
+    EXPECT_EQ(model.channelText, "Level && Head (c&h. 1 of 1)");  // The name shows its & as written.
     // (0x06 << 7) + 0x07 = 775; 775 * 0.1 + 12.5 = 90.0.
     EXPECT_EQ(Shown(model.current), "90.0 m");
     EXPECT_TRUE(model.setAllowed);
@@ -102,7 +102,7 @@ TEST_F(LiveReadings, ATerminalReadingIsShownAndASetValueRewritesTheOffset) {
     ASSERT_TRUE(SetInputValue(state.notepad, 0, model.scaling, model.type, "100", "90.0"));
     WriteInputValues(link, host, model);
     EXPECT_EQ(host.Take(), (Codes{{kWritten, 0}}));
-    EXPECT_EQ(logger.Notepad().at(3), "CH 1\\Level\\SCALE\\0.1 m\\OFFSET\\!22.5");
+    EXPECT_EQ(logger.Notepad().at(3), "CH 1\\Level & Head\\SCALE\\0.1 m\\OFFSET\\!22.5");
     EXPECT_EQ(logger.Memory(0x60), 0);  // Only a shaft's count is zeroed.
 }
 
@@ -122,7 +122,7 @@ TEST_F(LiveReadings, AFrequencyWithoutARecordIsScaledByItsDivider) {
         Reading(0),
         (Codes{{kReadingInput, 0}, {kChannelNamed, 0}, {kTotalNotAvailable, 20}, {kCurrentValue, 1}, {kEnded, 0}}));
     EXPECT_TRUE(std::ranges::any_of(logger.Commands(), [](const Bytes& c) { return c == Bytes{'D', 0x00, 0x6B, 1}; }));
-    EXPECT_EQ(model.channelText, "Channel 1 (ch. 1 of 1)");
+    EXPECT_EQ(model.channelText, "Channel 1 (c&h. 1 of 1)");
     // 100 over the span of 50, with two decimals for a divider of 11 to 100.
     EXPECT_EQ(Shown(model.current), "2.00 Hertz");
     EXPECT_FALSE(model.setAllowed);  // Nothing marks an offset to set.
