@@ -291,6 +291,15 @@ TEST_F(Keyboard, ValuesViewAndMenusAndItsOptionsAreReached) {
     values.PressOnKeyboard('O');  // Options...
     const rig::Window options = rig::WaitForWindow("Options");
     ExpectTabReachesEveryControl(options, "values options");
+
+    // The day start is no field to type in: its arrows take the focus, and the arrow keys step it.
+    const rig::Window dayStart = options.Item("00:00");
+    options.PressOnKeyboard('U', VK_MENU);  // Summarise Data
+    options.PressOnKeyboard(VK_END);        // The longest summary, whose days start at an hour of their own
+    WAIT_UNTIL(dayStart.IsEnabled());
+    options.PressOnKeyboard(VK_TAB);
+    options.PressOnKeyboard(VK_UP);
+    WAIT_UNTIL(dayStart.Text() == "01:00");
     options.PressOnKeyboard(VK_ESCAPE);
     options.WaitUntilGone();
 }

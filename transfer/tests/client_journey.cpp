@@ -112,7 +112,7 @@ protected:
         WAIT_UNTIL(transfers.Rows().size() == 1);
         frame.Screenshot("transfer-frame");
         rig::PhotographMenus(frame, "transfer");
-        frame.Item(IDC_NEXT).Click();
+        frame.PressOnKeyboard('N', VK_MENU);  // Next: its letter works, though the frame is no dialog
         return rig::WaitForWindow("Transferring Data");
     }
 

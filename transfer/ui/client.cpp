@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "common/base/text.h"
 #include "common/suite/about_dialog.h"
 #include "common/suite/command_message.h"
 #include "common/suite/help.h"
@@ -28,6 +29,16 @@ enum ChildId {
     kRebar = 59419,
     kTransferTools,
 };
+
+// The letter that & marks in a control's text, in lower case, or 0; && is a plain ampersand.
+char AccessKeyOf(const std::string& text) {
+    for (std::size_t at = 0; at + 1 < text.size(); ++at) {
+        if (text[at] != '&') continue;
+        if (text[at + 1] != '&') return ToLower(text[at + 1]);
+        ++at;
+    }
+    return 0;
+}
 
 }  // namespace
 
@@ -197,6 +208,14 @@ bool MainFrame::TakeKey(const MSG& message) {
     if (key && message.wParam == VK_TAB && GetAncestor(message.hwnd, GA_ROOT) == Handle() &&
         (GetKeyState(VK_CONTROL) & 0x8000) == 0) {
         return TabToNextPane((GetKeyState(VK_SHIFT) & 0x8000) != 0);
+    }
+    // The frame is no dialog, so Alt and the Next button's letter would reach only the menu bar.
+    if (message.message == WM_SYSCHAR && GetAncestor(message.hwnd, GA_ROOT) == Handle()) {
+        const win::WindowRef next = bar_.Item(IDC_NEXT);
+        if (next.IsEnabled() && AccessKeyOf(next.Text()) == ToLower(static_cast<char>(message.wParam))) {
+            PostMessageA(next.Handle(), BM_CLICK, 0, 0);
+            return true;
+        }
     }
     if (message.message != WM_KEYDOWN) return false;
     if (message.wParam == VK_F5 && GetAncestor(message.hwnd, GA_ROOT) == Handle()) {
