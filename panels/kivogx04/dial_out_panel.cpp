@@ -189,23 +189,24 @@ private:
         ClearLabels();
         const bool off = dial_->Frequency() == DialFrequency::Disabled;
         const double labelEnd = kRightList - 2;
-        AddLabel(labelEnd, 13, win::LoadText(IDS_FREQUENCY_LABEL), LabelAlign::Right);
+        AddFieldLabel(labelEnd, 13, IDC_FREQUENCY, win::LoadText(IDS_FREQUENCY_LABEL), LabelAlign::Right);
         AddLabel(labelEnd, 39, win::LoadText(IDS_TIME_LABEL), LabelAlign::Right, off);
-        AddLabel(labelEnd, 26, win::LoadText(IDS_DAY_LABEL), LabelAlign::Right,
-                 off || dial_->Frequency() == DialFrequency::Daily);
+        AddFieldLabel(labelEnd, 26, IDC_DIAL_DAY, win::LoadText(IDS_DAY_LABEL), LabelAlign::Right,
+                      off || dial_->Frequency() == DialFrequency::Daily);
         AddLabel(kMinuteAt - 2, 39, ":", LabelAlign::Right, off);
         ShowFigure(IDC_DIAL_HOUR_TEXT, fmt::format("{:02}", dial_->Hour()), !off);
         ShowFigure(IDC_DIAL_MINUTE_TEXT, fmt::format("{:02}", dial_->Minute()), !off);
         for (int index = 0; index < kDialNumbers; ++index)
-            AddLabel(44, 13.0 + 13 * index, win::LoadText(IDS_DIALOUT_LABEL_FIRST + index), LabelAlign::Right);
+            AddFieldLabel(44, 13.0 + 13 * index, IDC_DIAL_NUMBER_EDIT_FIRST + index,
+                          win::LoadText(IDS_DIALOUT_LABEL_FIRST + index), LabelAlign::Right);
         if (answers_) {
             AddLabel(kRightStart - 2, kWindowLabelRow, win::LoadText(IDS_START_HOUR), LabelAlign::Right);
             AddLabel(kRightEnd - 2, kWindowLabelRow, win::LoadText(IDS_END_HOUR), LabelAlign::Right);
-            AddLabel(kRightStart - 2, 83, win::LoadText(IDS_ANSWER_LABEL), LabelAlign::Right);
+            AddFieldLabel(kRightStart - 2, 83, IDC_ANSWER, win::LoadText(IDS_ANSWER_LABEL), LabelAlign::Right);
             ShowFigure(IDC_ANSWER_START_TEXT, fmt::format("{:02}", dial_->WindowStart(TimeWindow::Answer)));
             ShowFigure(IDC_ANSWER_END_TEXT, HourText(dial_->WindowEnd(TimeWindow::Answer)));
         } else {
-            AddLabel(51, 95, win::LoadText(IDS_MODEM_TYPE_LABEL), LabelAlign::Right);
+            AddFieldLabel(51, 95, IDC_MODEM_TYPE, win::LoadText(IDS_MODEM_TYPE_LABEL), LabelAlign::Right);
         }
         AddLabel(kLeftStart - 2, kWindowLabelRow, win::LoadText(IDS_START_HOUR), LabelAlign::Right);
         AddLabel(kLeftEnd - 2, kWindowLabelRow, win::LoadText(IDS_END_HOUR), LabelAlign::Right);
