@@ -781,7 +781,8 @@ void Activate(const rig::Window& frame, const rig::Window& panel) {
 // and what the keyboard then does there reaches the table; the frame's menus keep their own letters.
 TEST_F(EditorWithHandler, AltAndTheLetterOfAPanelsLabelGoToItsField) {
     const Bytes image = VskImage()
-                            .Set(VskTable::Memory, 96, {0x00})  // Until full, 10 s.
+                            .Set(VskTable::Memory, 96, {0x00})   // Until full, 10 s.
+                            .Set(VskTable::Memory, 99, {6, 18})  // Alarms from 06:00 to 18:00.
                             .Set(VskTable::Memory, 768, ToBytes("0123"))
                             .Build();
     rig::PutFile(ImagePath("letters.lgr"), image);
@@ -815,6 +816,11 @@ TEST_F(EditorWithHandler, AltAndTheLetterOfAPanelsLabelGoToItsField) {
     EXPECT_EQ(end, 4U) << "all of the number is selected, so that typing replaces it";
     for (const char digit : std::string("5550100")) frame.PressOnKeyboard(static_cast<UINT>(digit));
     WAIT_UNTIL(first.Text() == "5550100");
+    // The hours of a time window have arrows that the keyboard steps.
+    frame.PressOnKeyboard('S', VK_MENU);
+    WAIT_UNTIL(HasFocus(frame, dialout.Item(IDC_ALARM_START)));
+    frame.PressOnKeyboard(VK_UP);
+    WAIT_UNTIL(dialout.Item(IDC_ALARM_START_TEXT).Text() == "07");
     dialout.Screenshot("tunebench-dialout-letters");
 
     // No label of the panel marks F: it opens the File menu.
@@ -832,6 +838,7 @@ TEST_F(EditorWithHandler, AltAndTheLetterOfAPanelsLabelGoToItsField) {
     const LoggerTable* setup = sent->FindTableRecord(2);
     EXPECT_EQ(setup->data[96], 0x24) << "rotating (bit 2) and 1 s (bit 5)";
     EXPECT_EQ(Slice(setup->data, 768, 8), ToBytes(std::string_view("5550100\0", 8)));
+    EXPECT_EQ(Slice(setup->data, 99, 2), Hex("07 12")) << "alarms from 07:00 to 18:00";
     Answer(write, Command::JobDone);
     EXPECT_EQ(rig::WaitForExit(*editor_), 0U);
 }
