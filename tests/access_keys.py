@@ -73,8 +73,11 @@ LEFT_UNLETTERED = [
     ("QARVLiteSumFileEditor", "dialog 147", "..."),
     ("QARVLiteSumFileEditor", "dialog 149", "..."),
 ]
-# Targets whose windows paint their own labels: the templates only place the controls.
-PAINTED_LABELS = ("Tunebench", "KIVODS")
+# A panel library paints the labels of its fields, and a label leads to its field by the letter that its text marks:
+# the panel's sources name the label's string where they call AddFieldLabel. Each library's windows show its texts
+# together, so every text of its string table that marks a key, a label or a control's own, must answer one of its own.
+PANELS = Path(__file__).resolve().parent.parent / "panels"
+FIELD_LABEL = re.compile(r"\bAddFieldLabel\((.*?)\);", re.S)
 
 SS_NOPREFIX = 0x80
 ES_READONLY = 0x800
@@ -239,7 +242,7 @@ def unlettered(source):
 
 
 def is_left(target, dialog, text):
-    if target.startswith(PAINTED_LABELS) or text.file.startswith(translations.SHARED_FOLDERS):
+    if text.file.startswith(translations.SHARED_FOLDERS):
         return True
     english = translations.decode(text.text)
     return any(owner == target and place == dialog and words in (None, english)
@@ -262,6 +265,41 @@ def texts_in(target, source, language):
         translation = None if (domain, text.key) in kept else catalogues[domain].get((text.key, text.english))
         shown.append((text, text.english if translation is None else translation))
     return shown
+
+
+def panel_folder(target):
+    folder = PANELS / target.lower()
+    return folder if target.startswith("KIVO") and folder.is_dir() else None
+
+
+def panel_window(target, source):
+    """The window of a panel library, as WINDOWS lists windows: all the texts of its string table; or none."""
+    if panel_folder(target) is None:
+        return []
+    strings = [text.key for resource in translations.read_resources(source) for text in resource.texts
+               if text.key.startswith("string ")]
+    return [("its panel window", strings)]
+
+
+def unlettered_field_labels(target, source):
+    """(the source's place, the string) of each label of a field whose text marks no access key, in English. A label
+    chosen from a run of strings (IDS_..._FIRST + n) is checked by the first of them."""
+    folder = panel_folder(target)
+    if folder is None:
+        return []
+    names = {}
+    for header in folder.glob("*.h"):
+        names.update(re.findall(r"^#define\s+(IDS_\w+)\s+(\d+)", header.read_text(), re.M))
+    english = {text.key: text.english for resource in translations.read_resources(source) for text in resource.texts}
+    found = []
+    for code in sorted(folder.glob("*.cpp")):
+        for call in FIELD_LABEL.finditer(code.read_text()):
+            for name in re.findall(r"\bIDS_\w+", call.group(1)):
+                text = english.get(f"string {names.get(name)}")
+                if text is None or access_key(text) is None:
+                    line = code.read_text()[: call.start()].count("\n") + 1
+                    found.append((f"{code.relative_to(PANELS.parent)}:{line}", name, text))
+    return found
 
 
 def place_of(group):
@@ -344,7 +382,10 @@ def check(build_folder):
                 faults.append(f"{target}: {text.file}:{text.line}: {dialog}: {translations.decode(text.text)!r} marks "
                               "no access key")
                 unmarked += 1
-        windows = [(name, parts) for owner, name, parts in WINDOWS if owner == target]
+        for place, name, text in unlettered_field_labels(target, source):
+            faults.append(f"{target}: {place}: the label of a field, {name} {text!r}, marks no access key")
+            unmarked += 1
+        windows = [(name, parts) for owner, name, parts in WINDOWS if owner == target] + panel_window(target, source)
         legends = {place for owner, place in LEGENDS if owner == target}
         run_time_texts = [(place, strings) for owner, place, strings in RUN_TIME_TEXTS if owner == target]
         for language in [None] + languages:

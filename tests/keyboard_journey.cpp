@@ -43,6 +43,8 @@ bool IsWorkable(const rig::Window& window) {
         const bool shows = (window.Style() & ES_READONLY) != 0 && (window.Style() & WS_TABSTOP) == 0;
         return !shows && !IsOfClass(rig::Window(GetParent(window)), WC_COMBOBOXA);
     }
+    // The arrows beside a figure that a program steps, such as an hour, where they are a stop of the tab order.
+    if (IsOfClass(window, WC_SCROLLBARA)) return (window.Style() & WS_TABSTOP) != 0;
     return IsOfClass(window, WC_COMBOBOXA) || IsOfClass(window, WC_LISTBOXA) || IsOfClass(window, WC_LISTVIEWA) ||
            IsOfClass(window, WC_TREEVIEWA) || IsOfClass(window, WC_TABCONTROLA) || IsOfClass(window, RICHEDIT_CLASSA);
 }
@@ -110,8 +112,9 @@ void ExpectShiftTabGoesBack(const rig::Window& window, const rig::Window& keys, 
     }
 }
 
-// The keys go to the window, or to the top-level window that holds it.
-void ExpectTabReachesEveryControl(const rig::Window& window, const std::string& what, rig::Window keys = {}) {
+// The keys go to the window, or to the top-level window that holds it. Gives the controls that Tab went through.
+std::vector<HWND> ExpectTabReachesEveryControl(const rig::Window& window, const std::string& what,
+                                               rig::Window keys = {}) {
     SCOPED_TRACE(what);
     const std::vector<HWND> round = TabRound(window, keys ? keys : window);
     if (round.size() > 1 && !::testing::Test::HasFailure()) ExpectShiftTabGoesBack(window, keys ? keys : window, round);
@@ -123,6 +126,7 @@ void ExpectTabReachesEveryControl(const rig::Window& window, const std::string& 
         for (const HWND item : round) std::cerr << "  on the way: " << Describe(item) << "\n";
     }
     window.Screenshot("keyboard-" + what);
+    return round;
 }
 
 // Each menu on the window's bar opens with Alt and its letter.
@@ -257,6 +261,25 @@ TEST_F(Keyboard, TunebenchsPanelInFrontIsTabbedThrough) {
     WAIT_UNTIL(workspace.Send(WM_MDIGETACTIVE) != 0);
     const rig::Window panel(reinterpret_cast<HWND>(workspace.Send(WM_MDIGETACTIVE)));
     ExpectTabReachesEveryControl(panel, "tunebench panel", frame);
+}
+
+TEST_F(Keyboard, TunebenchsDialOutSettingsAreTabbedThroughTheirHoursIncluded) {
+    const std::string image = rig::SuitePath(R"(keys\dialout.lgr)");
+    rig::PutFile(image, test::VskImageBuilder("U100").Build());
+    processes_.push_back(rig::Start("Tunebench.exe", "\"" + image + "\""));
+    const rig::Window frame = rig::WaitForWindowOfClass("Tunebench");
+    const rig::Window workspace = frame.ItemOfClass("MDIClient");
+    WAIT_UNTIL(frame.ItemOfClass("KIVOGX04.DLL"));
+    const rig::Window panel = frame.ItemOfClass("KIVOGX04.DLL");
+    panel.Post(WM_SYSCOMMAND, SC_RESTORE);
+    workspace.Send(WM_MDIACTIVATE, panel.Handle());
+    WAIT_UNTIL(workspace.Send(WM_MDIGETACTIVE) == reinterpret_cast<LRESULT>(panel.Handle()));
+    const std::vector<HWND> round = ExpectTabReachesEveryControl(panel, "tunebench dial-out", frame);
+    // The arrows of the dial-out time and of both time windows.
+    for (const rig::Window& item : panel.Descendants()) {
+        if (!IsOfClass(item, WC_SCROLLBARA) || !item.IsEnabled()) continue;
+        EXPECT_NE(std::ranges::find(round, item.Handle()), round.end()) << "Tab never reaches " << Describe(item);
+    }
 }
 
 TEST_F(Keyboard, GraphsViewAndMenusAndItsLineSettingsAreReached) {

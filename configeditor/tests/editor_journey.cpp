@@ -764,6 +764,85 @@ TEST_F(EditorWithHandler, AULoggerDialsOutWeeklyAndAnswersAfterItsRings) {
     EXPECT_EQ(rig::WaitForExit(*editor_), 0U);
 }
 
+// Whether the focus is in a field: on it, or on the list inside an extended combo box.
+bool HasFocus(const rig::Window& frame, const rig::Window& field) {
+    const rig::Window focus = frame.FocusedItem();
+    return focus && (focus.Handle() == field.Handle() || GetParent(focus.Handle()) == field.Handle());
+}
+
+// Brings a panel to the front of the frame, as a click on it would.
+void Activate(const rig::Window& frame, const rig::Window& panel) {
+    ShowWhole(panel);
+    frame.ItemOfClass("MDIClient").Send(WM_MDIACTIVATE, panel.Handle());
+    WAIT_UNTIL(frame.ItemOfClass("MDIClient").Send(WM_MDIGETACTIVE) == reinterpret_cast<LRESULT>(panel.Handle()));
+}
+
+// Alt and the letter that a painted label underlines go to the label's field, wherever the focus was in the panel,
+// and what the keyboard then does there reaches the table; the frame's menus keep their own letters.
+TEST_F(EditorWithHandler, AltAndTheLetterOfAPanelsLabelGoToItsField) {
+    const Bytes image = VskImage()
+                            .Set(VskTable::Memory, 96, {0x00})   // Until full, 10 s.
+                            .Set(VskTable::Memory, 99, {6, 18})  // Alarms from 06:00 to 18:00.
+                            .Set(VskTable::Memory, 768, ToBytes("0123"))
+                            .Build();
+    rig::PutFile(ImagePath("letters.lgr"), image);
+    editor_ = rig::Start("Tunebench.exe", "\"" + ImagePath("letters.lgr") + "\"");
+    const rig::Window frame = rig::WaitForWindow(kFrameTitle);
+
+    const rig::Window global = frame.ItemOfClass("KIVOGX00.DLL");
+    Activate(frame, global);
+    frame.PressOnKeyboard('S', VK_MENU);
+    WAIT_UNTIL(HasFocus(frame, global.Item(IDC_STORE_MODE)));
+    frame.PressOnKeyboard(VK_DOWN);
+    WAIT_UNTIL(global.Item(IDC_STORE_MODE).SelectedIndex() == 1);
+    frame.PressOnKeyboard('R', VK_MENU);
+    WAIT_UNTIL(HasFocus(frame, global.Item(IDC_TIME_RESOLUTION)));
+    frame.PressOnKeyboard(VK_DOWN);
+    WAIT_UNTIL(global.Item(IDC_TIME_RESOLUTION).SelectedIndex() == 1);
+    global.Screenshot("tunebench-global-settings-letters");
+
+    const rig::Window dialout = frame.ItemOfClass("KIVOGX04.DLL");
+    Activate(frame, dialout);
+    const rig::Window number = dialout.Item(IDC_DIAL_NUMBER_EDIT_FIRST + 1);
+    frame.PressOnKeyboard('2', VK_MENU);
+    WAIT_UNTIL(HasFocus(frame, number));
+    frame.PressOnKeyboard('1', VK_MENU);
+    const rig::Window first = dialout.Item(IDC_DIAL_NUMBER_EDIT_FIRST);
+    WAIT_UNTIL(HasFocus(frame, first));
+    DWORD start = 0;
+    DWORD end = 0;
+    first.Send(EM_GETSEL, &start, &end);
+    EXPECT_EQ(start, 0U);
+    EXPECT_EQ(end, 4U) << "all of the number is selected, so that typing replaces it";
+    for (const char digit : std::string("5550100")) frame.PressOnKeyboard(static_cast<UINT>(digit));
+    WAIT_UNTIL(first.Text() == "5550100");
+    // The hours of a time window have arrows that the keyboard steps.
+    frame.PressOnKeyboard('S', VK_MENU);
+    WAIT_UNTIL(HasFocus(frame, dialout.Item(IDC_ALARM_START)));
+    frame.PressOnKeyboard(VK_UP);
+    WAIT_UNTIL(dialout.Item(IDC_ALARM_START_TEXT).Text() == "07");
+    dialout.Screenshot("tunebench-dialout-letters");
+
+    // No label of the panel marks F: it opens the File menu.
+    frame.PressOnKeyboard('F', VK_MENU);
+    WAIT_UNTIL(FindWindowW(L"#32768", nullptr) != nullptr && IsWindowVisible(FindWindowW(L"#32768", nullptr)));
+    frame.PressOnKeyboard(VK_ESCAPE);
+    frame.PressOnKeyboard(VK_ESCAPE);
+    WAIT_UNTIL(FindWindowW(L"#32768", nullptr) == nullptr || !IsWindowVisible(FindWindowW(L"#32768", nullptr)));
+
+    frame.ChooseMenu({"File", "Exit"});
+    rig::WaitForWindow("Exit Logger Settings Editor").Click("OK");
+    const Job write = TakeJob(0xA211);
+    auto sent = ReadLoggerImage(write.sent);
+    ASSERT_TRUE(sent);
+    const LoggerTable* setup = sent->FindTableRecord(2);
+    EXPECT_EQ(setup->data[96], 0x24) << "rotating (bit 2) and 1 s (bit 5)";
+    EXPECT_EQ(Slice(setup->data, 768, 8), ToBytes(std::string_view("5550100\0", 8)));
+    EXPECT_EQ(Slice(setup->data, 99, 2), Hex("07 12")) << "alarms from 07:00 to 18:00";
+    Answer(write, Command::JobDone);
+    EXPECT_EQ(rig::WaitForExit(*editor_), 0U);
+}
+
 // Steps a time in the change of state dialog by its up button.
 void StepUp(const rig::Window& dialog, int scrollBar, int times) {
     for (int i = 0; i < times; ++i) dialog.Post(WM_VSCROLL, SB_LINEUP, dialog.Item(scrollBar).Handle());

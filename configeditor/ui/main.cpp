@@ -14,10 +14,13 @@ void StartFromEmptyImage(FileSystem& files, const std::string& workingFile) {
 }
 
 // The keys of a dialog work among the controls of the panel window in front: Tab, the arrows and access keys.
+// A letter pressed with Alt is the whole panel's, wherever its focus is: when none of the controls' own texts marks
+// it, it reaches the panel, whose painted labels may, and from there the frame's menu.
 bool IsForPanelInFront(HWND client, MSG& message) {
     if (message.message < WM_KEYFIRST || message.message > WM_KEYLAST) return false;
     const auto panel = reinterpret_cast<HWND>(SendMessageA(client, WM_MDIGETACTIVE, 0, 0));
     if (!panel || (message.hwnd != panel && !IsChild(panel, message.hwnd))) return false;
+    if (message.message == WM_SYSCHAR) message.hwnd = panel;
     return IsDialogMessageA(panel, &message) != FALSE;
 }
 

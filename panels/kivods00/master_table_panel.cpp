@@ -67,7 +67,7 @@ private:
 
     void BuildStatic() {
         AddGroup({1, 0.5, 35, 10}, win::LoadText(IDS_STATIC_CONFIGURATION));
-        AddLabel(2, 2, win::LoadText(IDS_UNIT_ID_LABEL));
+        AddFieldLabel(2, 2, IDC_UNIT_ID, win::LoadText(IDS_UNIT_ID_LABEL));
         AddLabel(16, 2, ":");
         for (int row = 0; row < 6; ++row) AddLabel(2, 3 + row, win::LoadText(IDS_STATIC_LABEL_FIRST + row));
         const std::string unitId = fmt::format("{:04}", table_->UnitId());
@@ -92,7 +92,10 @@ private:
     void BuildDynamic() {
         AddGroup({37, 0.5, 24, 10}, win::LoadText(IDS_DYNAMIC_CONFIGURATION));
         AddLabel(38, 2, win::LoadText(IDS_DATE_TIME));
-        for (int row = 0; row < 3; ++row) AddLabel(38, 4 + row, win::LoadText(IDS_DYNAMIC_LABEL_FIRST + row));
+        AddLabel(38, 4, win::LoadText(IDS_DYNAMIC_LABEL_FIRST));
+        AddLabel(38, 5, win::LoadText(IDS_DYNAMIC_LABEL_FIRST + 1));
+        // The heading of the three numbers leads to the first.
+        AddFieldLabel(38, 6, IDC_DIAL_NUMBER_FIRST, win::LoadText(IDS_DIAL_OUT_NUMBERS));
         // What the logger reported of itself is known only in an image fresh from it.
         if (!IsFresh()) return;
         const LoggerClock clock = table_->Clock();

@@ -91,10 +91,11 @@ private:
 
     void BuildSettings() {
         AddGroup({5, 2, 126, 89}, win::LoadText(IDS_SETTINGS));
-        AddLabel(11, 13, win::LoadText(IDS_MEASURAND));
+        AddFieldLabel(11, 13, IDC_NAME, win::LoadText(IDS_MEASURAND));
         AddEdit(IDC_NAME, {56, 13, 71, 10}, table_->Name());
         Item<win::Edit>(IDC_NAME).SetLimit(static_cast<int>(DataTable::kNameSize));
-        AddLabel(11, 23, win::LoadText(table_->Kind() == 10 ? IDS_PULSE_SIGNIFICANCE : IDS_ANALOG_RANGE));
+        AddFieldLabel(11, 23, IDC_RANGE,
+                      win::LoadText(table_->Kind() == 10 ? IDS_PULSE_SIGNIFICANCE : IDS_ANALOG_RANGE));
         if (editable_) {
             // Thirty units wide: a range of five figures and its point need more than twenty.
             AddEdit(IDC_RANGE, {66, 23, 30, 12}, table_->RangeText());
@@ -103,8 +104,8 @@ private:
             AddStatic(IDC_RANGE, {66, 24, 30, 10}, table_->RangeText());
             AddStatic(IDC_UNIT, {98, 24, 29, 10}, UnitName(table_->Unit()));
         }
-        AddLabel(11, 39, win::LoadText(IDS_LOW_ALARM));
-        AddLabel(11, 49, win::LoadText(IDS_HIGH_ALARM));
+        AddFieldLabel(11, 39, IDC_LOW_LEVEL, win::LoadText(IDS_LOW_ALARM));
+        AddFieldLabel(11, 49, IDC_HIGH_LEVEL, win::LoadText(IDS_HIGH_ALARM));
         // Wide enough for a level of five figures at any DPI, with its unit clear of it.
         AddEdit(IDC_LOW_LEVEL, {78, 39, 27, 10}, table_->LevelText(AlarmLevel::Low));
         AddEdit(IDC_HIGH_LEVEL, {78, 49, 27, 10}, table_->LevelText(AlarmLevel::High));
@@ -112,9 +113,9 @@ private:
         AddStatic(IDC_HIGH_UNIT, {107, 49, 22, 10}, UnitName(table_->Unit()));
 
         AddLabel(11, 59, win::LoadText(IDS_LOGGING_RATE));
-        AddLabel(61, 59, win::LoadText(IDS_MINUTES));
-        AddLabel(61, 68, win::LoadText(IDS_SECONDS));
-        AddLabel(61, 77, win::LoadText(IDS_TENTHS));
+        AddFieldLabel(61, 59, IDC_MINUTES, win::LoadText(IDS_MINUTES));
+        AddFieldLabel(61, 68, IDC_SECONDS, win::LoadText(IDS_SECONDS));
+        AddFieldLabel(61, 77, IDC_TENTHS, win::LoadText(IDS_TENTHS));
         const RateFields rate = table_->Rate();
         const std::pair<int, int> fields[] = {
             {IDC_MINUTES, rate.minutes}, {IDC_SECONDS, rate.seconds}, {IDC_TENTHS, rate.tenths}};

@@ -113,7 +113,7 @@ private:
     void ShowLabels() {
         ClearLabels();
         AddLabel(226, 87, win::LoadText(IDS_DIGITAL_ALARM));
-        AddLabel(226, 96, win::LoadText(IDS_SCAN_TIME));
+        AddFieldLabel(226, 96, IDC_SCAN_TIME, win::LoadText(IDS_SCAN_TIME));
         AddLabel(99, 3, win::LoadText(IDS_CLR));
         AddLabel(247, 107, win::LoadText(IDS_SECS));
         AddLabel(70, 3, win::LoadText(IDS_CURRENT_ALARM), LabelAlign::Centre);

@@ -40,8 +40,18 @@
 #define IDS_PROFILE_ALARMS 76
 #define IDS_PROFILE_LOW 77
 #define IDS_PROFILE_HIGH 78
-#define IDS_PROFILE_LABEL_FIRST 79  // 79 to 97: the painted labels
-#define IDS_PROFILE_ROW_FIRST 98    // 98 to 103, and 75 for the last row
+#define IDS_PROFILE_LABEL_FIRST 79  // 79 to 97: the painted labels, among them those of fields:
+#define IDS_PROFILE_NAME_LABEL_FIRST 79
+#define IDS_DESIRED_NEXT_LABEL 82
+#define IDS_CURRENT_NEXT_LABEL 83
+#define IDS_SWITCH_TIME_LABEL 84
+#define IDS_CONTROL_PRESSURE_LABEL 85
+#define IDS_CURRENT_PROFILE_LABEL 86
+#define IDS_PRESSURE_OFFSET_LABEL 90
+#define IDS_THRESHOLD_LABEL 92
+#define IDS_START_TIME_LABEL 93
+#define IDS_END_TIME_LABEL 94
+#define IDS_PROFILE_ROW_FIRST 98  // 98 to 103, and 75 for the last row
 #define IDS_PROFILE_ALARM 104
 #define IDS_PROFILE_MASK 105
 #define IDS_PROFILE_DIAL 106

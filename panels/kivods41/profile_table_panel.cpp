@@ -196,11 +196,22 @@ private:
             int id;
             double x, y;
         };
-        constexpr At kLabels[] = {{79, 11, 67},  {80, 11, 76},   {81, 11, 85},   {82, 11, 36},   {84, 11, 47},
-                                  {87, 11, 25},  {91, 193, 106}, {92, 193, 116}, {93, 193, 126}, {94, 193, 136},
-                                  {96, 93, 25},  {97, 139, 101}, {83, 141, 41},  {85, 141, 14},  {86, 141, 25},
-                                  {88, 141, 56}, {89, 141, 66},  {90, 141, 76}};
+        constexpr At kLabels[] = {{87, 11, 25},   {91, 193, 106}, {96, 93, 25},
+                                  {97, 139, 101}, {88, 141, 56},  {89, 141, 66}};
         for (const At& label : kLabels) AddLabel(label.x, label.y, win::LoadText(label.id));
+        for (int profile = 0; profile < ProfileTable::kProfiles; ++profile) {
+            AddFieldLabel(11, 67.0 + 9 * profile, IDC_PROFILE_NAME_FIRST + profile,
+                          win::LoadText(IDS_PROFILE_NAME_LABEL_FIRST + profile));
+        }
+        AddFieldLabel(11, 36, IDC_DESIRED_NEXT, win::LoadText(IDS_DESIRED_NEXT_LABEL));
+        AddFieldLabel(11, 47, IDC_SWITCH_TIME, win::LoadText(IDS_SWITCH_TIME_LABEL));
+        AddFieldLabel(141, 14, IDC_CONTROL_PRESSURE, win::LoadText(IDS_CONTROL_PRESSURE_LABEL));
+        AddFieldLabel(141, 25, IDC_CURRENT_PROFILE, win::LoadText(IDS_CURRENT_PROFILE_LABEL));
+        AddFieldLabel(141, 41, IDC_CURRENT_NEXT, win::LoadText(IDS_CURRENT_NEXT_LABEL));
+        AddFieldLabel(141, 76, IDC_PRESSURE_OFFSET, win::LoadText(IDS_PRESSURE_OFFSET_LABEL));
+        AddFieldLabel(193, 116, IDC_FLOW_THRESHOLD, win::LoadText(IDS_THRESHOLD_LABEL));
+        AddFieldLabel(193, 126, IDC_FLOW_START, win::LoadText(IDS_START_TIME_LABEL));
+        AddFieldLabel(193, 136, IDC_FLOW_END, win::LoadText(IDS_END_TIME_LABEL));
         // "Failure to Control :" ends where the rows' labels end, clear of the first column's head at any DPI.
         AddLabel(69, 110, win::LoadText(95), LabelAlign::Right);
         AddLabel(80, 101, win::LoadText(IDS_PROFILE_ALARM), LabelAlign::Centre);

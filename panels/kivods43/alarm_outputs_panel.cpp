@@ -113,7 +113,8 @@ private:
         }
         for (int output = 0; output < kControlOutputs; ++output) {
             const double x = kLeft + kColumnStep * output;
-            AddLabel(67 + x, 9, win::LoadText(IDS_OUTPUT_FIRST + output));
+            // Each output's heading leads to its mode.
+            AddFieldLabel(67 + x, 9, IDC_OUTPUT_MODE_FIRST + output, win::LoadText(IDS_OUTPUT_FIRST + output));
             if (table_->IsWarmUp(output)) {
                 AddLabel(89 + x, 38, win::LoadText(IDS_WARM_UP_SECONDS));
             } else {

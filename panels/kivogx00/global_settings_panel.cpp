@@ -109,7 +109,8 @@ private:
             NotepadRows(notepad_->data, kConfigurationRecord, HiddenLabels::AlsoControls);
         for (const NotepadRow& row : rows) {
             const double y = kRowsTop + kRowStep * row.row;
-            AddStatic(IDC_ROW_LABEL_FIRST + row.row, {6, y, 58, 8}, row.label, SS_RIGHT);
+            // The logger's own words: an ampersand in them is no access key.
+            AddStatic(IDC_ROW_LABEL_FIRST + row.row, {6, y, 58, 8}, row.label, SS_RIGHT | SS_NOPREFIX);
             const win::Edit value(AddEdit(IDC_ROW_VALUE_FIRST + row.row, {66, y, 115, 10}, row.value));
             value.SetLimit(static_cast<int>(row.width));
             if (row.readOnly) value.Enable(false);
@@ -122,9 +123,9 @@ private:
         AddLabel(31, 36, win::LoadText(IDS_STATE), LabelAlign::Right);
         AddLabel(31, 46, win::LoadText(IDS_DATE), LabelAlign::Right);
         AddLabel(31, 56, win::LoadText(IDS_TIME), LabelAlign::Right);
-        AddLabel(132, 36, win::LoadText(IDS_STORE_MODE), LabelAlign::Right);
-        AddLabel(132, 49, win::LoadText(IDS_TIME_BASE), LabelAlign::Right);
-        AddLabel(132, 62, win::LoadText(IDS_TIME_RESOLUTION), LabelAlign::Right);
+        AddFieldLabel(132, 36, IDC_STORE_MODE, win::LoadText(IDS_STORE_MODE), LabelAlign::Right);
+        AddFieldLabel(132, 49, IDC_TIME_BASE, win::LoadText(IDS_TIME_BASE), LabelAlign::Right);
+        AddFieldLabel(132, 62, IDC_TIME_RESOLUTION, win::LoadText(IDS_TIME_RESOLUTION), LabelAlign::Right);
         const TableView identity(*identity_);
         const std::string version{static_cast<char>(identity.U8(kVersion)), '.',
                                   static_cast<char>(identity.U8(kVersion + 1)),

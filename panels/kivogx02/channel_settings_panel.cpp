@@ -31,9 +31,12 @@ std::string LengthText(const Duration& length) {
     return fmt::format("{} {}", length.count, win::LoadText(unit));
 }
 
-// "Flow high :" becomes "Flow high Enabled"; an empty caption is the default's.
+// "Flow high :" becomes "Flow high Enabled"; an empty caption is the default's. An ampersand in the logger's words
+// shows as one, and marks no access key.
 std::string AlarmCaption(std::string caption, int defaultId) {
     caption = std::string(Trim(caption));
+    for (std::size_t at = caption.find('&'); at != std::string::npos; at = caption.find('&', at + 2))
+        caption.insert(at, 1, '&');
     if (caption.empty()) caption = win::LoadText(defaultId);
     if (const auto colon = caption.rfind(':'); colon != std::string::npos) caption.resize(colon);
     if (!caption.ends_with(' ')) caption += ' ';
@@ -87,7 +90,8 @@ private:
             for (const NotepadRow& row :
                  NotepadRows(notepad_->data, ChannelRecordNumber(channel), HiddenLabels::MarkedOnly)) {
                 const double y = top + kRowStep * placed + 10;
-                AddStatic(IDC_CHANNEL_ROW_LABEL_FIRST + row.row, {6, y + 1, 58, 8}, row.label, SS_RIGHT);
+                // The logger's own words: an ampersand in them is no access key.
+                AddStatic(IDC_CHANNEL_ROW_LABEL_FIRST + row.row, {6, y + 1, 58, 8}, row.label, SS_RIGHT | SS_NOPREFIX);
                 const win::Edit value(AddEdit(IDC_CHANNEL_ROW_VALUE_FIRST + row.row, {66, y, 115, 10}, row.value));
                 value.SetLimit(static_cast<int>(row.width));
                 if (row.readOnly) value.Enable(false);
@@ -120,12 +124,13 @@ private:
         AddGroup({5, 1, 78, 39}, win::LoadText(IDS_MEMORY));
         AddChoiceList(IDC_RATE, {120, 10, 60, 82}, {}, std::nullopt);
         FillRates();
-        AddLabel(118, 11, win::LoadText(setup_->TypeCode(channel) == kDebounceType ? IDS_DEBOUNCE : IDS_RATE),
-                 LabelAlign::Right);
+        AddFieldLabel(118, 11, IDC_RATE,
+                      win::LoadText(setup_->TypeCode(channel) == kDebounceType ? IDS_DEBOUNCE : IDS_RATE),
+                      LabelAlign::Right);
         if (setup_->HasThresholdList(channel, features_)) {
             AddChoiceList(IDC_THRESHOLD, {120, 23, 60, 55}, {}, std::nullopt);
             FillThresholds();
-            AddLabel(118, 24, win::LoadText(IDS_THRESHOLD), LabelAlign::Right);
+            AddFieldLabel(118, 24, IDC_THRESHOLD, win::LoadText(IDS_THRESHOLD), LabelAlign::Right);
         }
         const ChannelMemory memory = setup_->Memory(channel, features_);
         const std::pair<int, long> figures[] = {

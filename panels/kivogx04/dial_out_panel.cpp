@@ -85,6 +85,13 @@ private:
         answers_ = identity->data.size() > kVariantLetter && identity->data[kVariantLetter] == 'U';
         repeat_ = (FeatureMask(identity) & kSwitchableRepeatDialing) != 0;
 
+        // Made in reading order, which Tab follows: the numbers, the regular dial-out, the alarm window, then the
+        // answer window or the modem, and the repeat switch.
+        for (int index = 0; index < kDialNumbers; ++index) {
+            const win::Edit number(
+                AddEdit(IDC_DIAL_NUMBER_EDIT_FIRST + index, {46, 11.0 + 13 * index, 76, 12}, dial_->Number(index)));
+            number.SetLimit(static_cast<int>(DialOut::kNumberSize));
+        }
         constexpr int kFrequencies = 4;
         std::vector<std::string> frequencies;
         frequencies.reserve(kFrequencies);
@@ -92,11 +99,10 @@ private:
         AddChoiceList(IDC_FREQUENCY, {kRightList, 11, 64, 90}, frequencies, static_cast<int>(dial_->Frequency()));
         AddChoiceList(IDC_DIAL_DAY, {kRightList, 24, 64, 90}, {}, std::nullopt);
         FillDays();
-        for (int index = 0; index < kDialNumbers; ++index) {
-            const win::Edit number(
-                AddEdit(IDC_DIAL_NUMBER_EDIT_FIRST + index, {46, 11.0 + 13 * index, 76, 12}, dial_->Number(index)));
-            number.SetLimit(static_cast<int>(DialOut::kNumberSize));
-        }
+        AddStepper(IDC_DIAL_HOUR_TEXT, IDC_DIAL_HOUR, kRightList, kTimeRow);
+        AddStepper(IDC_DIAL_MINUTE_TEXT, IDC_DIAL_MINUTE, kMinuteAt, kTimeRow);
+        AddStepper(IDC_ALARM_START_TEXT, IDC_ALARM_START, kLeftStart, kWindowRow);
+        AddStepper(IDC_ALARM_END_TEXT, IDC_ALARM_END, kLeftEnd, kWindowRow);
         if (answers_) {
             AddStepper(IDC_ANSWER_START_TEXT, IDC_ANSWER_START, kRightStart, kWindowRow);
             AddStepper(IDC_ANSWER_END_TEXT, IDC_ANSWER_END, kRightEnd, kWindowRow);
@@ -113,10 +119,6 @@ private:
             AddCheckBox(IDC_REPEAT_DIALING, {6, answers_ ? 97.0 : 107.0, 96, 10}, win::LoadText(IDS_DISABLE_REPEAT),
                         dial_->IsRepeatDialingDisabled(), BS_AUTOCHECKBOX);
         }
-        AddStepper(IDC_ALARM_START_TEXT, IDC_ALARM_START, kLeftStart, kWindowRow);
-        AddStepper(IDC_ALARM_END_TEXT, IDC_ALARM_END, kLeftEnd, kWindowRow);
-        AddStepper(IDC_DIAL_HOUR_TEXT, IDC_DIAL_HOUR, kRightList, kTimeRow);
-        AddStepper(IDC_DIAL_MINUTE_TEXT, IDC_DIAL_MINUTE, kMinuteAt, kTimeRow);
         AddGroup({kRightGroup, 1, kRightWidth, 54}, win::LoadText(IDS_REGULAR_DIALOUT));
         AddGroup({2, 56, kLeftWidth, 27}, win::LoadText(IDS_ALARM_WINDOW));
         AddGroup({2, 1, kLeftWidth, 54}, win::LoadText(IDS_DIALOUT_NUMBERS));
@@ -176,7 +178,8 @@ private:
     // An hour or minute in a box, with its arrows beside it.
     void AddStepper(int textId, int arrowsId, double x, double y) {
         AddStatic(textId, {x, y, kFigureWidth, kFigureHeight}, "", SS_CENTER | SS_CENTERIMAGE | WS_BORDER);
-        AddControl("SCROLLBAR", arrowsId, {x + kFigureWidth, y, 8, kFigureHeight}, "", SBS_VERT);
+        // A stop of the tab order, where the arrow keys step it as its buttons do.
+        AddControl("SCROLLBAR", arrowsId, {x + kFigureWidth, y, 8, kFigureHeight}, "", SBS_VERT | WS_TABSTOP);
     }
 
     void ShowFigure(int id, const std::string& text, bool enabled = true) {
@@ -189,26 +192,30 @@ private:
         ClearLabels();
         const bool off = dial_->Frequency() == DialFrequency::Disabled;
         const double labelEnd = kRightList - 2;
-        AddLabel(labelEnd, 13, win::LoadText(IDS_FREQUENCY_LABEL), LabelAlign::Right);
-        AddLabel(labelEnd, 39, win::LoadText(IDS_TIME_LABEL), LabelAlign::Right, off);
-        AddLabel(labelEnd, 26, win::LoadText(IDS_DAY_LABEL), LabelAlign::Right,
-                 off || dial_->Frequency() == DialFrequency::Daily);
+        AddFieldLabel(labelEnd, 13, IDC_FREQUENCY, win::LoadText(IDS_FREQUENCY_LABEL), LabelAlign::Right);
+        AddFieldLabel(labelEnd, 39, IDC_DIAL_HOUR, win::LoadText(IDS_TIME_LABEL), LabelAlign::Right, off);
+        AddFieldLabel(labelEnd, 26, IDC_DIAL_DAY, win::LoadText(IDS_DAY_LABEL), LabelAlign::Right,
+                      off || dial_->Frequency() == DialFrequency::Daily);
         AddLabel(kMinuteAt - 2, 39, ":", LabelAlign::Right, off);
         ShowFigure(IDC_DIAL_HOUR_TEXT, fmt::format("{:02}", dial_->Hour()), !off);
         ShowFigure(IDC_DIAL_MINUTE_TEXT, fmt::format("{:02}", dial_->Minute()), !off);
         for (int index = 0; index < kDialNumbers; ++index)
-            AddLabel(44, 13.0 + 13 * index, win::LoadText(IDS_DIALOUT_LABEL_FIRST + index), LabelAlign::Right);
+            AddFieldLabel(44, 13.0 + 13 * index, IDC_DIAL_NUMBER_EDIT_FIRST + index,
+                          win::LoadText(IDS_DIALOUT_LABEL_FIRST + index), LabelAlign::Right);
         if (answers_) {
-            AddLabel(kRightStart - 2, kWindowLabelRow, win::LoadText(IDS_START_HOUR), LabelAlign::Right);
-            AddLabel(kRightEnd - 2, kWindowLabelRow, win::LoadText(IDS_END_HOUR), LabelAlign::Right);
-            AddLabel(kRightStart - 2, 83, win::LoadText(IDS_ANSWER_LABEL), LabelAlign::Right);
+            AddFieldLabel(kRightStart - 2, kWindowLabelRow, IDC_ANSWER_START, win::LoadText(IDS_ANSWER_START_HOUR),
+                          LabelAlign::Right);
+            AddFieldLabel(kRightEnd - 2, kWindowLabelRow, IDC_ANSWER_END, win::LoadText(IDS_ANSWER_END_HOUR),
+                          LabelAlign::Right);
+            AddFieldLabel(kRightStart - 2, 83, IDC_ANSWER, win::LoadText(IDS_ANSWER_LABEL), LabelAlign::Right);
             ShowFigure(IDC_ANSWER_START_TEXT, fmt::format("{:02}", dial_->WindowStart(TimeWindow::Answer)));
             ShowFigure(IDC_ANSWER_END_TEXT, HourText(dial_->WindowEnd(TimeWindow::Answer)));
         } else {
-            AddLabel(51, 95, win::LoadText(IDS_MODEM_TYPE_LABEL), LabelAlign::Right);
+            AddFieldLabel(51, 95, IDC_MODEM_TYPE, win::LoadText(IDS_MODEM_TYPE_LABEL), LabelAlign::Right);
         }
-        AddLabel(kLeftStart - 2, kWindowLabelRow, win::LoadText(IDS_START_HOUR), LabelAlign::Right);
-        AddLabel(kLeftEnd - 2, kWindowLabelRow, win::LoadText(IDS_END_HOUR), LabelAlign::Right);
+        AddFieldLabel(kLeftStart - 2, kWindowLabelRow, IDC_ALARM_START, win::LoadText(IDS_START_HOUR),
+                      LabelAlign::Right);
+        AddFieldLabel(kLeftEnd - 2, kWindowLabelRow, IDC_ALARM_END, win::LoadText(IDS_END_HOUR), LabelAlign::Right);
         ShowFigure(IDC_ALARM_START_TEXT, fmt::format("{:02}", dial_->WindowStart(TimeWindow::Alarm)));
         ShowFigure(IDC_ALARM_END_TEXT, HourText(dial_->WindowEnd(TimeWindow::Alarm)));
         Invalidate();

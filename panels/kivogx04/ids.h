@@ -43,6 +43,8 @@
 #define IDS_DISABLE_REPEAT 29
 #define IDS_NEVER 30
 #define IDS_AFTER_RINGS 31
+#define IDS_ANSWER_START_HOUR 35  // The answer window's own, with letters of their own.
+#define IDS_ANSWER_END_HOUR 36
 #define IDS_MODEM_AT 32
 #define IDS_MODEM_X28 33
 #define IDS_NEVER_WARNING 34

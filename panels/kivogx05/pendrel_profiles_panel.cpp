@@ -78,13 +78,13 @@ private:
         AddStatic(IDC_RANGE_HIGH, {73, 118, 66, 9}, "");
         ShowRange();
 
-        AddLabel(8, 58, win::LoadText(IDS_PROFILE_STEP_RATE));
-        AddLabel(8, 27, win::LoadText(IDS_PROFILE_SELECTED));
+        AddFieldLabel(8, 58, IDC_PROFILE_STEP, win::LoadText(IDS_PROFILE_STEP_RATE));
+        AddFieldLabel(8, 27, IDC_RUNNING_PROFILE, win::LoadText(IDS_PROFILE_SELECTED));
         AddLabel(84, 96, win::LoadText(IDS_PENDREL_SECONDS));
         AddLabel(9, 107, win::LoadText(IDS_FLOW_RANGE));
         AddLabel(62, 118, win::LoadText(IDS_RANGE_TO));
-        AddLabel(57, 84, win::LoadText(IDS_PULSES), LabelAlign::Right);
-        AddLabel(57, 96, win::LoadText(IDS_TIME_UNIT), LabelAlign::Right);
+        AddFieldLabel(57, 84, IDC_PULSES, win::LoadText(IDS_PULSES), LabelAlign::Right);
+        AddFieldLabel(57, 96, IDC_TIME_UNIT, win::LoadText(IDS_TIME_UNIT), LabelAlign::Right);
         if (HasStandIn()) {
             Withhold({IDC_CONTROL_ENABLED, IDC_RUNNING_PROFILE, IDC_PROFILE_STEP, IDC_TIME_UNIT, IDC_PULSES,
                       IDC_RANGE_LOW, IDC_RANGE_HIGH});

@@ -45,6 +45,44 @@ SIZE LayoutBase(LayoutUnit unit, HFONT panelFont) {
     return {(extent.cx / 26 + 1) / 2, metrics.tmHeight};
 }
 
+// CharUpperA takes and gives a single character in the low byte of its pointer.
+char Upper(char letter) {
+    const auto inWord = reinterpret_cast<LPSTR>(static_cast<ULONG_PTR>(static_cast<unsigned char>(letter)));
+    return static_cast<char>(reinterpret_cast<ULONG_PTR>(CharUpperA(inWord)));
+}
+
+// The letter that a text marks with &, or none; && is a plain ampersand.
+std::optional<char> AccessKeyOf(std::string_view text) {
+    for (std::size_t i = 0; i + 1 < text.size(); ++i) {
+        if (text[i] != '&') continue;
+        if (text[i + 1] != '&') return text[i + 1];
+        ++i;
+    }
+    return std::nullopt;
+}
+
+// Where the dialog manager puts the focus for a label: on the control, with all of an edit's text selected; in an
+// extended combo box, on the list inside it.
+void FocusField(const win::WindowRef field) {
+    HWND target = field;
+    if (field.ClassName() == WC_COMBOBOXEXA) {
+        if (const auto inner = reinterpret_cast<HWND>(field.Send(CBEM_GETCOMBOCONTROL))) target = inner;
+    }
+    SetFocus(target);
+    if ((SendMessageA(target, WM_GETDLGCODE, 0, 0) & DLGC_HASSETSEL) != 0) SendMessageA(target, EM_SETSEL, 0, -1);
+}
+
+// The box that DrawText aligns a label in, for a label that starts at, is centred on or ends at a point.
+RECT LabelBox(POINT at, LabelAlign align) {
+    constexpr LONG kReach = 4096;
+    switch (align) {
+        case LabelAlign::Centre: return {at.x - kReach, at.y, at.x + kReach, at.y + kReach};
+        case LabelAlign::Right: return {at.x - kReach, at.y, at.x, at.y + kReach};
+        case LabelAlign::Left: break;
+    }
+    return {at.x, at.y, at.x + kReach, at.y + kReach};
+}
+
 }  // namespace
 
 PanelWindow::PanelWindow(LayoutUnit unit)
@@ -70,6 +108,17 @@ PanelWindow::PanelWindow(LayoutUnit unit)
     On(WM_CLOSE, [this] { Send(WM_SYSCOMMAND, SC_MINIMIZE); });
     On(kApplyRestoredSize, [this] { SetRestoredSize(); });
     On(WM_PAINT, [this] { Paint(); });
+    // The message loop hands the panel the letters pressed with Alt that none of its controls' own texts marks.
+    // A letter that no label marks either goes on to the frame's menu.
+    On(WM_SYSCHAR, [this](const win::Message& message) -> win::Reply {
+        return GoToFieldOfKey(message.wParam) ? win::Reply{0} : win::kUnhandled;
+    });
+    // Alt shows the labels' underlined letters where the system hides them until the keyboard is used.
+    On(WM_UPDATEUISTATE, [this](const win::Message& message) {
+        const LRESULT result = Default(message);
+        Invalidate();
+        return result;
+    });
     Observe(WM_MDIACTIVATE, [this](const win::Message& message) {
         if (reinterpret_cast<HWND>(message.lParam) == handle_) ActivateMenu();
     });
@@ -217,11 +266,15 @@ std::optional<int> PanelWindow::ChosenIndex(int id) const {
 }
 
 void PanelWindow::AddLabel(double x, double y, std::string text, LabelAlign align, bool dimmed) {
-    labels_.push_back({x, y, std::move(text), align, dimmed, false});
+    labels_.push_back({x, y, std::move(text), align, dimmed, false, 0});
+}
+
+void PanelWindow::AddFieldLabel(double x, double y, int field, std::string text, LabelAlign align, bool dimmed) {
+    labels_.push_back({x, y, std::move(text), align, dimmed, false, field});
 }
 
 void PanelWindow::AddSmallLabel(double x, double y, std::string text) {
-    labels_.push_back({x, y, std::move(text), LabelAlign::Left, false, true});
+    labels_.push_back({x, y, std::move(text), LabelAlign::Left, false, true, 0});
 }
 
 void PanelWindow::OnFieldLeft(int id, std::function<void(const std::string& typed)> commit) {
@@ -282,14 +335,38 @@ void PanelWindow::Paint() const {
     win::PaintDc dc(handle_);
     const win::Selection font(dc, font_.get());
     SetBkMode(dc, TRANSPARENT);
+    const bool keysHidden = (Send(WM_QUERYUISTATE) & UISF_HIDEACCEL) != 0;
     for (const Label& label : labels_) {
         SelectObject(dc, label.small ? smallFont_.get() : font_.get());
         SetTextColor(dc, GetSysColor(label.dimmed ? COLOR_GRAYTEXT : COLOR_WINDOWTEXT));
-        SetTextAlign(dc, label.align == LabelAlign::Centre  ? TA_CENTER
-                         : label.align == LabelAlign::Right ? TA_RIGHT
-                                                            : TA_LEFT);
-        TextOutA(dc, PixelsX(label.x), PixelsY(label.y), label.text.c_str(), static_cast<int>(label.text.size()));
+        UINT format = DT_SINGLELINE | DT_NOCLIP;
+        format |= label.align == LabelAlign::Centre ? DT_CENTER : label.align == LabelAlign::Right ? DT_RIGHT : DT_LEFT;
+        if (label.field == 0) format |= DT_NOPREFIX;
+        if (keysHidden || !LeadsToField(label)) format |= DT_HIDEPREFIX;
+        RECT box = LabelBox({PixelsX(label.x), PixelsY(label.y)}, label.align);
+        DrawTextA(dc, label.text.c_str(), static_cast<int>(label.text.size()), &box, format);
     }
+}
+
+// A label's field may be shown read-only, as a text that the keyboard does not reach: its letter is then not shown.
+bool PanelWindow::LeadsToField(const Label& label) const {
+    if (label.field == 0) return false;
+    const win::WindowRef field = Item(label.field);
+    return field.Exists() && (field.Style() & WS_TABSTOP) != 0;
+}
+
+bool PanelWindow::GoToFieldOfKey(WPARAM letter) const {
+    if (letter == 0 || letter > 0xFF) return false;
+    const char wanted = Upper(static_cast<char>(letter));
+    for (const Label& label : labels_) {
+        const auto key = LeadsToField(label) ? AccessKeyOf(label.text) : std::nullopt;
+        if (!key || Upper(*key) != wanted) continue;
+        // A field that cannot be used now keeps its letter: the key does nothing rather than open a menu.
+        const win::WindowRef field = Item(label.field);
+        if (field.Exists() && field.IsEnabled() && field.IsVisible()) FocusField(field);
+        return true;
+    }
+    return false;
 }
 
 void PanelWindow::ActivateMenu() const {

@@ -87,6 +87,10 @@ protected:
     // A text painted at a place: it starts there, is centred on it, or ends there.
     // A dimmed one is in the grey of what cannot be used now.
     void AddLabel(double x, double y, std::string text, LabelAlign align = LabelAlign::Left, bool dimmed = false);
+    // The label of a field: the letter that its text marks with & is underlined, and Alt with that letter puts the
+    // focus on the field, as a dialog's label does (&& shows an ampersand).
+    void AddFieldLabel(double x, double y, int field, std::string text, LabelAlign align = LabelAlign::Left,
+                       bool dimmed = false);
     // A text in the smaller font of headings.
     void AddSmallLabel(double x, double y, std::string text);
     // Replaces the texts that were painted, as a panel's state changes.
@@ -113,6 +117,9 @@ protected:
 
 private:
     void Paint() const;
+    struct Label;
+    [[nodiscard]] bool LeadsToField(const Label& label) const;
+    [[nodiscard]] bool GoToFieldOfKey(WPARAM letter) const;
     void ActivateMenu() const;
     void SetRestoredSize() const;
     void SetOuterSize(SIZE size) const;
@@ -124,6 +131,7 @@ private:
         LabelAlign align;
         bool dimmed;
         bool small;
+        int field;  // The control that the label's access key reaches, or 0 for a label of no field.
     };
 
     LayoutUnit unit_;
