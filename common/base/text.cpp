@@ -125,6 +125,15 @@ std::string EscapeKeyMarks(std::string_view text) {
     return ReplaceAll(text, "&", "&&");
 }
 
+std::optional<char> AccessKeyOf(std::string_view label) {
+    for (std::size_t i = 0; i + 1 < label.size(); ++i) {
+        if (label[i] != '&') continue;
+        if (label[i + 1] != '&') return ToLower(label[i + 1]);
+        ++i;
+    }
+    return std::nullopt;
+}
+
 std::string LabelWords(std::string_view label) {
     std::string words;
     for (std::size_t i = 0; i < label.size(); ++i) {

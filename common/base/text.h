@@ -58,6 +58,8 @@ struct LessNoCase {
 
 // A name or value to show in a label as it is written: each & doubled, so that none marks an access key.
 [[nodiscard]] std::string EscapeKeyMarks(std::string_view text);
+// The access key that a label's & marks, in lower case, or none; && is a plain ampersand.
+[[nodiscard]] std::optional<char> AccessKeyOf(std::string_view label);
 // The words of a label as a message shows them: the & that marks its access key dropped, && made one &.
 [[nodiscard]] std::string LabelWords(std::string_view label);
 

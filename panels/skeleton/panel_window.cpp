@@ -51,16 +51,6 @@ char Upper(char letter) {
     return static_cast<char>(reinterpret_cast<ULONG_PTR>(CharUpperA(inWord)));
 }
 
-// The letter that a text marks with &, or none; && is a plain ampersand.
-std::optional<char> AccessKeyOf(std::string_view text) {
-    for (std::size_t i = 0; i + 1 < text.size(); ++i) {
-        if (text[i] != '&') continue;
-        if (text[i + 1] != '&') return text[i + 1];
-        ++i;
-    }
-    return std::nullopt;
-}
-
 // Where the dialog manager puts the focus for a label: on the control, with all of an edit's text selected; in an
 // extended combo box, on the list inside it.
 void FocusField(const win::WindowRef field) {

@@ -30,16 +30,6 @@ enum ChildId {
     kTransferTools,
 };
 
-// The letter that & marks in a control's text, in lower case, or 0; && is a plain ampersand.
-char AccessKeyOf(const std::string& text) {
-    for (std::size_t at = 0; at + 1 < text.size(); ++at) {
-        if (text[at] != '&') continue;
-        if (text[at + 1] != '&') return ToLower(text[at + 1]);
-        ++at;
-    }
-    return 0;
-}
-
 }  // namespace
 
 MainFrame::SelectFilesBar::SelectFilesBar(MainFrame& frame) : Dialog(IDD_SELECT_FILES) {

@@ -33,6 +33,10 @@ TEST(Text, ANameInALabelMarksNoKeyAndAMessageShowsALabelWithoutItsMark) {
     EXPECT_EQ(LabelWords("C&urrent Flow && Level"), "Current Flow & Level");
     EXPECT_EQ(LabelWords(EscapeKeyMarks("A&B&&")), "A&B&&");
     EXPECT_EQ(LabelWords("ends in &"), "ends in ");
+    EXPECT_EQ(AccessKeyOf("Co&mms"), 'm');
+    EXPECT_EQ(AccessKeyOf("Flow && &Level"), 'l');
+    EXPECT_EQ(AccessKeyOf("Flow && Level"), std::nullopt);
+    EXPECT_EQ(AccessKeyOf("ends in &"), std::nullopt);
 }
 
 TEST(Text, WildcardsIgnoreCase) {
