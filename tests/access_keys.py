@@ -68,6 +68,7 @@ RUN_TIME_TEXTS = [
     ("local", "dialog 134: 1004", ["string 104", "string 105"]),  # "&Read All Data", "&Read".
     ("local", "dialog 134: 1003", ["string 106", "string 107"]),  # "&Delete All Data", "&Delete".
     ("local", "dialog 163: 1062", ["string 132", "string 133"]),  # "&Show Details >>", "<< &Hide Details".
+    ("local", "dialog 163: 1064", ["string 137", "string 163"]),  # "&Download Details:", "&Deletion Details:".
 ]
 
 # Dialogs, or single texts in them, whose labelled controls still lack a letter: (target, dialog, text or None for
