@@ -14,9 +14,9 @@ one pop-up, and the names on the menu bar.
 
 And each labelled control has a letter of its own (access_keys.py --unlettered BUILD_FOLDER lists those that have
 none, in English): a button, check box, radio button or group box whose text marks none, or an edit, list, combo box
-or up-down whose label, the text just before it in the template, marks none. Buttons that Enter or Esc already answer
-(OK, Cancel, Close) need none, and neither does a read-only field. The windows in LEFT_UNLETTERED are known to lack
-some and are not yet mended.
+or up-down whose label, the text just before it in the template, marks none; and a menu item, whose menu the keyboard
+walks by letter as well. Buttons that Enter or Esc already answer (OK, Cancel, Close) need none, and neither does a
+read-only field. The windows and menus in LEFT_UNLETTERED are known to lack some and are not yet mended.
 
 Some windows are made of several templates and texts at once: a dialog with its pages in a tab control and the tabs'
 own names from the string table. WINDOWS lists them, and their keys are compared together. RUN_TIME_TEXTS lists the
@@ -38,6 +38,10 @@ WINDOWS = [
     ("local", "the window on its Workabout page",
      ["dialog 102", "dialog 134", "string 103", "string 108", "string 109", "string 111"]),
     ("local", "the window on its Psion page", ["dialog 102", "dialog 131", "string 108", "string 109", "string 111"]),
+    # Graph's line settings: each page with the sheet's "Sa&ve" button beside it.
+    *(("Graph", f"the line settings on their {name} page", [f"dialog {page}", "string 57668"]) for name, page in (
+        ("Line Style", 114), ("Std Dev", 115), ("Units", 116), ("Info", 117), ("Summary", 126), ("Locked", 127),
+        ("Line Type", 128))),
 ]
 
 # Texts that show the keys of other controls and answer none themselves, since their program tells the dialog manager
@@ -57,6 +61,14 @@ RUN_TIME_TEXTS = [
     ("Wirehand", "dialog 3031: 1126", ["string 7012", "string 7013"]),
     ("Wirehand", "dialog 3051: 1163", ["string 7938"]),  # "&Baud Rate = " and the rate.
     ("Wirehand", "dialog 3051: 1161", ["string 7944", "string 7945"]),  # "&Cancel (Enter)" or "&Exit (F9)".
+    ("Wirehand", "dialog 174: 1076", ["string 104", "string 110"]),  # "&Show Details >>", "<< H&ide Details".
+    # "&Selected Channel Alarm Settings", or the channel's name and "Alarm &Settings".
+    ("Wirehand", "dialog 3040: 1326", ["string 7328", "string 7327"]),
+    ("local", "dialog 134: 1011", ["string 102", "string 103"]),  # "&Select Loggers >>", "<< &Hide Loggers ".
+    ("local", "dialog 134: 1004", ["string 104", "string 105"]),  # "&Read All Data", "&Read".
+    ("local", "dialog 134: 1003", ["string 106", "string 107"]),  # "&Delete All Data", "&Delete".
+    ("local", "dialog 163: 1062", ["string 132", "string 133"]),  # "&Show Details >>", "<< &Hide Details".
+    ("local", "dialog 163: 1064", ["string 137", "string 163"]),  # "&Download Details:", "&Deletion Details:".
 ]
 
 # Dialogs, or single texts in them, whose labelled controls still lack a letter: (target, dialog, text or None for
@@ -72,12 +84,21 @@ LEFT_UNLETTERED = [
     # "..." holds no letter.
     ("QARVLiteSumFileEditor", "dialog 147", "..."),
     ("QARVLiteSumFileEditor", "dialog 149", "..."),
+    # Zoom Out's "X&Y" stands beside "&X" and "&Y", which hold both of its letters.
+    *(("Graph", f"menu {menu}", "X&&Y") for menu in (2, 5, 118)),
+    # Shown, greyed, only while no file is recent; the files take its place as "&1 ..." to "&4 ...".
+    ("Graph", "menu 2", "Recent File"),
+    # The names of context menus' pop-ups, which no one sees.
+    ("QARVlite2QARVplus", "menu 138", "Tray"),
+    ("QARVlite2QARVplus", "menu 103", "Transfer List"),
 ]
 # A panel library paints the labels of its fields, and a label leads to its field by the letter that its text marks:
 # the panel's sources name the label's string where they call AddFieldLabel. Each library's windows show its texts
 # together, so every text of its string table that marks a key, a label or a control's own, must answer one of its own.
 PANELS = Path(__file__).resolve().parent.parent / "panels"
 FIELD_LABEL = re.compile(r"\bAddFieldLabel\((.*?)\);", re.S)
+# Targets whose menu items are not yet checked for a letter of their own: their menus are being lettered apart.
+MENUS_NOT_YET_CHECKED = ("Tunebench", "KIVOD", "KIVOGX")
 
 SS_NOPREFIX = 0x80
 ES_READONLY = 0x800
@@ -241,6 +262,39 @@ def unlettered(source):
     return found
 
 
+def unlettered_menu_items(source):
+    """(menu, the text's token) of each menu item of the script that marks no access key; a separator shows no text."""
+    tokens = translations.tokenize(source)
+    found = []
+    i = 0
+    while i < len(tokens):
+        word = tokens[i].text
+        following = tokens[i + 1].text if i + 1 < len(tokens) else ""
+        if word in ("BEGIN", "{", "STRINGTABLE") or following in translations.DIALOG_TYPES:
+            i = translations.matching_end(tokens, translations.next_block(tokens, i)) + 1
+        elif following in translations.MENU_TYPES:
+            last = translations.matching_end(tokens, translations.next_block(tokens, i))
+            name = f"menu {word.strip(chr(34))}"
+            for j in range(translations.next_block(tokens, i), last):
+                text = tokens[j + 1]
+                if tokens[j].text in ("POPUP", "MENUITEM") and text.is_string:
+                    # A context menu's pop-up has an empty name that no one sees.
+                    if translations.decode(text.text).strip() and access_key(translations.decode(text.text)) is None:
+                        found.append((name, text))
+            i = last + 1
+        else:
+            i += 1
+    return found
+
+
+def unlettered_in(target, source):
+    """(dialog or menu, the text's token) of each labelled control and menu item of a target without a letter."""
+    found = unlettered(source)
+    if not target.startswith(MENUS_NOT_YET_CHECKED):
+        found += unlettered_menu_items(source)
+    return found
+
+
 def is_left(target, dialog, text):
     if text.file.startswith(translations.SHARED_FOLDERS):
         return True
@@ -344,6 +398,18 @@ def clashes(target, source, language, windows=(), legends=(), run_time_texts=())
     return found
 
 
+def dropped_letters(target, source, run_time_texts):
+    """(the control's place, the string's Text) of each run-time text without a letter, in English, whose control's
+    text in the template has one: in its place the control would lose its key."""
+    english = {text.key: text for text, _ in texts_in(target, source, None)}
+    found = []
+    for place, strings in run_time_texts:
+        if place in english and access_key(english[place].english) is not None:
+            found += [(place, english[string]) for string in strings
+                      if string in english and access_key(english[string].english) is None]
+    return found
+
+
 def part_of(text):
     return text.key.split(":")[0]
 
@@ -366,7 +432,7 @@ def sources(build_folder):
 
 def list_unlettered(build_folder):
     for target, _, source in sources(build_folder):
-        for dialog, text in unlettered(source):
+        for dialog, text in unlettered_in(target, source):
             left = " (left)" if is_left(target, dialog, text) else ""
             print(f"{target}: {text.file}:{text.line}: {dialog}: {translations.decode(text.text)!r}{left}")
     return 0
@@ -377,7 +443,7 @@ def check(build_folder):
     checked = 0
     unmarked = 0
     for target, languages, source in sources(build_folder):
-        for dialog, text in unlettered(source):
+        for dialog, text in unlettered_in(target, source):
             if not is_left(target, dialog, text):
                 faults.append(f"{target}: {text.file}:{text.line}: {dialog}: {translations.decode(text.text)!r} marks "
                               "no access key")
@@ -388,6 +454,10 @@ def check(build_folder):
         windows = [(name, parts) for owner, name, parts in WINDOWS if owner == target] + panel_window(target, source)
         legends = {place for owner, place in LEGENDS if owner == target}
         run_time_texts = [(place, strings) for owner, place, strings in RUN_TIME_TEXTS if owner == target]
+        for place, text in dropped_letters(target, source, run_time_texts):
+            faults.append(f"{target}: {text.source} ({text.key}): {text.english!r} takes the place of {place}'s text "
+                          "and marks no access key")
+            unmarked += 1
         for language in [None] + languages:
             for clash in clashes(target, source, language, windows, legends, run_time_texts):
                 faults.append(f"{target} {language or 'en'}: {describe(clash)}")
@@ -462,6 +532,13 @@ class Rules(unittest.TestCase):
         self.assertEqual(pairs_in(found), [
             ("&Decimals:", "Copy && &Done"), ("&Export again", "&Export"), ("Include &time", "&Totals")])
 
+    def test_a_text_put_in_place_of_a_controls_keeps_a_letter(self):
+        script = SCRIPT.replace('45 "&Probe tab"', '45 "Copy && Stop"\n        46 "&Stop"')
+        found = [(place, text.english) for place, text in dropped_letters(
+            "Probe", script, [("dialog 130: 1005", ["string 45", "string 46"]), ("dialog 130: 1003", ["string 45"])])]
+        # Not for the label whose template text marks no key either.
+        self.assertEqual(found, [("dialog 130: 1005", "Copy && Stop")])
+
     def test_menus_compare_one_level_at_a_time(self):
         found = "\n".join(map(describe, clashes("Probe", SCRIPT, None)))
         self.assertNotIn("&Open all", found)  # Another level than "&Open...".
@@ -520,6 +597,38 @@ class Rules(unittest.TestCase):
         # Not "&Place", a read-only field's "Version", "Shown" before no field, a label that cannot show a key, an
         # owner-drawn button, nor OK and Cancel.
         self.assertEqual(found, ["Name", "Totals", "Include time", "Help"])
+
+    def test_a_menu_item_without_a_letter(self):
+        script = textwrap.dedent('''\
+            # 1 "probe/res/probe.rc" 1
+            150 MENU
+            BEGIN
+                POPUP ""
+                BEGIN
+                    MENUITEM "&Read", 100
+                    MENUITEM "Delete ", 101
+                    MENUITEM SEPARATOR
+                    POPUP "More"  BEGIN  MENUITEM "Copy && Paste", 102  MENUITEM "&Open", 103  END
+                END
+            END
+            151 DIALOGEX 0, 0, 100, 50
+            BEGIN
+                PUSHBUTTON "&Page", 1001, 7, 7, 50, 14
+            END
+            ''')
+        found = [(menu, translations.decode(text.text)) for menu, text in unlettered_menu_items(script)]
+        # Not the context menu's nameless pop-up, the separator, nor a dialog's text; && marks no key.
+        self.assertEqual(found, [("menu 150", "Delete "), ("menu 150", "More"), ("menu 150", "Copy && Paste")])
+        # A target whose menus are lettered apart is not yet held to it, and a pinned item is left.
+        self.assertEqual(unlettered_in("Tunebench", script), [])
+        old = list(LEFT_UNLETTERED)
+        LEFT_UNLETTERED.append(("Probe", "menu 150", "More"))
+        try:
+            left = [translations.decode(text.text) for menu, text in unlettered_in("Probe", script)
+                    if is_left("Probe", menu, text)]
+        finally:
+            LEFT_UNLETTERED[:] = old
+        self.assertEqual(left, ["More"])
 
 
 if __name__ == "__main__":

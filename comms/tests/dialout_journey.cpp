@@ -139,7 +139,7 @@ TEST_F(DialOutEditor, VisitingEveryRowAndUpdatingChangesNoByte) {
     WAIT_UNTIL(editor.Item(IDC_DIAL_HIGH).IsEnabled());
     EXPECT_EQ(editor.Item(IDC_DIAL_HIGH).Text(), "33.33");
     EXPECT_EQ(editor.Item(IDC_DIAL_HIGH_UNITS).Text(), "m");
-    EXPECT_EQ(editor.Item(IDC_DIAL_CHANNEL_GROUP).Text(), "Level Alarm Settings");
+    EXPECT_EQ(editor.Item(IDC_DIAL_CHANNEL_GROUP).Text(), "Level Alarm &Settings");
     EXPECT_FALSE(editor.Item(IDC_DIAL_LOW).IsEnabled());  // Its alarm is off.
     editor.Screenshot("dialout-editor");
     list.SelectRow(1);

@@ -251,7 +251,7 @@ ChannelAlarmView ShowChannelAlarm(DebugLog& log, const DialOutSettings& settings
                                   const DialOutWords& words) {
     const AlarmChannel& alarm = settings.channels[static_cast<std::size_t>(channel)];
     ChannelAlarmView view;
-    view.title = fmt::format("{} {}", ChannelName(notepad, channel), words.alarmSettings);
+    view.title = fmt::format("{} {}", EscapeKeyMarks(ChannelName(notepad, channel)), words.alarmSettings);
     if (alarm.IsState()) {
         std::tie(view.high, view.low) = GetNotepadFirstWords(notepad, channel);
     } else {

@@ -102,7 +102,7 @@ struct DialOutSettings {
 // The texts that the lists and rows use, from the string table.
 struct DialOutWords {
     std::string disabled = "Disabled", enabled = "Enabled", window = "Window", dataCall = "Data Call", sms = "SMS",
-                plus = "+", data = "Data", modulo = "Modulo", alarmSettings = "Alarm Settings";
+                plus = "+", data = "Data", modulo = "Modulo", alarmSettings = "Alarm &Settings";
 };
 
 // A threshold as the user reads it: its value and its units apart. None when the channel has no scaling.
@@ -125,7 +125,7 @@ using AlarmRow = std::array<std::string, 4>;
 // The editor of one channel's alarms.
 enum class AlarmChoice { Disabled, Enabled, Window };
 struct ChannelAlarmView {
-    std::string title;  // "Level Alarm Settings".
+    std::string title;  // "Level Alarm &Settings": the name's own & doubled.
     std::string high, low;
     std::string highUnits, lowUnits;
     AlarmChoice highChoice = AlarmChoice::Disabled;

@@ -167,6 +167,18 @@ TEST_F(DialOut, AnOmbrelIsReadWhole) {
               std::string::npos);
 }
 
+// The group box takes the channel's name as its title, where a lone & would mark a key: the name shows as written and
+// the group keeps its own letter.
+TEST_F(DialOut, TheGroupTitleShowsTheChannelsNameAsWritten) {
+    sim::VskLoggerConfig config = Ombrel("C371");
+    config.notepad.back() = "CH 5\\Flow & Level\\SCALE\\10 l/s\\OFFSET\\0\\SPAN\\3\\ZERO\\0";
+    sim::VskLogger logger(config);
+    Read(logger);
+    const int flow = settings.AlarmChannels().back();
+    EXPECT_EQ(ShowChannelAlarm(log, settings, state.notepad, flow, {}).title, "Flow && Level Alarm &Settings");
+    EXPECT_EQ(AlarmRowOf(log, settings, state.notepad, flow, {})[0], "Flow & Level");
+}
+
 TEST_F(DialOut, VisitingEveryRowAndUpdatingChangesNoByte) {
     sim::VskLogger logger(Ombrel("C371"));
     const Bytes before = Memory(logger);
