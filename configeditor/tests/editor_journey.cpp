@@ -566,6 +566,7 @@ TEST_F(EditorWithHandler, TheProfileTableCountsTimesInItsStep) {
     WAIT_UNTIL(panel.Item(IDC_DESIRED_NEXT).Entries().at(1) == "Night");
     ShowWhole(panel);
     panel.Screenshot("tunebench-profile-table");
+    rig::PhotographMenus(frame, "tunebench-profile-table");  // The panel's own menus in the frame's place.
 
     frame.ChooseMenu({"File", "Exit"});
     rig::WaitForWindow("Exit Logger Settings Editor").Click("OK");
@@ -673,6 +674,7 @@ TEST_F(EditorWithHandler, DigitalInputNamesAreEditedFromThePanelsMenu) {
     names.WaitUntilGone();
     ShowWhole(panel);
     panel.Screenshot("tunebench-digital-inputs");
+    rig::PhotographMenus(frame, "tunebench-digital-inputs");  // The panel's own menus in the frame's place.
 
     frame.ChooseMenu({"File", "Exit"});
     const rig::Window exit = rig::WaitForWindow("Exit Logger Settings Editor");
@@ -879,6 +881,7 @@ TEST_F(EditorWithHandler, ControlOutputsAreChangesOfLevelThroughTheWeek) {
               (std::vector<std::string>{"Monday\t08:00\tLOW", "Monday\t17:00\tHIGH"}));
     ShowWhole(panel);
     panel.Screenshot("tunebench-control-outputs");
+    rig::PhotographMenus(frame, "tunebench-control-outputs");  // The panel's own menus in the frame's place.
 
     frame.ChooseMenu({"File", "Exit"});
     rig::WaitForWindow("Exit Logger Settings Editor").Click("OK");
