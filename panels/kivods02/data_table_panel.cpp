@@ -101,15 +101,15 @@ private:
         AddFieldLabel(11, 13, IDC_NAME, win::LoadText(IDS_MEASURAND));
         AddEdit(IDC_NAME, {56, 13, 71, 10}, table_->Name());
         Item<win::Edit>(IDC_NAME).SetLimit(static_cast<int>(DataTable::kNameSize));
-        AddFieldLabel(11, 23, IDC_RANGE,
+        AddFieldLabel(11, 24, IDC_RANGE,
                       win::LoadText(table_->Kind() == 10 ? IDS_PULSE_SIGNIFICANCE : IDS_ANALOG_RANGE));
         if (editable_) {
             // Thirty units wide: a range of five figures and its point need more than twenty.
-            AddEdit(IDC_RANGE, {66, 23, 30, 12}, table_->RangeText());
-            AddDropDown(IDC_UNIT, {98, 23, 29, 50}, OfferedUnitNames(), UnitListIndex(table_->Unit()));
+            AddEdit(IDC_RANGE, {66, 24, 30, 12}, table_->RangeText());
+            AddDropDown(IDC_UNIT, {98, 24, 29, 50}, OfferedUnitNames(), UnitListIndex(table_->Unit()));
         } else {
-            AddStatic(IDC_RANGE, {66, 24, 30, 10}, table_->RangeText());
-            AddStatic(IDC_UNIT, {98, 24, 29, 10}, UnitName(table_->Unit()));
+            AddStatic(IDC_RANGE, {66, 25, 30, 10}, table_->RangeText());
+            AddStatic(IDC_UNIT, {98, 25, 29, 10}, UnitName(table_->Unit()));
         }
         AddFieldLabel(11, 38, IDC_LOW_LEVEL, win::LoadText(IDS_LOW_ALARM));
         AddFieldLabel(11, 49, IDC_HIGH_LEVEL, win::LoadText(IDS_HIGH_ALARM));
