@@ -13,6 +13,7 @@
 #include "common/base/text.h"
 #include "common/suite/command_message.h"
 #include "common/suite/settings.h"
+#include "panels/kivods11/ids.h"
 #include "simulators/vsk/vsk_logger.h"
 #include "simulators/wire/served_line.h"
 #include "tests/builders/data_file_builder.h"
@@ -280,6 +281,36 @@ TEST_F(Keyboard, TunebenchsDialOutSettingsAreTabbedThroughTheirHoursIncluded) {
         if (!IsOfClass(item, WC_SCROLLBARA) || !item.IsEnabled()) continue;
         EXPECT_NE(std::ranges::find(round, item.Handle()), round.end()) << "Tab never reaches " << Describe(item);
     }
+}
+
+TEST_F(Keyboard, TunebenchsChangeOfStateIsTabbedThroughAndItsArrowKeysStepTheTime) {
+    const std::string image = rig::SuitePath(R"(keys\controls.lgr)");
+    rig::PutFile(image, test::ImageBuilder().Site("Reservoir").Table(0, 0, 100).Table(8, 17, 252).Build());
+    processes_.push_back(rig::Start("Tunebench.exe", "\"" + image + "\""));
+    const rig::Window frame = rig::WaitForWindowOfClass("Tunebench");
+    const rig::Window workspace = frame.ItemOfClass("MDIClient");
+    WAIT_UNTIL(frame.ItemOfClass("KIVODS11.DLL"));
+    const rig::Window panel = frame.ItemOfClass("KIVODS11.DLL");
+    panel.Post(WM_SYSCOMMAND, SC_RESTORE);
+    workspace.Send(WM_MDIACTIVATE, panel.Handle());
+    WAIT_UNTIL(workspace.Send(WM_MDIGETACTIVE) == reinterpret_cast<LRESULT>(panel.Handle()));
+    panel.PressOnKeyboard('A', VK_MENU);  // The list's Add button.
+    const rig::Window dialog = rig::WaitForWindow("Add Change of State");
+    const std::vector<HWND> round = ExpectTabReachesEveryControl(dialog, "tunebench change of state");
+    for (const int arrows : {IDC_HOUR_SCROLL, IDC_MINUTE_SCROLL}) {
+        EXPECT_NE(std::ranges::find(round, dialog.Item(arrows).Handle()), round.end())
+            << "Tab never reaches " << Describe(dialog.Item(arrows));
+    }
+    // Time's letter leads to the hour's arrows, where Up steps the hour on as the upper arrow does.
+    dialog.PressOnKeyboard('T', VK_MENU);
+    WAIT_UNTIL(Focused(dialog) == dialog.Item(IDC_HOUR_SCROLL).Handle());
+    dialog.PressOnKeyboard(VK_UP);
+    WAIT_UNTIL(dialog.Item(IDC_CHANGE_HOUR).Text() == "01");
+    dialog.PressOnKeyboard(VK_TAB);
+    dialog.PressOnKeyboard(VK_UP);
+    WAIT_UNTIL(dialog.Item(IDC_CHANGE_MINUTE).Text() == "20");
+    dialog.PressOnKeyboard(VK_ESCAPE);
+    dialog.WaitUntilGone();
 }
 
 TEST_F(Keyboard, GraphsViewAndMenusAndItsLineSettingsAreReached) {

@@ -1,5 +1,6 @@
 // Tunebench over image files and over a logger that Wirehand reads and writes: its panels, what they store, and the
 // job that the exit dialog sends.
+#include "common/base/text.h"
 #include "common/suite/command_message.h"
 #include "panels/kivods00/ids.h"
 #include "panels/kivods02/ids.h"
@@ -57,6 +58,34 @@ void ShowWhole(const rig::Window& panel) {
         GetWindowRect(item.Handle(), &bounds);
         EXPECT_TRUE(bounds.right <= client.right && bounds.bottom <= client.bottom)
             << panel.Text() << ": " << item.Text() << " is cut off";
+    }
+}
+
+// An edit draws its own border (it takes WS_BORDER off its style), a list to choose from has one, and so has a
+// boxed figure.
+bool HasBox(const rig::Window& item) {
+    if (!item.IsVisible()) return false;
+    const std::string kind = item.ClassName();
+    return EqualNoCase(kind, "Edit") || EqualNoCase(kind, "ComboBox") || (item.Style() & WS_BORDER) != 0;
+}
+
+// No box of a field touches another, in the panel's font at the screen's DPI.
+void ExpectNoBoxesTouch(const rig::Window& panel) {
+    std::vector<std::pair<rig::Window, RECT>> boxes;
+    for (const rig::Window& item : panel.Descendants()) {
+        RECT bounds{};
+        GetWindowRect(item.Handle(), &bounds);
+        if (HasBox(item)) boxes.emplace_back(item, bounds);
+    }
+    for (std::size_t first = 0; first < boxes.size(); ++first) {
+        for (std::size_t second = first + 1; second < boxes.size(); ++second) {
+            RECT grown = boxes[first].second;
+            InflateRect(&grown, 1, 1);
+            RECT common{};
+            EXPECT_FALSE(IntersectRect(&common, &grown, &boxes[second].second))
+                << panel.Text() << ": the boxes of " << boxes[first].first.Id() << " \"" << boxes[first].first.Text()
+                << "\" and " << boxes[second].first.Id() << " \"" << boxes[second].first.Text() << "\" touch";
+        }
     }
 }
 
@@ -165,6 +194,7 @@ TEST_F(EditorWithHandler, EditsGoToTheLoggerOnExit) {
     table.Settle();
     EXPECT_FALSE(unreported.IsChecked());
     ShowWhole(table);
+    ExpectNoBoxesTouch(table);
     table.Screenshot("tunebench-data-table-edited");
 
     const rig::Window master = frame.ItemOfClass("KIVODS00.DLL");
@@ -566,6 +596,7 @@ TEST_F(EditorWithHandler, TheProfileTableCountsTimesInItsStep) {
     WAIT_UNTIL(panel.Item(IDC_DESIRED_NEXT).Entries().at(1) == "Night");
     ShowWhole(panel);
     panel.Screenshot("tunebench-profile-table");
+    rig::PhotographMenus(frame, "tunebench-profile-table");  // The panel's own menus in the frame's place.
 
     frame.ChooseMenu({"File", "Exit"});
     rig::WaitForWindow("Exit Logger Settings Editor").Click("OK");
@@ -673,6 +704,7 @@ TEST_F(EditorWithHandler, DigitalInputNamesAreEditedFromThePanelsMenu) {
     names.WaitUntilGone();
     ShowWhole(panel);
     panel.Screenshot("tunebench-digital-inputs");
+    rig::PhotographMenus(frame, "tunebench-digital-inputs");  // The panel's own menus in the frame's place.
 
     frame.ChooseMenu({"File", "Exit"});
     const rig::Window exit = rig::WaitForWindow("Exit Logger Settings Editor");
@@ -879,6 +911,7 @@ TEST_F(EditorWithHandler, ControlOutputsAreChangesOfLevelThroughTheWeek) {
               (std::vector<std::string>{"Monday\t08:00\tLOW", "Monday\t17:00\tHIGH"}));
     ShowWhole(panel);
     panel.Screenshot("tunebench-control-outputs");
+    rig::PhotographMenus(frame, "tunebench-control-outputs");  // The panel's own menus in the frame's place.
 
     frame.ChooseMenu({"File", "Exit"});
     rig::WaitForWindow("Exit Logger Settings Editor").Click("OK");

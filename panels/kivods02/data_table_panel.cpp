@@ -13,8 +13,15 @@ namespace qarv::panels {
 namespace {
 
 constexpr int kTableThatProfilesUse = 2;
-constexpr double kRowsTop = 118;
+// The settings and status above the alarms are tall enough for the boxes of the settings' fields, the logging rate's
+// three among them, to keep clear of each other in the panel's font at any DPI.
+constexpr double kAlarmsTop = 96;
+constexpr double kUpperGroupHeight = kAlarmsTop - 3;
+constexpr double kHeadsTop = kAlarmsTop + 8;
+constexpr double kRowsTop = kAlarmsTop + 26;
 constexpr double kRowStep = 9;
+constexpr double kRateTop = 60;
+constexpr double kRateStep = 10.5;
 
 // The unit list holds "cum" and "cuft" twice (14 and 15, never offered, and 20 and 21) and nothing at 16 to 19.
 std::string UnitName(int unit) {
@@ -71,7 +78,7 @@ private:
         BuildSettings();
         BuildStatus();
         BuildAlarms();
-        SetWindowSize(255, 195);
+        SetWindowSize(255, kAlarmsTop + 103);
         return true;
     }
 
@@ -90,48 +97,48 @@ private:
     }
 
     void BuildSettings() {
-        AddGroup({5, 2, 126, 89}, win::LoadText(IDS_SETTINGS));
+        AddGroup({5, 2, 126, kUpperGroupHeight}, win::LoadText(IDS_SETTINGS));
         AddFieldLabel(11, 13, IDC_NAME, win::LoadText(IDS_MEASURAND));
         AddEdit(IDC_NAME, {56, 13, 71, 10}, table_->Name());
         Item<win::Edit>(IDC_NAME).SetLimit(static_cast<int>(DataTable::kNameSize));
-        AddFieldLabel(11, 23, IDC_RANGE,
+        AddFieldLabel(11, 24, IDC_RANGE,
                       win::LoadText(table_->Kind() == 10 ? IDS_PULSE_SIGNIFICANCE : IDS_ANALOG_RANGE));
         if (editable_) {
             // Thirty units wide: a range of five figures and its point need more than twenty.
-            AddEdit(IDC_RANGE, {66, 23, 30, 12}, table_->RangeText());
-            AddDropDown(IDC_UNIT, {98, 23, 29, 50}, OfferedUnitNames(), UnitListIndex(table_->Unit()));
+            AddEdit(IDC_RANGE, {66, 24, 30, 12}, table_->RangeText());
+            AddDropDown(IDC_UNIT, {98, 24, 29, 50}, OfferedUnitNames(), UnitListIndex(table_->Unit()));
         } else {
-            AddStatic(IDC_RANGE, {66, 24, 30, 10}, table_->RangeText());
-            AddStatic(IDC_UNIT, {98, 24, 29, 10}, UnitName(table_->Unit()));
+            AddStatic(IDC_RANGE, {66, 25, 30, 10}, table_->RangeText());
+            AddStatic(IDC_UNIT, {98, 25, 29, 10}, UnitName(table_->Unit()));
         }
-        AddFieldLabel(11, 39, IDC_LOW_LEVEL, win::LoadText(IDS_LOW_ALARM));
+        AddFieldLabel(11, 38, IDC_LOW_LEVEL, win::LoadText(IDS_LOW_ALARM));
         AddFieldLabel(11, 49, IDC_HIGH_LEVEL, win::LoadText(IDS_HIGH_ALARM));
         // Wide enough for a level of five figures at any DPI, with its unit clear of it.
-        AddEdit(IDC_LOW_LEVEL, {78, 39, 27, 10}, table_->LevelText(AlarmLevel::Low));
+        AddEdit(IDC_LOW_LEVEL, {78, 38, 27, 10}, table_->LevelText(AlarmLevel::Low));
         AddEdit(IDC_HIGH_LEVEL, {78, 49, 27, 10}, table_->LevelText(AlarmLevel::High));
-        AddStatic(IDC_LOW_UNIT, {107, 39, 22, 10}, UnitName(table_->Unit()));
+        AddStatic(IDC_LOW_UNIT, {107, 38, 22, 10}, UnitName(table_->Unit()));
         AddStatic(IDC_HIGH_UNIT, {107, 49, 22, 10}, UnitName(table_->Unit()));
 
-        AddLabel(11, 59, win::LoadText(IDS_LOGGING_RATE));
-        AddFieldLabel(61, 59, IDC_MINUTES, win::LoadText(IDS_MINUTES));
-        AddFieldLabel(61, 68, IDC_SECONDS, win::LoadText(IDS_SECONDS));
-        AddFieldLabel(61, 77, IDC_TENTHS, win::LoadText(IDS_TENTHS));
+        AddLabel(11, kRateTop - 1, win::LoadText(IDS_LOGGING_RATE));
+        AddFieldLabel(61, kRateTop - 1, IDC_MINUTES, win::LoadText(IDS_MINUTES));
+        AddFieldLabel(61, kRateTop + kRateStep - 1, IDC_SECONDS, win::LoadText(IDS_SECONDS));
+        AddFieldLabel(61, kRateTop + 2 * kRateStep - 1, IDC_TENTHS, win::LoadText(IDS_TENTHS));
         const RateFields rate = table_->Rate();
         const std::pair<int, int> fields[] = {
             {IDC_MINUTES, rate.minutes}, {IDC_SECONDS, rate.seconds}, {IDC_TENTHS, rate.tenths}};
-        double y = 60;
+        double y = kRateTop;
         for (const auto& [id, value] : fields) {
             if (editable_) {
                 AddEdit(id, {96, y, 28, 9}, Number(value));
             } else {
                 AddStatic(id, {96, y - 1, 28, 11}, Number(value));
             }
-            y += 9;
+            y += kRateStep;
         }
     }
 
     void BuildStatus() {
-        AddGroup({135, 2, 109, 89}, win::LoadText(IDS_STATUS));
+        AddGroup({135, 2, 109, kUpperGroupHeight}, win::LoadText(IDS_STATUS));
         AddLabel(141, 15, win::LoadText(IDS_DATA_POINTS));
         AddLabel(141, 25, win::LoadText(IDS_CURRENT_VALUE));
         AddLabel(141, 35, win::LoadText(IDS_DATA_STRATEGY));
@@ -160,16 +167,16 @@ private:
     }
 
     void BuildAlarms() {
-        AddGroup({5, 92, 239, 84}, win::LoadText(IDS_ALARMS));
+        AddGroup({5, kAlarmsTop, 239, 84}, win::LoadText(IDS_ALARMS));
         const std::string alarm = win::LoadText(IDS_ALARM);
         const std::string mask = win::LoadText(IDS_MASK);
-        AddLabel(78, 100, alarm, LabelAlign::Centre);
-        AddLabel(78, 109, mask, LabelAlign::Centre);
-        AddLabel(116, 100, win::LoadText(IDS_DIAL), LabelAlign::Centre);
-        AddLabel(116, 109, mask, LabelAlign::Centre);
-        AddLabel(161, 100, alarm, LabelAlign::Centre);
-        AddLabel(161, 109, win::LoadText(IDS_PRIORITY), LabelAlign::Centre);
-        AddLabel(198, 100, win::LoadText(IDS_CLEAR_STATUS));
+        AddLabel(78, kHeadsTop, alarm, LabelAlign::Centre);
+        AddLabel(78, kHeadsTop + 9, mask, LabelAlign::Centre);
+        AddLabel(116, kHeadsTop, win::LoadText(IDS_DIAL), LabelAlign::Centre);
+        AddLabel(116, kHeadsTop + 9, mask, LabelAlign::Centre);
+        AddLabel(161, kHeadsTop, alarm, LabelAlign::Centre);
+        AddLabel(161, kHeadsTop + 9, win::LoadText(IDS_PRIORITY), LabelAlign::Centre);
+        AddLabel(198, kHeadsTop, win::LoadText(IDS_CLEAR_STATUS));
         for (int event = 0; event < kAlarmEvents; ++event) {
             const double y = kRowsTop + kRowStep * event;
             AddLabel(9, y + 1, win::LoadText(IDS_EVENT_FIRST + event));

@@ -226,15 +226,17 @@ private:
 
     void BuildGrid() {
         Keep(AddStatic(-1, {1, 10, 108, 127}, "", SS_BLACKFRAME));
-        const win::WindowRef bar = AddControl("SCROLLBAR", IDC_GRID_SCROLL, {107, 10, 9, 127}, "", SBS_VERT);
-        SetScrollRange(bar, SB_CTL, 0, kLastScrollPosition, FALSE);
-        SetScrollPos(bar, SB_CTL, top_, TRUE);
-        Keep(bar);
         for (int row = 0; row < kGridRows; ++row) {
             for (int output = 0; output < 4; ++output) {
                 Keep(AddCheckBox(IDC_GRID_BOX_FIRST + 4 * row + output, {67.0 + 9 * output, 13.0 + 10 * row, 9, 12}));
             }
         }
+        // After the boxes in the tab order; there the arrow keys, Page Up and Down, Home and End move through the week.
+        const win::WindowRef bar =
+            AddControl("SCROLLBAR", IDC_GRID_SCROLL, {107, 10, 9, 127}, "", SBS_VERT | WS_TABSTOP);
+        SetScrollRange(bar, SB_CTL, 0, kLastScrollPosition, FALSE);
+        SetScrollPos(bar, SB_CTL, top_, TRUE);
+        Keep(bar);
         ShowGridRows();
     }
 
