@@ -91,14 +91,14 @@ LEFT_UNLETTERED = [
     # The names of context menus' pop-ups, which no one sees.
     ("QARVlite2QARVplus", "menu 138", "Tray"),
     ("QARVlite2QARVplus", "menu 103", "Transfer List"),
+    # The digits 0 to 7 answer the eight "Channel N Set..." items, and "Channel N Clear" holds seven letters more.
+    ("KIVODS19", "menu 102", "Channel 7 Clear..."),
 ]
 # A panel library paints the labels of its fields, and a label leads to its field by the letter that its text marks:
 # the panel's sources name the label's string where they call AddFieldLabel. Each library's windows show its texts
 # together, so every text of its string table that marks a key, a label or a control's own, must answer one of its own.
 PANELS = Path(__file__).resolve().parent.parent / "panels"
 FIELD_LABEL = re.compile(r"\bAddFieldLabel\((.*?)\);", re.S)
-# Targets whose menu items are not yet checked for a letter of their own: their menus are being lettered apart.
-MENUS_NOT_YET_CHECKED = ("Tunebench", "KIVOD", "KIVOGX")
 
 SS_NOPREFIX = 0x80
 ES_READONLY = 0x800
@@ -289,10 +289,7 @@ def unlettered_menu_items(source):
 
 def unlettered_in(target, source):
     """(dialog or menu, the text's token) of each labelled control and menu item of a target without a letter."""
-    found = unlettered(source)
-    if not target.startswith(MENUS_NOT_YET_CHECKED):
-        found += unlettered_menu_items(source)
-    return found
+    return unlettered(source) + unlettered_menu_items(source)
 
 
 def is_left(target, dialog, text):
@@ -619,8 +616,7 @@ class Rules(unittest.TestCase):
         found = [(menu, translations.decode(text.text)) for menu, text in unlettered_menu_items(script)]
         # Not the context menu's nameless pop-up, the separator, nor a dialog's text; && marks no key.
         self.assertEqual(found, [("menu 150", "Delete "), ("menu 150", "More"), ("menu 150", "Copy && Paste")])
-        # A target whose menus are lettered apart is not yet held to it, and a pinned item is left.
-        self.assertEqual(unlettered_in("Tunebench", script), [])
+        # A pinned item is left.
         old = list(LEFT_UNLETTERED)
         LEFT_UNLETTERED.append(("Probe", "menu 150", "More"))
         try:
