@@ -331,10 +331,12 @@ void PanelWindow::Paint() const {
         SetTextColor(dc, GetSysColor(label.dimmed ? COLOR_GRAYTEXT : COLOR_WINDOWTEXT));
         UINT format = DT_SINGLELINE | DT_NOCLIP;
         format |= label.align == LabelAlign::Centre ? DT_CENTER : label.align == LabelAlign::Right ? DT_RIGHT : DT_LEFT;
-        if (label.field == 0) format |= DT_NOPREFIX;
-        if (keysHidden || !LeadsToField(label)) format |= DT_HIDEPREFIX;
+        // A label whose field the keyboard does not reach shows its words without the letter.
+        const bool leads = LeadsToField(label);
+        const std::string text = leads || label.field == 0 ? label.text : LabelWords(label.text);
+        format |= leads ? (keysHidden ? DT_HIDEPREFIX : 0) : DT_NOPREFIX;
         RECT box = LabelBox({PixelsX(label.x), PixelsY(label.y)}, label.align);
-        DrawTextA(dc, label.text.c_str(), static_cast<int>(label.text.size()), &box, format);
+        DrawTextA(dc, text.c_str(), static_cast<int>(text.size()), &box, format);
     }
 }
 
