@@ -162,6 +162,21 @@ class Keyboard : public ::testing::Test {
 protected:
     void TearDown() override { rig::EndStartedPrograms(); }
 
+    // Starts Tunebench on a logger image and brings the window of one panel library to the front, restored.
+    rig::Window OpenPanel(const std::string& name, const Bytes& image, const std::string& library) {
+        const std::string path = rig::SuitePath("keys\\" + name);
+        rig::PutFile(path, image);
+        processes_.push_back(rig::Start("Tunebench.exe", "\"" + path + "\""));
+        const rig::Window frame = rig::WaitForWindowOfClass("Tunebench");
+        const rig::Window workspace = frame.ItemOfClass("MDIClient");
+        WAIT_UNTIL(frame.ItemOfClass(library));
+        const rig::Window panel = frame.ItemOfClass(library);
+        panel.Post(WM_SYSCOMMAND, SC_RESTORE);
+        workspace.Send(WM_MDIACTIVATE, panel.Handle());
+        WAIT_UNTIL(workspace.Send(WM_MDIGETACTIVE) == reinterpret_cast<LRESULT>(panel.Handle()));
+        return panel;
+    }
+
     std::vector<win::Process> processes_;
 };
 
@@ -265,17 +280,9 @@ TEST_F(Keyboard, TunebenchsPanelInFrontIsTabbedThrough) {
 }
 
 TEST_F(Keyboard, TunebenchsDialOutSettingsAreTabbedThroughTheirHoursIncluded) {
-    const std::string image = rig::SuitePath(R"(keys\dialout.lgr)");
-    rig::PutFile(image, test::VskImageBuilder("U100").Build());
-    processes_.push_back(rig::Start("Tunebench.exe", "\"" + image + "\""));
-    const rig::Window frame = rig::WaitForWindowOfClass("Tunebench");
-    const rig::Window workspace = frame.ItemOfClass("MDIClient");
-    WAIT_UNTIL(frame.ItemOfClass("KIVOGX04.DLL"));
-    const rig::Window panel = frame.ItemOfClass("KIVOGX04.DLL");
-    panel.Post(WM_SYSCOMMAND, SC_RESTORE);
-    workspace.Send(WM_MDIACTIVATE, panel.Handle());
-    WAIT_UNTIL(workspace.Send(WM_MDIGETACTIVE) == reinterpret_cast<LRESULT>(panel.Handle()));
-    const std::vector<HWND> round = ExpectTabReachesEveryControl(panel, "tunebench dial-out", frame);
+    const rig::Window panel = OpenPanel("dialout.lgr", test::VskImageBuilder("U100").Build(), "KIVOGX04.DLL");
+    const std::vector<HWND> round =
+        ExpectTabReachesEveryControl(panel, "tunebench dial-out", rig::WaitForWindowOfClass("Tunebench"));
     // The arrows of the dial-out time and of both time windows.
     for (const rig::Window& item : panel.Descendants()) {
         if (!IsOfClass(item, WC_SCROLLBARA) || !item.IsEnabled()) continue;
@@ -284,16 +291,9 @@ TEST_F(Keyboard, TunebenchsDialOutSettingsAreTabbedThroughTheirHoursIncluded) {
 }
 
 TEST_F(Keyboard, TunebenchsChangeOfStateIsTabbedThroughAndItsArrowKeysStepTheTime) {
-    const std::string image = rig::SuitePath(R"(keys\controls.lgr)");
-    rig::PutFile(image, test::ImageBuilder().Site("Reservoir").Table(0, 0, 100).Table(8, 17, 252).Build());
-    processes_.push_back(rig::Start("Tunebench.exe", "\"" + image + "\""));
-    const rig::Window frame = rig::WaitForWindowOfClass("Tunebench");
-    const rig::Window workspace = frame.ItemOfClass("MDIClient");
-    WAIT_UNTIL(frame.ItemOfClass("KIVODS11.DLL"));
-    const rig::Window panel = frame.ItemOfClass("KIVODS11.DLL");
-    panel.Post(WM_SYSCOMMAND, SC_RESTORE);
-    workspace.Send(WM_MDIACTIVATE, panel.Handle());
-    WAIT_UNTIL(workspace.Send(WM_MDIGETACTIVE) == reinterpret_cast<LRESULT>(panel.Handle()));
+    const rig::Window panel =
+        OpenPanel("controls.lgr", test::ImageBuilder().Site("Reservoir").Table(0, 0, 100).Table(8, 17, 252).Build(),
+                  "KIVODS11.DLL");
     panel.PressOnKeyboard('A', VK_MENU);  // The list's Add button.
     const rig::Window dialog = rig::WaitForWindow("Add Change of State");
     const std::vector<HWND> round = ExpectTabReachesEveryControl(dialog, "tunebench change of state");
