@@ -224,23 +224,28 @@ def kind_of(tokens, i):
     return None
 
 
-def unlettered(source):
-    """(dialog, the text's token) of each labelled control of the script whose label marks no access key."""
-    tokens = translations.tokenize(source)
-    found = []
+def blocks_of(tokens, types):
+    """(the resource's name, the first and last token of its block) of each resource of the script of those types."""
     i = 0
     while i < len(tokens):
         word = tokens[i].text
         following = tokens[i + 1].text if i + 1 < len(tokens) else ""
-        if word in ("BEGIN", "{", "STRINGTABLE") or following in translations.MENU_TYPES:
-            i = translations.matching_end(tokens, translations.next_block(tokens, i)) + 1
-            continue
-        if following not in translations.DIALOG_TYPES:
+        if word in ("BEGIN", "{", "STRINGTABLE") or following in translations.MENU_TYPES | translations.DIALOG_TYPES:
+            first = translations.next_block(tokens, i)
+            last = translations.matching_end(tokens, first)
+            if word not in ("BEGIN", "{", "STRINGTABLE") and following in types:
+                yield word.strip('"'), first, last
+            i = last + 1
+        else:
             i += 1
-            continue
-        first = translations.next_block(tokens, i)
-        last = translations.matching_end(tokens, first)
-        name = f"dialog {word.strip(chr(34))}"
+
+
+def unlettered(source):
+    """(dialog, the text's token) of each labelled control of the script whose label marks no access key."""
+    tokens = translations.tokenize(source)
+    found = []
+    for number, first, last in blocks_of(tokens, translations.DIALOG_TYPES):
+        name = f"dialog {number}"
         label = None  # The token of the label just before, if it can show a key.
         for j in range(first + 1, last):
             if tokens[j].text not in CONTROL_STATEMENTS or tokens[j - 1].line == tokens[j].line:
@@ -258,7 +263,6 @@ def unlettered(source):
                     found.append((name, label))
             shows_key = kind == "label" and text and english.strip() and marks_key(tokens, j)
             label = text if shows_key else None
-        i = last + 1
     return found
 
 
@@ -266,24 +270,14 @@ def unlettered_menu_items(source):
     """(menu, the text's token) of each menu item of the script that marks no access key; a separator shows no text."""
     tokens = translations.tokenize(source)
     found = []
-    i = 0
-    while i < len(tokens):
-        word = tokens[i].text
-        following = tokens[i + 1].text if i + 1 < len(tokens) else ""
-        if word in ("BEGIN", "{", "STRINGTABLE") or following in translations.DIALOG_TYPES:
-            i = translations.matching_end(tokens, translations.next_block(tokens, i)) + 1
-        elif following in translations.MENU_TYPES:
-            last = translations.matching_end(tokens, translations.next_block(tokens, i))
-            name = f"menu {word.strip(chr(34))}"
-            for j in range(translations.next_block(tokens, i), last):
-                text = tokens[j + 1]
-                if tokens[j].text in ("POPUP", "MENUITEM") and text.is_string:
-                    # A context menu's pop-up has an empty name that no one sees.
-                    if translations.decode(text.text).strip() and access_key(translations.decode(text.text)) is None:
-                        found.append((name, text))
-            i = last + 1
-        else:
-            i += 1
+    for number, first, last in blocks_of(tokens, translations.MENU_TYPES):
+        for j in range(first, last):
+            text = tokens[j + 1]
+            # A context menu's pop-up has an empty name that no one sees.
+            if tokens[j].text in ("POPUP", "MENUITEM") and text.is_string:
+                words = translations.decode(text.text)
+                if words.strip() and access_key(words) is None:
+                    found.append((f"menu {number}", text))
     return found
 
 
