@@ -177,6 +177,14 @@ protected:
         return panel;
     }
 
+    // Starts a viewer on a data file and waits for its window.
+    rig::Window OpenDataFile(const std::string& program, const std::string& file, const Bytes& bytes,
+                             const std::string& title) {
+        rig::PutFile(file, bytes);
+        processes_.push_back(rig::Start(program, file));
+        return rig::WaitForWindow(title);
+    }
+
     std::vector<win::Process> processes_;
 };
 
@@ -314,10 +322,9 @@ TEST_F(Keyboard, TunebenchsChangeOfStateIsTabbedThroughAndItsArrowKeysStepTheTim
 }
 
 TEST_F(Keyboard, GraphsViewAndMenusAndItsLineSettingsAreReached) {
-    const std::string file = R"(C:\keys\hill.dat)";
-    rig::PutFile(file, test::DataFileBuilder(Strategy::Count).Site("Hill").Units("l/s").Repeat(2, 96).Build());
-    processes_.push_back(rig::Start("Graph.exe", file));
-    const rig::Window graph = rig::WaitForWindow("Graph - Hill");
+    const rig::Window graph = OpenDataFile(
+        "Graph.exe", R"(C:\keys\hill.dat)",
+        test::DataFileBuilder(Strategy::Count).Site("Hill").Units("l/s").Repeat(2, 96).Build(), "Graph - Hill");
     ExpectViewAndMenusAreReached(graph, "graph", "FLVOH");
 
     graph.ItemOfClass(WC_LISTVIEWA).SelectRow(0);
@@ -335,10 +342,9 @@ TEST_F(Keyboard, GraphsViewAndMenusAndItsLineSettingsAreReached) {
 }
 
 TEST_F(Keyboard, ValuesViewAndMenusAndItsOptionsAreReached) {
-    const std::string file = R"(C:\keys\mill.dat)";
-    rig::PutFile(file, test::DataFileBuilder(Strategy::Count).Site("Mill").Measurand("Flow").Repeat(2, 96).Build());
-    processes_.push_back(rig::Start("Values.exe", file));
-    const rig::Window values = rig::WaitForWindow("Values - Mill*");
+    const rig::Window values = OpenDataFile(
+        "Values.exe", R"(C:\keys\mill.dat)",
+        test::DataFileBuilder(Strategy::Count).Site("Mill").Measurand("Flow").Repeat(2, 96).Build(), "Values - Mill*");
     ExpectViewAndMenusAreReached(values, "values", "FH");
 
     values.PressOnKeyboard('F', VK_MENU);
